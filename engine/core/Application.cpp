@@ -1,0 +1,96 @@
+#include "engine/core/Application.h"
+
+#include <sys/sysinfo.h>
+#include <sys/utsname.h>
+
+#include <atomic>
+
+#include "engine/core/Log.h"
+
+namespace jw {
+namespace {
+
+struct AppState {
+  int targetFrameRate = -1;
+  bool neverSleep = false;
+  std::atomic<bool> quitRequested{false};
+  std::function<bool(const std::string&)> urlOpener;
+  std::string dataPath = ".";
+  int memoryMb = -1;
+  std::vector<std::string> qualityNames{"Low", "Medium", "High"};
+  int qualityLevel = 2;
+  std::function<void(int)> qualityListener;
+};
+
+AppState& State() {
+  static AppState s;
+  return s;
+}
+
+bool IsAllowedLink(const std::string& url) {
+  for (const char* scheme : {"http://", "https://", "mailto:"}) {
+    if (url.rfind(scheme, 0) == 0) return url.size() > std::char_traits<char>::length(scheme);
+  }
+  return false;
+}
+
+}  // namespace
+
+int Application::TargetFrameRate() { return State().targetFrameRate; }
+void Application::SetTargetFrameRate(int fps) { State().targetFrameRate = fps; }
+bool Application::NeverSleep() { return State().neverSleep; }
+void Application::SetNeverSleep(bool never) { State().neverSleep = never; }
+void Application::Quit() { State().quitRequested = true; }
+bool Application::IsQuitRequested() { return State().quitRequested; }
+void Application::ClearQuitRequest() { State().quitRequested = false; }
+
+bool Application::OpenURL(const std::string& url) {
+  if (!IsAllowedLink(url)) {
+    Log::Error("OpenURL: refused a link that is not http, https or mailto");
+    return false;
+  }
+  if (!State().urlOpener) {
+    Log::Info("OpenURL: no link handler on this platform: " + url);
+    return false;
+  }
+  return State().urlOpener(url);
+}
+
+void Application::SetUrlOpener(std::function<bool(const std::string&)> opener) { State().urlOpener = std::move(opener); }
+
+std::string Application::ProductName() { return "Jetwash"; }
+std::string Application::CompanyName() { return "Jetwash"; }
+std::string Application::Version() { return "0.1.0"; }
+std::string Application::DataPath() { return State().dataPath; }
+void Application::SetDataPath(std::string path) { State().dataPath = std::move(path); }
+
+int SystemInfo::SystemMemorySize() {
+  if (State().memoryMb < 0) {
+    struct sysinfo info {};
+    State().memoryMb = sysinfo(&info) == 0
+                           ? static_cast<int>(static_cast<unsigned long long>(info.totalram) * info.mem_unit / (1024 * 1024))
+                           : 0;
+  }
+  return State().memoryMb;
+}
+void SystemInfo::SetSystemMemorySize(int megabytes) { State().memoryMb = megabytes; }
+
+std::string SystemInfo::DeviceModel() { return "Desktop"; }
+
+std::string SystemInfo::OperatingSystem() {
+  struct utsname u {};
+  if (uname(&u) != 0) return "Linux";
+  return std::string(u.sysname) + " " + u.release;
+}
+
+const std::vector<std::string>& QualitySettings::Names() { return State().qualityNames; }
+void QualitySettings::SetNames(std::vector<std::string> names) { State().qualityNames = std::move(names); }
+int QualitySettings::GetQualityLevel() { return State().qualityLevel; }
+void QualitySettings::SetQualityLevel(int index, bool) {
+  if (index < 0 || index >= static_cast<int>(State().qualityNames.size())) return;
+  State().qualityLevel = index;
+  if (State().qualityListener) State().qualityListener(index);
+}
+void QualitySettings::SetListener(std::function<void(int)> listener) { State().qualityListener = std::move(listener); }
+
+}  // namespace jw

@@ -1,0 +1,49 @@
+// Process-wide application settings and device facts the game asks the platform for: target
+// frame rate, screen sleep, quit, links, product and device information, quality levels.
+// The platform backend installs the real answers; tests set them directly.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace jw {
+
+enum class RuntimePlatform { LinuxPlayer, Android, IPhonePlayer, Editor };
+
+struct Application {
+  static int TargetFrameRate();
+  static void SetTargetFrameRate(int fps);  // <= 0: as fast as the device allows
+  static bool NeverSleep();
+  static void SetNeverSleep(bool never);
+  static void Quit();
+  static bool IsQuitRequested();
+  static void ClearQuitRequest();
+  // Only http, https and mailto links are handed on; returns false for anything else.
+  static bool OpenURL(const std::string& url);
+  static void SetUrlOpener(std::function<bool(const std::string&)> opener);
+
+  static std::string ProductName();
+  static std::string CompanyName();
+  static std::string Version();
+  static std::string DataPath();  // the data folder (preferences, analytics, logs)
+  static void SetDataPath(std::string path);
+};
+
+struct SystemInfo {
+  static int SystemMemorySize();  // megabytes
+  static void SetSystemMemorySize(int megabytes);
+  static std::string DeviceModel();
+  static std::string OperatingSystem();
+};
+
+// Named quality levels; the renderer listens for changes.
+struct QualitySettings {
+  static const std::vector<std::string>& Names();
+  static void SetNames(std::vector<std::string> names);
+  static int GetQualityLevel();
+  static void SetQualityLevel(int index, bool applyExpensiveChanges = true);
+  static void SetListener(std::function<void(int)> listener);
+};
+
+}  // namespace jw

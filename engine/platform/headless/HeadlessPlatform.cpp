@@ -1,0 +1,30 @@
+#include "engine/platform/headless/HeadlessPlatform.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "engine/core/Application.h"
+
+namespace jw {
+
+bool HeadlessPlatform::Open(std::string&) {
+  frameStart = std::chrono::steady_clock::now();
+  return true;
+}
+
+double HeadlessPlatform::NextFrameDelta() {
+  const int fps = Application::TargetFrameRate();
+  return 1.0 / (fps > 0 ? fps : 60);
+}
+
+void HeadlessPlatform::EndFrame() {
+  if (!paced) return;
+  const auto target = frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                        std::chrono::duration<double>(NextFrameDelta()));
+  std::this_thread::sleep_until(target);
+  // After a long stall, pace from now instead of racing to catch up.
+  const auto floor = std::chrono::steady_clock::now() - std::chrono::milliseconds(100);
+  frameStart = target > floor ? target : floor;
+}
+
+}  // namespace jw
