@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -44,6 +45,16 @@ int main(int argc, char** argv) {
     options.realtime = true;
     if (options.frames == 0) options.frames = 600;
   }
+
+  // The data folder holds the player's progress: make sure it exists before anything reads it.
+  const std::string dataDir = options.dataDir.empty() ? jw::Application::DefaultDataPath() : options.dataDir;
+  std::error_code dirError;
+  std::filesystem::create_directories(dataDir, dirError);
+  if (dirError) {
+    jw::Log::Error("Jetwash: cannot use the data folder " + dataDir + ": " + dirError.message());
+    return 1;
+  }
+  jw::Application::SetDataPath(dataDir);
 
   jw::Engine engine;
   RegisterGameScenes(engine.Scenes());

@@ -11,7 +11,7 @@ namespace jw {
 
 float AsyncOperation::Progress() const {
   if (done) return 1.0f;
-  if (preload.valid()) return progress->Value() * 0.9f;
+  if (!loaded && preload.valid()) return progress->Value() * 0.9f;
   return 0.9f;
 }
 
@@ -57,6 +57,7 @@ bool SceneManager::ProcessLoads() {
       return false;
     }
   }
+  pending->loaded = true;
   if (!pending->allowSceneActivation) return false;
   auto op = pending;
   pending.reset();

@@ -38,6 +38,8 @@ class AsyncOperation {
  public:
   float Progress() const;
   bool IsDone() const { return done; }
+  // The background part has finished; only the activation is left.
+  bool IsLoaded() const { return loaded; }
   bool AllowSceneActivation() const { return allowSceneActivation; }
   void SetAllowSceneActivation(bool allow) { allowSceneActivation = allow; }
 
@@ -46,6 +48,7 @@ class AsyncOperation {
   int buildIndex = 0;
   bool allowSceneActivation = true;
   bool done = false;
+  bool loaded = false;
   std::shared_ptr<LoadProgress> progress = std::make_shared<LoadProgress>();
   std::future<void> preload;
 };
