@@ -1,0 +1,20 @@
+// Every sound of the game, synthesised in code (no sound files ship with the game). Each clip is
+// made on first request and then shared for the rest of the process; the same clip comes back
+// on every call and is identical on every run (fixed noise seeds).
+#pragma once
+
+#include "engine/audio/AudioClip.h"
+
+namespace jw {
+
+struct SynthClips {
+  static AudioClipRef Click();         // a short dry tick, ~25 ms
+  static AudioClipRef MenuForward();   // a rising two-note blip
+  static AudioClipRef MenuBack();      // the falling counterpart
+  static AudioClipRef WaterLoop();     // running water: filtered noise, loops without a seam
+  static AudioClipRef HoseRotate();    // a ratchet turning
+  static AudioClipRef CashRegister();  // drawer rattle and a bell
+  static AudioClipRef MusicLoop();     // stereo I-V-vi-IV chord loop, 8 s, loops without a seam
+};
+
+}  // namespace jw
