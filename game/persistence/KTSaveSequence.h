@@ -1,0 +1,44 @@
+// The stored text of KTSaveArray and KTSaveList: the elements' texts joined with ",", an
+// element whose text is empty written as " ", an empty sequence as the empty text.
+// Reading splits at every "," and converts each piece; a piece that does not convert throws
+// KTSaveFormatError naming the key and the piece.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/persistence/KTSaveText.h"
+#include "game/persistence/KTSaveUtility.h"
+
+namespace KTSaveSequence {
+
+template <class T>
+void Join(const std::vector<T>& values, std::string& builder) {
+  builder.clear();
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) builder += ',';
+    if constexpr (std::is_same_v<T, bool>) {
+      builder += KTSaveText::ToText(static_cast<bool>(values[i]));
+    } else {
+      const std::string& text = KTSaveText::ToText(values[i]);
+      builder += text.empty() ? std::string_view(" ") : std::string_view(text);
+    }
+  }
+}
+
+template <class T>
+std::vector<T> Parse(const std::string& key, std::string_view text) {
+  std::vector<T> out;
+  if (text.empty()) return out;
+  for (const std::string_view piece : KTSaveText::Split(text, ',')) {
+    T value{};
+    if (!KTSaveText::FromText(piece, value)) {
+      throw KTSaveFormatError(key, "piece \"" + std::string(piece) + "\" does not convert");
+    }
+    out.push_back(std::move(value));
+  }
+  return out;
+}
+
+}  // namespace KTSaveSequence

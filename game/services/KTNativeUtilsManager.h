@@ -1,0 +1,10 @@
+// Native utilities. IsInHouseDevBuild is true for the debug build (NDEBUG not defined) or
+// when the app was started with --dev (the app calls SetInHouseDevFlag).
+#pragma once
+
+class KTNativeUtilsManager {
+ public:
+  static bool IsInHouseDevBuild();
+  static void SetInHouseDevFlag(bool dev);
+  static bool IsDebugBuild();
+};

@@ -1,0 +1,326 @@
+#include "engine/prefs/PreferenceStore.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "tests/support/EngineFixture.h"
+
+namespace jw {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteAll(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+std::vector<fs::path> DamagedCopies(const fs::path& folder) {
+  std::vector<fs::path> out;
+  for (const auto& e : fs::directory_iterator(folder)) {
+    if (e.path().filename().string().find(".damaged-") != std::string::npos) out.push_back(e.path());
+  }
+  return out;
+}
+
+// Collects error lines while alive.
+class ErrorLines {
+ public:
+  ErrorLines() {
+    Log::SetSink([this](LogLevel level, std::string_view line) {
+      if (level == LogLevel::Error) lines.emplace_back(line);
+    });
+  }
+  ~ErrorLines() { Log::SetSink(nullptr); }
+  std::vector<std::string> lines;
+};
+
+class PreferenceStoreTest : public ::testing::Test {
+ protected:
+  void TearDown() override { PreferenceStore::SetCrashPointForTests(std::nullopt); }
+  fs::path MainFile() const { return folder.Path() / PreferenceStore::kFileName; }
+  fs::path BackupFile() const { return folder.Path() / PreferenceStore::kBackupName; }
+
+  test::TempFolder folder;
+};
+
+TEST_F(PreferenceStoreTest, AbsentKeysReadTheirFallback) {
+  PreferenceStore store;
+  ASSERT_TRUE(store.Open(folder.Path()));
+  EXPECT_EQ(store.GetInt("missing", -7), -7);
+  EXPECT_EQ(store.GetFloat("missing", 2.5f), 2.5f);
+  EXPECT_EQ(store.GetString("missing", "fallback"), "fallback");
+  EXPECT_EQ(store.GetString("missing"), "");
+  EXPECT_FALSE(store.HasKey("missing"));
+}
+
+TEST_F(PreferenceStoreTest, SlotsOfOneKeyAreSeparate) {
+  PreferenceStore store;
+  store.Open(folder.Path());
+  store.SetInt("k", 3);
+  EXPECT_EQ(store.GetFloat("k", 9.0f), 9.0f);
+  EXPECT_EQ(store.GetString("k", "none"), "none");
+  store.SetString("k", "text");
+  EXPECT_EQ(store.GetInt("k", 0), 3);
+  EXPECT_EQ(store.GetString("k"), "text");
+  EXPECT_TRUE(store.HasKey("k"));
+  store.DeleteKey("k");
+  EXPECT_FALSE(store.HasKey("k"));
+  EXPECT_EQ(store.GetInt("k", 1), 1);
+  EXPECT_EQ(store.GetString("k"), "");
+}
+
+TEST_F(PreferenceStoreTest, DeleteAllEmptiesTheStore) {
+  PreferenceStore store;
+  store.Open(folder.Path());
+  store.SetInt("a", 1);
+  store.SetString("b", "x");
+  store.DeleteAll();
+  EXPECT_FALSE(store.HasKey("a"));
+  EXPECT_FALSE(store.HasKey("b"));
+  ASSERT_TRUE(store.Save());
+  PreferenceStore reopened;
+  reopened.Open(folder.Path());
+  EXPECT_FALSE(reopened.HasKey("a"));
+}
+
+TEST_F(PreferenceStoreTest, SavedValuesSurviveARestartExactly) {
+  {
+    PreferenceStore store;
+    store.Open(folder.Path());
+    store.SetInt("min", INT32_MIN);
+    store.SetInt("max", INT32_MAX);
+    store.SetFloat("third", 1.0f / 3.0f);
+    store.SetFloat("tiny", 1e-45f);
+    store.SetFloat("nan", NAN);
+    store.SetFloat("inf", -INFINITY);
+    store.SetString("text", "a \"quoted\"\nline, with ünïcode");
+    store.SetString("empty", "");
+    ASSERT_TRUE(store.Save());
+    EXPECT_FALSE(store.HasUnsavedChanges());
+  }
+  PreferenceStore store;
+  store.Open(folder.Path());
+  EXPECT_EQ(store.GetInt("min"), INT32_MIN);
+  EXPECT_EQ(store.GetInt("max"), INT32_MAX);
+  EXPECT_EQ(store.GetFloat("third"), 1.0f / 3.0f);
+  EXPECT_EQ(store.GetFloat("tiny"), 1e-45f);
+  EXPECT_TRUE(std::isnan(store.GetFloat("nan")));
+  EXPECT_EQ(store.GetFloat("inf"), -INFINITY);
+  EXPECT_EQ(store.GetString("text"), "a \"quoted\"\nline, with ünïcode");
+  EXPECT_TRUE(store.HasKey("empty"));
+  EXPECT_EQ(store.GetString("empty", "x"), "");
+}
+
+TEST_F(PreferenceStoreTest, UnsavedValuesAreWrittenOnDestruction) {
+  {
+    PreferenceStore store;
+    store.Open(folder.Path());
+    store.SetInt("Coins", 5);
+  }
+  PreferenceStore store;
+  store.Open(folder.Path());
+  EXPECT_EQ(store.GetInt("Coins"), 5);
+}
+
+TEST_F(PreferenceStoreTest, WithoutAFolderTheStoreWorksInMemoryAndSaveFails) {
+  PreferenceStore store;
+  store.SetInt("a", 2);
+  EXPECT_EQ(store.GetInt("a"), 2);
+  EXPECT_FALSE(store.IsOpen());
+  EXPECT_FALSE(store.Save());
+}
+
+TEST_F(PreferenceStoreTest, OpenMakesAMissingFolder) {
+  const fs::path nested = folder.Path() / "a" / "b";
+  PreferenceStore store;
+  ASSERT_TRUE(store.Open(nested));
+  store.SetInt("x", 1);
+  ASSERT_TRUE(store.Save());
+  EXPECT_TRUE(fs::is_regular_file(nested / PreferenceStore::kFileName));
+}
+
+TEST_F(PreferenceStoreTest, SaveKeepsThePreviousFileAsBackupAndLeavesNoTemporary) {
+  PreferenceStore store;
+  store.Open(folder.Path());
+  store.SetInt("Coins", 1);
+  ASSERT_TRUE(store.Save());
+  store.SetInt("Coins", 2);
+  ASSERT_TRUE(store.Save());
+  EXPECT_FALSE(fs::exists(folder.Path() / PreferenceStore::kTemporaryName));
+  PreferenceMap backup;
+  std::string error;
+  ASSERT_TRUE(PreferenceFile::Parse(ReadAll(BackupFile()), backup, error)) << error;
+  EXPECT_EQ(backup.at("Coins").intValue, 1);
+}
+
+// A crash at either point of the save leaves the last completed save readable.
+TEST_F(PreferenceStoreTest, CrashDuringSaveLeavesTheLastSavedValuesReadable) {
+  for (const auto point : {PreferenceStore::CrashPoint::AfterTemporaryWritten,
+                           PreferenceStore::CrashPoint::AfterBackupMoved}) {
+    SCOPED_TRACE(static_cast<int>(point));
+    test::TempFolder crashFolder;
+    {
+      PreferenceStore store;
+      store.Open(crashFolder.Path());
+      store.SetInt("Coins", 100);
+      ASSERT_TRUE(store.Save());
+      store.SetInt("Coins", 200);
+      ASSERT_TRUE(store.Save());
+      store.SetInt("Coins", 300);
+      PreferenceStore::SetCrashPointForTests(point);
+      EXPECT_FALSE(store.Save());
+      // The "dead" process's store goes away with the crash point still set, so its final
+      // save stops at the same place.
+    }
+    PreferenceStore::SetCrashPointForTests(std::nullopt);
+    ErrorLines errors;
+    PreferenceStore restarted;
+    restarted.Open(crashFolder.Path());
+    EXPECT_EQ(restarted.GetInt("Coins"), 200);
+    // Saving after the recovery works and replaces the leftovers.
+    restarted.SetInt("Coins", 400);
+    ASSERT_TRUE(restarted.Save());
+    PreferenceStore again;
+    again.Open(crashFolder.Path());
+    EXPECT_EQ(again.GetInt("Coins"), 400);
+  }
+}
+
+struct DamagedCase {
+  const char* name;
+  std::string content;
+};
+
+class DamagedFileTest : public PreferenceStoreTest, public ::testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(DamagedFileTest, FallsBackToTheGoodBackupAndKeepsTheDamagedFile) {
+  {
+    PreferenceStore store;
+    store.Open(folder.Path());
+    store.SetInt("Coins", 111);
+    ASSERT_TRUE(store.Save());
+    store.SetInt("Coins", 222);
+    ASSERT_TRUE(store.Save());  // backup now holds 111
+  }
+  WriteAll(MainFile(), GetParam().content);
+
+  ErrorLines errors;
+  PreferenceStore store;
+  store.Open(folder.Path());
+  EXPECT_EQ(store.GetInt("Coins"), 111);
+  ASSERT_EQ(errors.lines.size(), 1u);
+  EXPECT_NE(errors.lines[0].find("damaged"), std::string::npos) << errors.lines[0];
+
+  const auto damaged = DamagedCopies(folder.Path());
+  ASSERT_EQ(damaged.size(), 1u);
+  EXPECT_EQ(ReadAll(damaged[0]), GetParam().content);
+  store.SetInt("Coins", 333);
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(ReadAll(damaged[0]), GetParam().content);  // the first flush did not touch it
+}
+
+TEST_P(DamagedFileTest, StartsEmptyWhenThereIsNoBackup) {
+  WriteAll(MainFile(), GetParam().content);
+  ErrorLines errors;
+  PreferenceStore store;
+  store.Open(folder.Path());
+  EXPECT_FALSE(store.HasKey("Coins"));
+  EXPECT_EQ(errors.lines.size(), 1u);
+  EXPECT_EQ(DamagedCopies(folder.Path()).size(), 1u);
+}
+
+std::string ValidWith(const std::string& values) {
+  return R"({"format":"jetwash-prefs","version":1,"values":)" + values + "}";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedFileTest,
+    ::testing::Values(DamagedCase{"Empty", ""},
+                      DamagedCase{"Truncated", ValidWith(R"({"Coins":{"int":5}})").substr(0, 40)},
+                      DamagedCase{"NotJson", "Coins=5\n"},
+                      DamagedCase{"Binary", std::string("\x00\xff\x10prefs", 8)},
+                      DamagedCase{"ArrayRoot", "[1,2,3]"},
+                      DamagedCase{"WrongFormat", R"({"format":"other","version":1,"values":{}})"},
+                      DamagedCase{"NewerVersion", R"({"format":"jetwash-prefs","version":2,"values":{}})"},
+                      DamagedCase{"IntAsText", ValidWith(R"({"Coins":{"int":"5"}})")},
+                      DamagedCase{"IntTooLarge", ValidWith(R"({"Coins":{"int":2147483648}})")},
+                      DamagedCase{"IntFraction", ValidWith(R"({"Coins":{"int":1.5}})")},
+                      DamagedCase{"FloatOutOfRange", ValidWith(R"({"V":{"float":1e300}})")},
+                      DamagedCase{"TextAsNumber", ValidWith(R"({"Name":{"text":3}})")},
+                      DamagedCase{"UnknownSlot", ValidWith(R"({"Coins":{"integer":5}})")},
+                      DamagedCase{"EntryNotObject", ValidWith(R"({"Coins":5})")},
+                      DamagedCase{"EntryWithoutSlot", ValidWith(R"({"Coins":{}})")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PreferenceStoreTest, AFolderInPlaceOfTheFileCountsAsDamaged) {
+  fs::create_directory(MainFile());
+  ErrorLines errors;
+  PreferenceStore store;
+  store.Open(folder.Path());
+  EXPECT_EQ(errors.lines.size(), 1u);
+  store.SetInt("a", 1);
+  EXPECT_TRUE(store.Save());
+  EXPECT_TRUE(fs::is_regular_file(MainFile()));
+}
+
+TEST_F(PreferenceStoreTest, BothFilesDamagedStartsEmptyAndKeepsBoth) {
+  WriteAll(MainFile(), "{");
+  WriteAll(BackupFile(), "}");
+  ErrorLines errors;
+  PreferenceStore store;
+  store.Open(folder.Path());
+  EXPECT_FALSE(store.HasKey("Coins"));
+  EXPECT_EQ(errors.lines.size(), 1u);
+  EXPECT_EQ(DamagedCopies(folder.Path()).size(), 2u);
+}
+
+TEST_F(PreferenceStoreTest, FailedWriteKeepsValuesAndTheNextSaveRetries) {
+  const fs::path data = folder.Path() / "data";
+  PreferenceStore store;
+  store.Open(data);
+  store.SetInt("Coins", 42);
+  // The data folder turns into a file: nothing can be written there.
+  fs::remove_all(data);
+  WriteAll(data, "in the way");
+
+  ErrorLines errors;
+  EXPECT_FALSE(store.Save());
+  EXPECT_EQ(errors.lines.size(), 1u);
+  EXPECT_TRUE(store.HasUnsavedChanges());
+  EXPECT_EQ(store.GetInt("Coins"), 42);
+
+  fs::remove(data);
+  EXPECT_TRUE(store.Save());
+  EXPECT_FALSE(store.HasUnsavedChanges());
+  PreferenceStore reopened;
+  reopened.Open(data);
+  EXPECT_EQ(reopened.GetInt("Coins"), 42);
+}
+
+TEST_F(PreferenceStoreTest, OpenReplacesTheValuesWithTheNewFolders) {
+  test::TempFolder other;
+  PreferenceStore store;
+  store.Open(folder.Path());
+  store.SetInt("a", 1);
+  store.Open(other.Path());
+  EXPECT_FALSE(store.HasKey("a"));
+  store.Open(folder.Path());
+  EXPECT_EQ(store.GetInt("a"), 1);  // saved when the store moved on
+}
+
+}  // namespace
+}  // namespace jw
