@@ -1,0 +1,52 @@
+// Base of the physics shapes ray casts can hit. A collider follows its object's transform
+// (position, rotation and scale, also non-uniform); rays are taken into the collider's local
+// space, so distances stay world distances. Enabled colliders on active objects are listed in
+// the engine's PhysicsWorld service; disabling the component or its object removes it from
+// ray casts. The object's layer decides which masks see it.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/math/Bounds.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Ray.h"
+#include "engine/physics/RaycastHit.h"
+
+namespace jw {
+
+class Collider : public Component {
+ public:
+  // Nearest hit of this collider alone, within maxDistance (world units). Fills `hit` only
+  // on a hit.
+  bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const;
+
+  // World-space box around the collider (for the broad phase).
+  Bounds WorldBounds() const;
+
+ protected:
+  // In local space: origin and direction already transformed (direction not normalised, so
+  // the parameter t is the world distance). Return the nearest t in [0, maxT] with the local
+  // normal, triangle index and uv; false when nothing is hit.
+  struct LocalHit {
+    float t = 0.0f;
+    Vector3 normal{};
+    int triangleIndex = -1;
+    Vector3 barycentric{};
+    Vector2 uv{};
+  };
+  virtual bool RaycastLocal(Vector3 origin, Vector3 direction, float maxT, LocalHit& hit) const = 0;
+  virtual Bounds LocalBounds() const = 0;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  struct CachedMatrices {
+    unsigned transformVersion = 0;
+    Matrix4x4 localToWorld{};
+    Matrix4x4 worldToLocal{};
+  };
+  const CachedMatrices& Matrices() const;
+  mutable CachedMatrices cache;
+};
+
+}  // namespace jw

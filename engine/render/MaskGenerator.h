@@ -1,0 +1,36 @@
+// Seeded dirt masks: fractal gradient noise thresholded to a chosen coverage with a soft edge.
+// Red = dirt (1 dirty, 0 clean); green copies red when asked (for masks read by green), blue
+// is 0 and alpha 1. The same settings and seed give the same pixels on every machine (own
+// integer hashing, no library random numbers, no platform maths beyond + - * /).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/render/Texture2D.h"
+
+namespace jw {
+
+struct MaskSettings {
+  int width = 256;
+  int height = 256;
+  uint32_t seed = 1;
+  float coverage = 0.85f;     // share of pixels at least half dirty, 0..1
+  float softness = 0.15f;     // width of the dirt's edge, 0 (hard) .. 1 (very soft)
+  float scale = 4.0f;         // noise blobs across the mask (the lowest octave's cells)
+  int octaves = 4;
+  float persistence = 0.5f;   // amplitude factor per octave
+  float strength = 1.0f;      // red of a fully dirty pixel
+  bool alsoGreen = false;
+};
+
+struct MaskGenerator {
+  static std::shared_ptr<Texture2D> Generate(const MaskSettings& settings);
+  // Overwrites all of `target` (its own size wins over settings.width and height).
+  static void Fill(Texture2D& target, const MaskSettings& settings);
+  // Empty when usable, else a message naming the bad field.
+  static std::string Validate(const MaskSettings& settings);
+};
+
+}  // namespace jw

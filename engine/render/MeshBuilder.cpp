@@ -1,0 +1,579 @@
+#include "engine/render/MeshBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "engine/math/Mathf.h"
+
+namespace jw {
+
+namespace {
+
+// One UV chart: a patch of surface laid flat in world units (st), placed into the atlas later.
+struct Chart {
+  std::vector<Vector3> pos;
+  std::vector<Vector3> nrm;
+  std::vector<Vector2> st;
+  std::vector<uint32_t> idx;
+
+  uint32_t Add(Vector3 p, Vector3 n, Vector2 s) {
+    pos.push_back(p);
+    nrm.push_back(n);
+    st.push_back(s);
+    return static_cast<uint32_t>(pos.size() - 1);
+  }
+  // Orders the corners so the face normal agrees with the vertex normals (outside).
+  void Tri(uint32_t a, uint32_t b, uint32_t c) {
+    const Vector3 f = Vector3::Cross(pos[b] - pos[a], pos[c] - pos[a]);
+    if (f.SqrMagnitude() < 1.0e-20f) return;  // degenerate
+    const Vector3 n = nrm[a] + nrm[b] + nrm[c];
+    if (Vector3::Dot(f, n) < 0.0f) std::swap(b, c);
+    idx.push_back(a);
+    idx.push_back(b);
+    idx.push_back(c);
+  }
+  // Quad of a grid: rows of `columns` vertices starting at `first`.
+  void Grid(uint32_t first, int columns, int rows) {
+    for (int j = 0; j + 1 < rows; ++j) {
+      for (int i = 0; i + 1 < columns; ++i) {
+        const uint32_t a = first + static_cast<uint32_t>(j * columns + i);
+        const uint32_t b = a + 1;
+        const uint32_t c = a + static_cast<uint32_t>(columns);
+        const uint32_t d = c + 1;
+        Tri(a, b, c);
+        Tri(b, d, c);
+      }
+    }
+  }
+};
+
+using Draft = std::vector<Chart>;
+
+struct Pose {
+  Vector3 position{};
+  Quaternion rotation{};
+  Pose Then(const Pose& inner) const { return {position + rotation * inner.position, rotation * inner.rotation}; }
+};
+
+void Place(Chart& c, const Pose& pose, Draft& out) {
+  for (Vector3& p : c.pos) p = pose.position + pose.rotation * p;
+  for (Vector3& n : c.nrm) n = (pose.rotation * n).Normalized();
+  out.push_back(std::move(c));
+}
+
+// Flat rectangle: origin corner, full edge vectors u and v, facing `normal`.
+Chart FlatRect(Vector3 origin, Vector3 u, Vector3 v, Vector3 normal, int nu = 1, int nv = 1) {
+  Chart c;
+  const float lu = u.Magnitude(), lv = v.Magnitude();
+  for (int j = 0; j <= nv; ++j) {
+    for (int i = 0; i <= nu; ++i) {
+      const float a = static_cast<float>(i) / static_cast<float>(nu);
+      const float b = static_cast<float>(j) / static_cast<float>(nv);
+      c.Add(origin + u * a + v * b, normal, {a * lu, b * lv});
+    }
+  }
+  c.Grid(0, nu + 1, nv + 1);
+  return c;
+}
+
+// Strip of a cylinder about Y between angles a0 and a1 (radians), from y0 to y1. Normals point
+// away from the axis (inward when `inward`). s is the unrolled chord length, t the height.
+Chart Strip(float radius, float y0, float y1, float a0, float a1, int segs, bool inward) {
+  Chart c;
+  float s = 0.0f;
+  Vector3 prev{};
+  for (int i = 0; i <= segs; ++i) {
+    const float a = a0 + (a1 - a0) * static_cast<float>(i) / static_cast<float>(segs);
+    const Vector3 radial{std::cos(a), 0.0f, std::sin(a)};
+    const Vector3 p = radial * radius;
+    if (i > 0) s += (p - prev).Magnitude();
+    prev = p;
+    const Vector3 n = inward ? -radial : radial;
+    c.Add({p.x, y0, p.z}, n, {s, 0.0f});
+    c.Add({p.x, y1, p.z}, n, {s, y1 - y0});
+  }
+  for (int i = 0; i < segs; ++i) {
+    const uint32_t a = static_cast<uint32_t>(i * 2);
+    c.Tri(a, a + 2, a + 1);
+    c.Tri(a + 2, a + 3, a + 1);
+  }
+  return c;
+}
+
+// Ring (or disc when inner is 0) in the plane y, facing +Y or -Y; st is the planar position.
+Chart Ring(float inner, float outer, float y, int segs, bool up) {
+  Chart c;
+  const Vector3 n = up ? Vector3::Up() : Vector3::Down();
+  const auto st = [outer](Vector3 p) { return Vector2{p.x + outer, p.z + outer}; };
+  if (inner <= 0.0f) {
+    const uint32_t centre = c.Add({0.0f, y, 0.0f}, n, st({0.0f, y, 0.0f}));
+    for (int i = 0; i < segs; ++i) {
+      const float a = 2.0f * Mathf::PI * static_cast<float>(i) / static_cast<float>(segs);
+      const Vector3 p{std::cos(a) * outer, y, std::sin(a) * outer};
+      c.Add(p, n, st(p));
+    }
+    for (int i = 0; i < segs; ++i) {
+      c.Tri(centre, 1 + static_cast<uint32_t>(i), 1 + static_cast<uint32_t>((i + 1) % segs));
+    }
+    return c;
+  }
+  for (int i = 0; i < segs; ++i) {
+    const float a = 2.0f * Mathf::PI * static_cast<float>(i) / static_cast<float>(segs);
+    const Vector3 d{std::cos(a), 0.0f, std::sin(a)};
+    const Vector3 pi{d.x * inner, y, d.z * inner};
+    const Vector3 po{d.x * outer, y, d.z * outer};
+    c.Add(pi, n, st(pi));
+    c.Add(po, n, st(po));
+  }
+  for (int i = 0; i < segs; ++i) {
+    const uint32_t a = static_cast<uint32_t>(i * 2);
+    const uint32_t b = static_cast<uint32_t>(((i + 1) % segs) * 2);
+    c.Tri(a, a + 1, b);
+    c.Tri(b, a + 1, b + 1);
+  }
+  return c;
+}
+
+// Splits a full turn into strips short enough to pack well (about twice as long as high).
+void CylinderSide(float radius, float y0, float y1, int segs, bool inward, const Pose& pose, Draft& out) {
+  const float circumference = 2.0f * Mathf::PI * radius;
+  const float h = std::max(1.0e-4f, y1 - y0);
+  int pieces = std::clamp(static_cast<int>(std::round(circumference / (2.0f * h))), 1, segs);
+  while (segs % pieces != 0) --pieces;
+  const int per = segs / pieces;
+  for (int k = 0; k < pieces; ++k) {
+    const float a0 = 2.0f * Mathf::PI * static_cast<float>(k) / static_cast<float>(pieces);
+    const float a1 = 2.0f * Mathf::PI * static_cast<float>(k + 1) / static_cast<float>(pieces);
+    Chart c = Strip(radius, y0, y1, a0, a1, per, inward);
+    Place(c, pose, out);
+  }
+}
+
+void BoxCharts(Vector3 size, const Pose& pose, Draft& out) {
+  const Vector3 h = size * 0.5f;
+  const Vector3 X{size.x, 0, 0}, Y{0, size.y, 0}, Z{0, 0, size.z};
+  Chart faces[6] = {
+      FlatRect({h.x, -h.y, -h.z}, Z, Y, Vector3::Right()),
+      FlatRect({-h.x, -h.y, -h.z}, Z, Y, Vector3::Left()),
+      FlatRect({-h.x, h.y, -h.z}, X, Z, Vector3::Up()),
+      FlatRect({-h.x, -h.y, -h.z}, X, Z, Vector3::Down()),
+      FlatRect({-h.x, -h.y, h.z}, X, Y, Vector3::Forward()),
+      FlatRect({-h.x, -h.y, -h.z}, X, Y, Vector3::Back()),
+  };
+  for (Chart& c : faces) Place(c, pose, out);
+}
+
+// Sample positions across one face axis of half size h: tangent-spaced over each rounded
+// band (even steps of angle) and one step over the flat middle.
+std::vector<float> RoundedSamples(float h, float r, int segs) {
+  std::vector<float> s;
+  const float flat = h - r;
+  for (int i = segs; i >= 1; --i) s.push_back(-(flat + r * std::tan(Mathf::PI * 0.25f * static_cast<float>(i) / static_cast<float>(segs))));
+  s.push_back(-flat);
+  if (flat > 1.0e-6f) s.push_back(flat);
+  for (int i = 1; i <= segs; ++i) s.push_back(flat + r * std::tan(Mathf::PI * 0.25f * static_cast<float>(i) / static_cast<float>(segs)));
+  return s;
+}
+
+void RoundedBoxCharts(Vector3 size, float radius, int segs, const Pose& pose, Draft& out) {
+  const Vector3 h = size * 0.5f;
+  const float r = std::clamp(radius, 0.0f, std::min({h.x, h.y, h.z}));
+  if (r <= 1.0e-6f || segs < 1) {
+    BoxCharts(size, pose, out);
+    return;
+  }
+  const Vector3 inner = h - Vector3{r, r, r};
+  const auto project = [&](Vector3 p, Vector3& n) {
+    const Vector3 c{std::clamp(p.x, -inner.x, inner.x), std::clamp(p.y, -inner.y, inner.y), std::clamp(p.z, -inner.z, inner.z)};
+    n = (p - c).Normalized();
+    return c + n * r;
+  };
+  // Each face: (normal axis, sign, u axis, v axis).
+  struct Face {
+    int axis;
+    float sign;
+    int ua;
+    int va;
+  };
+  const Face faces[6] = {{0, 1, 2, 1}, {0, -1, 2, 1}, {1, 1, 0, 2}, {1, -1, 0, 2}, {2, 1, 0, 1}, {2, -1, 0, 1}};
+  for (const Face& f : faces) {
+    const std::vector<float> us = RoundedSamples(h[f.ua], r, segs);
+    const std::vector<float> vs = RoundedSamples(h[f.va], r, segs);
+    const int nu = static_cast<int>(us.size()), nv = static_cast<int>(vs.size());
+    Chart c;
+    std::vector<Vector3> pts(static_cast<size_t>(nu * nv)), nrms(pts.size());
+    for (int j = 0; j < nv; ++j) {
+      for (int i = 0; i < nu; ++i) {
+        Vector3 p{};
+        p[f.axis] = h[f.axis] * f.sign;
+        p[f.ua] = us[static_cast<size_t>(i)];
+        p[f.va] = vs[static_cast<size_t>(j)];
+        Vector3 n;
+        const Vector3 q = project(p, n);
+        pts[static_cast<size_t>(j * nu + i)] = q;
+        nrms[static_cast<size_t>(j * nu + i)] = n;
+      }
+    }
+    // Flatten by arc length along the middle row and column: even density on the flat part,
+    // close to even over the rounded bands.
+    std::vector<float> su(static_cast<size_t>(nu), 0.0f), sv(static_cast<size_t>(nv), 0.0f);
+    const int midRow = nv / 2, midCol = nu / 2;
+    for (int i = 1; i < nu; ++i) {
+      su[static_cast<size_t>(i)] = su[static_cast<size_t>(i - 1)] +
+                                   (pts[static_cast<size_t>(midRow * nu + i)] - pts[static_cast<size_t>(midRow * nu + i - 1)]).Magnitude();
+    }
+    for (int j = 1; j < nv; ++j) {
+      sv[static_cast<size_t>(j)] = sv[static_cast<size_t>(j - 1)] +
+                                   (pts[static_cast<size_t>(j * nu + midCol)] - pts[static_cast<size_t>((j - 1) * nu + midCol)]).Magnitude();
+    }
+    for (int j = 0; j < nv; ++j) {
+      for (int i = 0; i < nu; ++i) {
+        const size_t k = static_cast<size_t>(j * nu + i);
+        c.Add(pts[k], nrms[k], {su[static_cast<size_t>(i)], sv[static_cast<size_t>(j)]});
+      }
+    }
+    c.Grid(0, nu, nv);
+    Place(c, pose, out);
+  }
+}
+
+void CylinderCharts(float radius, float height, int segs, const Pose& pose, Draft& out) {
+  const float h = height * 0.5f;
+  CylinderSide(radius, -h, h, segs, false, pose, out);
+  Chart top = Ring(0.0f, radius, h, segs, true);
+  Place(top, pose, out);
+  Chart bottom = Ring(0.0f, radius, -h, segs, false);
+  Place(bottom, pose, out);
+}
+
+void TubeCharts(float outer, float inner, float height, int segs, const Pose& pose, Draft& out) {
+  const float h = height * 0.5f;
+  CylinderSide(outer, -h, h, segs, false, pose, out);
+  CylinderSide(inner, -h, h, segs, true, pose, out);
+  Chart top = Ring(inner, outer, h, segs, true);
+  Place(top, pose, out);
+  Chart bottom = Ring(inner, outer, -h, segs, false);
+  Place(bottom, pose, out);
+}
+
+// Axis X: built along Y, then turned so Y becomes X.
+void WheelCharts(float radius, float width, float rimRadius, int segs, const Pose& pose, Draft& out) {
+  const Pose turn = pose.Then({{}, Quaternion::Euler(0.0f, 0.0f, -90.0f)});
+  const float h = width * 0.5f;
+  const float recess = width * 0.15f;
+  CylinderSide(radius, -h, h, segs, false, turn, out);                 // tread
+  Chart wallTop = Ring(rimRadius, radius, h, segs, true);               // side walls
+  Place(wallTop, turn, out);
+  Chart wallBottom = Ring(rimRadius, radius, -h, segs, false);
+  Place(wallBottom, turn, out);
+  CylinderSide(rimRadius, h - recess, h, segs, true, turn, out);        // rim lips
+  CylinderSide(rimRadius, -h, -h + recess, segs, true, turn, out);
+  Chart rimTop = Ring(0.0f, rimRadius, h - recess, segs, true);         // recessed rims
+  Place(rimTop, turn, out);
+  Chart rimBottom = Ring(0.0f, rimRadius, -h + recess, segs, false);
+  Place(rimBottom, turn, out);
+}
+
+void PlaneCharts(float width, float depth, int nx, int nz, const Pose& pose, Draft& out) {
+  Chart c = FlatRect({-width * 0.5f, 0.0f, -depth * 0.5f}, {width, 0, 0}, {0, 0, depth}, Vector3::Up(), std::max(1, nx), std::max(1, nz));
+  Place(c, pose, out);
+}
+
+void PanelCharts(Vector3 size, float bulge, int segs, const Pose& pose, Draft& out) {
+  const Vector3 h = size * 0.5f;
+  const int n = std::max(2, segs);
+  const auto height = [&](float x, float z) {
+    const float a = x / h.x, b = z / h.z;
+    return h.y + bulge * (1.0f - a * a) * (1.0f - b * b);
+  };
+  // Top: a dome over the flat rectangle; edges stay at the thickness, so the strips are flat.
+  Chart top;
+  std::vector<Vector3> pts;
+  for (int j = 0; j <= n; ++j) {
+    for (int i = 0; i <= n; ++i) {
+      const float x = -h.x + size.x * static_cast<float>(i) / static_cast<float>(n);
+      const float z = -h.z + size.z * static_cast<float>(j) / static_cast<float>(n);
+      pts.push_back({x, height(x, z), z});
+    }
+  }
+  std::vector<float> su(static_cast<size_t>(n + 1), 0.0f), sv(static_cast<size_t>(n + 1), 0.0f);
+  const int mid = n / 2;
+  for (int i = 1; i <= n; ++i) {
+    su[static_cast<size_t>(i)] = su[static_cast<size_t>(i - 1)] +
+                                 (pts[static_cast<size_t>(mid * (n + 1) + i)] - pts[static_cast<size_t>(mid * (n + 1) + i - 1)]).Magnitude();
+    sv[static_cast<size_t>(i)] = sv[static_cast<size_t>(i - 1)] +
+                                 (pts[static_cast<size_t>(i * (n + 1) + mid)] - pts[static_cast<size_t>((i - 1) * (n + 1) + mid)]).Magnitude();
+  }
+  for (int j = 0; j <= n; ++j) {
+    for (int i = 0; i <= n; ++i) {
+      const Vector3 p = pts[static_cast<size_t>(j * (n + 1) + i)];
+      const float dx = -2.0f * bulge * p.x / (h.x * h.x) * (1.0f - (p.z / h.z) * (p.z / h.z));
+      const float dz = -2.0f * bulge * p.z / (h.z * h.z) * (1.0f - (p.x / h.x) * (p.x / h.x));
+      top.Add(p, Vector3{-dx, 1.0f, -dz}.Normalized(), {su[static_cast<size_t>(i)], sv[static_cast<size_t>(j)]});
+    }
+  }
+  top.Grid(0, n + 1, n + 1);
+  Place(top, pose, out);
+  Chart bottom = FlatRect({-h.x, -h.y, -h.z}, {size.x, 0, 0}, {0, 0, size.z}, Vector3::Down());
+  Place(bottom, pose, out);
+  Chart edges[4] = {
+      FlatRect({-h.x, -h.y, h.z}, {size.x, 0, 0}, {0, size.y, 0}, Vector3::Forward()),
+      FlatRect({-h.x, -h.y, -h.z}, {size.x, 0, 0}, {0, size.y, 0}, Vector3::Back()),
+      FlatRect({h.x, -h.y, -h.z}, {0, 0, size.z}, {0, size.y, 0}, Vector3::Right()),
+      FlatRect({-h.x, -h.y, -h.z}, {0, 0, size.z}, {0, size.y, 0}, Vector3::Left()),
+  };
+  for (Chart& c : edges) Place(c, pose, out);
+}
+
+void AppendShape(const ShapeParams& p, const Pose& pose, Draft& out) {
+  switch (p.kind) {
+    case ShapeKind::Box: BoxCharts(p.size, pose, out); break;
+    case ShapeKind::RoundedBox: RoundedBoxCharts(p.size, p.radius, std::max(1, p.segments), pose, out); break;
+    case ShapeKind::Cylinder: CylinderCharts(p.radius, p.height, std::max(3, p.segments), pose, out); break;
+    case ShapeKind::Wheel: WheelCharts(p.radius, p.height, p.innerRadius, std::max(3, p.segments), pose, out); break;
+    case ShapeKind::Plane: PlaneCharts(p.size.x, p.size.z, 1, 1, pose, out); break;
+    case ShapeKind::Tube: TubeCharts(p.radius, p.innerRadius, p.height, std::max(3, p.segments), pose, out); break;
+    case ShapeKind::Panel: PanelCharts(p.size, p.bulge, std::max(2, p.segments), pose, out); break;
+    case ShapeKind::Compound:
+      for (const ShapeParams::Piece& piece : p.pieces) {
+        AppendShape(piece.shape, pose.Then({piece.position, Quaternion::Euler(piece.eulerAngles)}), out);
+      }
+      break;
+  }
+}
+
+struct Placement {
+  float x = 0.0f, y = 0.0f;  // atlas position of the chart's st minimum
+  bool rotated = false;
+  Vector2 minSt{};
+  float w = 0.0f, h = 0.0f;  // size as placed
+};
+
+// Shelf packing into a square of side `side` with `gap` around every chart.
+bool TryPack(std::vector<Placement>& places, const std::vector<size_t>& order, float side, float gap) {
+  float x = gap, y = gap, shelf = 0.0f;
+  for (const size_t i : order) {
+    Placement& p = places[i];
+    if (p.w + 2.0f * gap > side) return false;
+    if (x + p.w + gap > side) {
+      y += shelf + gap;
+      x = gap;
+      shelf = 0.0f;
+    }
+    p.x = x;
+    p.y = y;
+    x += p.w + gap;
+    shelf = std::max(shelf, p.h);
+  }
+  return y + shelf + gap <= side;
+}
+
+std::shared_ptr<Mesh> Finish(Draft& charts, const char* name) {
+  std::vector<Placement> places(charts.size());
+  double area = 0.0;
+  float longest = 0.0f;
+  for (size_t i = 0; i < charts.size(); ++i) {
+    Vector2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+    for (const Vector2 s : charts[i].st) {
+      lo = {std::min(lo.x, s.x), std::min(lo.y, s.y)};
+      hi = {std::max(hi.x, s.x), std::max(hi.y, s.y)};
+    }
+    Placement& p = places[i];
+    p.minSt = lo;
+    p.w = hi.x - lo.x;
+    p.h = hi.y - lo.y;
+    // Lying down packs better on shelves.
+    if (p.h > p.w) {
+      p.rotated = true;
+      std::swap(p.w, p.h);
+    }
+    area += static_cast<double>(p.w) * p.h;
+    longest = std::max(longest, p.w);
+  }
+  std::vector<size_t> order(charts.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return places[a].h > places[b].h; });
+
+  constexpr float kGapShare = 0.008f;  // about two texels of a 256 mask between charts
+  float side = std::max(static_cast<float>(std::sqrt(area)), longest) * (1.0f + 2.0f * kGapShare);
+  side = std::max(side, 1.0e-4f);
+  while (!TryPack(places, order, side, side * kGapShare)) side *= 1.01f;
+
+  auto mesh = std::make_shared<Mesh>(name);
+  std::vector<Vector3> vertices, normals;
+  std::vector<Vector2> uv;
+  std::vector<uint32_t> triangles;
+  for (size_t i = 0; i < charts.size(); ++i) {
+    const Chart& c = charts[i];
+    const Placement& p = places[i];
+    const uint32_t base = static_cast<uint32_t>(vertices.size());
+    for (size_t k = 0; k < c.pos.size(); ++k) {
+      const Vector2 local = c.st[k] - p.minSt;
+      // A quarter turn keeps the chart's orientation (no mirroring): (s, t) -> (t, w - s).
+      const Vector2 placed = p.rotated ? Vector2{local.y, p.h - local.x} : local;
+      vertices.push_back(c.pos[k]);
+      normals.push_back(c.nrm[k]);
+      uv.push_back({std::clamp((p.x + placed.x) / side, 0.0f, 1.0f), std::clamp((p.y + placed.y) / side, 0.0f, 1.0f)});
+    }
+    for (const uint32_t t : c.idx) triangles.push_back(base + t);
+  }
+  mesh->SetVertices(std::move(vertices));
+  mesh->SetNormals(std::move(normals));
+  mesh->SetUv(std::move(uv));
+  mesh->SetTriangles(std::move(triangles));
+  return mesh;
+}
+
+bool Positive(float v) { return std::isfinite(v) && v > 0.0f; }
+
+}  // namespace
+
+std::shared_ptr<Mesh> MeshBuilder::Box(Vector3 size) {
+  ShapeParams p;
+  p.kind = ShapeKind::Box;
+  p.size = size;
+  return Build(p);
+}
+
+std::shared_ptr<Mesh> MeshBuilder::RoundedBox(Vector3 size, float radius, int segments) {
+  ShapeParams p;
+  p.kind = ShapeKind::RoundedBox;
+  p.size = size;
+  p.radius = radius;
+  p.segments = segments;
+  return Build(p);
+}
+
+std::shared_ptr<Mesh> MeshBuilder::Cylinder(float radius, float height, int segments) {
+  ShapeParams p;
+  p.kind = ShapeKind::Cylinder;
+  p.radius = radius;
+  p.height = height;
+  p.segments = segments;
+  return Build(p);
+}
+
+std::shared_ptr<Mesh> MeshBuilder::Wheel(float radius, float width, float rimRadius, int segments) {
+  ShapeParams p;
+  p.kind = ShapeKind::Wheel;
+  p.radius = radius;
+  p.height = width;
+  p.innerRadius = rimRadius;
+  p.segments = segments;
+  return Build(p);
+}
+
+std::shared_ptr<Mesh> MeshBuilder::Plane(float width, float depth, int xSegments, int zSegments) {
+  Draft draft;
+  PlaneCharts(width, depth, xSegments, zSegments, {}, draft);
+  return Finish(draft, "plane");
+}
+
+std::shared_ptr<Mesh> MeshBuilder::Tube(float outerRadius, float innerRadius, float height, int segments) {
+  ShapeParams p;
+  p.kind = ShapeKind::Tube;
+  p.radius = outerRadius;
+  p.innerRadius = innerRadius;
+  p.height = height;
+  p.segments = segments;
+  return Build(p);
+}
+
+std::shared_ptr<Mesh> MeshBuilder::Panel(Vector3 size, float bulge, int segments) {
+  ShapeParams p;
+  p.kind = ShapeKind::Panel;
+  p.size = size;
+  p.bulge = bulge;
+  p.segments = segments;
+  return Build(p);
+}
+
+std::shared_ptr<Mesh> MeshBuilder::Build(const ShapeParams& params) {
+  Draft draft;
+  AppendShape(params, {}, draft);
+  return Finish(draft, ShapeKindName(params.kind));
+}
+
+std::string MeshBuilder::Validate(const ShapeParams& p) {
+  const auto segmentsOk = [&](int lo) -> std::string {
+    if (p.segments < lo || p.segments > 256) return "segments must be between " + std::to_string(lo) + " and 256";
+    return {};
+  };
+  switch (p.kind) {
+    case ShapeKind::Box:
+    case ShapeKind::RoundedBox:
+    case ShapeKind::Panel:
+      if (!Positive(p.size.x) || !Positive(p.size.y) || !Positive(p.size.z)) return "size must be positive on every axis";
+      if (p.kind == ShapeKind::RoundedBox) {
+        if (!std::isfinite(p.radius) || p.radius < 0.0f) return "radius must not be negative";
+        if (p.radius > std::min({p.size.x, p.size.y, p.size.z}) * 0.5f) return "radius must not exceed half the smallest size";
+        return segmentsOk(1);
+      }
+      if (p.kind == ShapeKind::Panel) {
+        if (!std::isfinite(p.bulge)) return "bulge must be a number";
+        return segmentsOk(2);
+      }
+      return {};
+    case ShapeKind::Plane:
+      if (!Positive(p.size.x) || !Positive(p.size.z)) return "size must be positive in x and z";
+      return {};
+    case ShapeKind::Cylinder:
+      if (!Positive(p.radius)) return "radius must be positive";
+      if (!Positive(p.height)) return "height must be positive";
+      return segmentsOk(3);
+    case ShapeKind::Tube:
+    case ShapeKind::Wheel:
+      if (!Positive(p.radius)) return "radius must be positive";
+      if (!Positive(p.height)) return "height must be positive";
+      if (!Positive(p.innerRadius) || p.innerRadius >= p.radius) return "innerRadius must be positive and below radius";
+      return segmentsOk(3);
+    case ShapeKind::Compound:
+      if (p.pieces.empty()) return "pieces must not be empty";
+      for (size_t i = 0; i < p.pieces.size(); ++i) {
+        const std::string e = Validate(p.pieces[i].shape);
+        if (!e.empty()) return "pieces[" + std::to_string(i) + "]: " + e;
+      }
+      return {};
+  }
+  return "unknown shape";
+}
+
+float MeshBuilder::UvSquareWorldSize(const Mesh& mesh) {
+  const auto& v = mesh.Vertices();
+  const auto& uv = mesh.Uv();
+  const auto& t = mesh.Triangles();
+  if (uv.size() != v.size()) return 0.0f;
+  double world = 0.0, tex = 0.0;
+  for (size_t i = 0; i + 2 < t.size(); i += 3) {
+    world += Vector3::Cross(v[t[i + 1]] - v[t[i]], v[t[i + 2]] - v[t[i]]).Magnitude();
+    const Vector2 a = uv[t[i + 1]] - uv[t[i]], b = uv[t[i + 2]] - uv[t[i]];
+    tex += std::fabs(a.x * b.y - a.y * b.x);
+  }
+  return tex > 0.0 ? static_cast<float>(std::sqrt(world / tex)) : 0.0f;
+}
+
+std::optional<ShapeKind> ShapeKindFromName(std::string_view name) {
+  static constexpr ShapeKind kinds[] = {ShapeKind::Box, ShapeKind::RoundedBox, ShapeKind::Cylinder, ShapeKind::Wheel,
+                                        ShapeKind::Plane, ShapeKind::Tube, ShapeKind::Panel, ShapeKind::Compound};
+  for (const ShapeKind k : kinds) {
+    if (name == ShapeKindName(k)) return k;
+  }
+  return std::nullopt;
+}
+
+const char* ShapeKindName(ShapeKind kind) {
+  switch (kind) {
+    case ShapeKind::Box: return "box";
+    case ShapeKind::RoundedBox: return "roundedBox";
+    case ShapeKind::Cylinder: return "cylinder";
+    case ShapeKind::Wheel: return "wheel";
+    case ShapeKind::Plane: return "plane";
+    case ShapeKind::Tube: return "tube";
+    case ShapeKind::Panel: return "panel";
+    case ShapeKind::Compound: return "compound";
+  }
+  return "unknown";
+}
+
+}  // namespace jw

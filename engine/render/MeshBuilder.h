@@ -1,0 +1,73 @@
+// Procedural meshes for authored objects: box, rounded box, cylinder, wheel, plane, tube, a
+// curved panel and compounds of these. Every mesh comes with its own UV layout: each flat
+// face or unrolled strip is a chart whose UV size is proportional to its surface size (one
+// scale for the whole mesh, so texel density is even and a square mask maps onto square
+// patches), and the charts are packed side by side into the [0, 1] square without overlap
+// (a small gap between charts keeps bilinear filtering from bleeding). Normals point out of
+// the shape; winding follows Mesh.h.
+//
+// Axes: every shape is centred on its local origin. Cylinder and tube stand along Y; the wheel
+// turns about X (its faces look along -X and +X); the plane and the panel face +Y.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/render/Mesh.h"
+
+namespace jw {
+
+enum class ShapeKind { Box, RoundedBox, Cylinder, Wheel, Plane, Tube, Panel, Compound };
+
+// One shape's parameters; a field unused by a shape is ignored. Sizes in world units.
+struct ShapeParams {
+  ShapeKind kind = ShapeKind::Box;
+  Vector3 size{1.0f, 1.0f, 1.0f};  // box, rounded box, panel (x width, y thickness or bulge, z depth); plane uses x and z
+  float radius = 0.5f;             // cylinder, wheel, tube (outer); rounded box corner radius
+  float innerRadius = 0.25f;       // tube hole; wheel rim radius
+  float height = 1.0f;             // cylinder, tube (along Y); wheel width (along X)
+  int segments = 24;               // around a circle, or per rounded edge / panel axis
+  float bulge = 0.1f;              // panel: how far the centre rises above the edges
+  // Compound: the pieces, each placed by its own offset and rotation.
+  struct Piece;
+  std::vector<Piece> pieces;
+};
+
+struct ShapeParams::Piece {
+  ShapeParams shape;
+  Vector3 position{};
+  Vector3 eulerAngles{};
+};
+
+struct MeshBuilder {
+  static std::shared_ptr<Mesh> Box(Vector3 size);
+  static std::shared_ptr<Mesh> RoundedBox(Vector3 size, float radius, int segments = 4);
+  static std::shared_ptr<Mesh> Cylinder(float radius, float height, int segments = 24);
+  // A tyre (outer radius, width along X) with a recessed rim of rimRadius on both faces.
+  static std::shared_ptr<Mesh> Wheel(float radius, float width, float rimRadius, int segments = 24);
+  static std::shared_ptr<Mesh> Plane(float width, float depth, int xSegments = 1, int zSegments = 1);
+  static std::shared_ptr<Mesh> Tube(float outerRadius, float innerRadius, float height, int segments = 24);
+  // A body panel (bonnet, roof, boot lid): its top surface curves up by `bulge` in the middle;
+  // size.y is the edge thickness. Top, bottom and four edge strips.
+  static std::shared_ptr<Mesh> Panel(Vector3 size, float bulge, int segments = 8);
+  // Any shape, including compounds (whose pieces share one UV layout).
+  static std::shared_ptr<Mesh> Build(const ShapeParams& params);
+
+  // Empty when the parameters make a valid mesh, else a message naming the bad value.
+  static std::string Validate(const ShapeParams& params);
+
+  // World size of the side of the mesh's UV square: a mask of N pixels per side gives
+  // N / UvSquareWorldSize texels per world unit everywhere on a built mesh. 0 without UVs.
+  static float UvSquareWorldSize(const Mesh& mesh);
+};
+
+// Content names: "box", "roundedBox", "cylinder", "wheel", "plane", "tube", "panel", "compound".
+std::optional<ShapeKind> ShapeKindFromName(std::string_view name);
+const char* ShapeKindName(ShapeKind kind);
+
+}  // namespace jw

@@ -1,0 +1,499 @@
+#include "game/levels/ContentDatabase.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/render/MeshBuilder.h"
+#include "game/levels/ContentReader.h"
+#include "game/levels/ObjectRecipeBuilder.h"
+#include "game/levels/RecipeThumbnail.h"
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+namespace {
+
+constexpr const char* kShapeNames = "box, roundedBox, cylinder, wheel, plane, tube, panel, compound";
+
+bool IsContentFolder(const fs::path& p) {
+  std::error_code ec;
+  return !p.empty() && fs::is_regular_file(p / "levels.json", ec);
+}
+
+fs::path ExecutableFolder() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::path() : exe.parent_path();
+}
+
+// Shape parameters; recursion for compounds.
+bool ReadShape(ContentReader& r, const Json& obj, const std::string& path, jw::ShapeParams& out, int depth) {
+  if (!r.ExpectObject(obj, path)) return false;
+  const size_t before = r.ErrorCount();
+  r.KnownFields(obj, path, {"type", "size", "radius", "innerRadius", "height", "segments", "bulge", "pieces"});
+  std::string type;
+  if (r.Read(obj, path, "type", type, true)) {
+    const auto kind = jw::ShapeKindFromName(type);
+    if (!kind) {
+      r.Fail(ContentReader::Join(path, "type"), "unknown shape \"" + type + "\" (expected one of " + kShapeNames + ")");
+    } else {
+      out.kind = *kind;
+    }
+  }
+  r.Read(obj, path, "size", out.size, false);
+  r.Read(obj, path, "radius", out.radius, false);
+  r.Read(obj, path, "innerRadius", out.innerRadius, false);
+  r.Read(obj, path, "height", out.height, false);
+  r.Read(obj, path, "segments", out.segments, false);
+  r.Read(obj, path, "bulge", out.bulge, false);
+  if (const Json* pieces = r.Field(obj, path, "pieces", out.kind == jw::ShapeKind::Compound && r.ErrorCount() == before)) {
+    const std::string pp = ContentReader::Join(path, "pieces");
+    if (depth > 4) {
+      r.Fail(pp, "compounds nest too deep");
+    } else if (r.ExpectArray(*pieces, pp)) {
+      for (size_t i = 0; i < pieces->size(); ++i) {
+        const std::string ip = ContentReader::Index(pp, i);
+        const Json& piece = (*pieces)[i];
+        if (!r.ExpectObject(piece, ip)) continue;
+        r.KnownFields(piece, ip, {"shape", "position", "eulerAngles"});
+        jw::ShapeParams::Piece pc;
+        if (const Json* s = r.Field(piece, ip, "shape", true)) ReadShape(r, *s, ContentReader::Join(ip, "shape"), pc.shape, depth + 1);
+        r.Read(piece, ip, "position", pc.position, false);
+        r.Read(piece, ip, "eulerAngles", pc.eulerAngles, false);
+        out.pieces.push_back(std::move(pc));
+      }
+    }
+  }
+  if (r.ErrorCount() != before) return false;
+  const std::string problem = jw::MeshBuilder::Validate(out);
+  if (!problem.empty()) {
+    r.Fail(path, problem);
+    return false;
+  }
+  return true;
+}
+
+// Mask settings; width and height stay 0 when the size is left to the texel density.
+void ReadMask(ContentReader& r, const Json& obj, const std::string& path, jw::MaskSettings& out) {
+  if (!r.ExpectObject(obj, path)) return;
+  r.KnownFields(obj, path, {"size", "width", "height", "seed", "coverage", "softness", "scale", "octaves", "persistence", "strength"});
+  out.width = 0;
+  out.height = 0;
+  int32_t size = 0;
+  if (r.Read(obj, path, "size", size, false)) {
+    if (size <= 0) r.Fail(ContentReader::Join(path, "size"), "mask size must be positive, not " + std::to_string(size));
+    out.width = out.height = size;
+  }
+  int32_t w = 0, h = 0;
+  const bool hasW = r.Read(obj, path, "width", w, false);
+  const bool hasH = r.Read(obj, path, "height", h, false);
+  if (hasW != hasH) r.Fail(ContentReader::Join(path, hasW ? "height" : "width"), "missing (width and height go together)");
+  if (hasW && w <= 0) r.Fail(ContentReader::Join(path, "width"), "mask size must be positive, not " + std::to_string(w));
+  if (hasH && h <= 0) r.Fail(ContentReader::Join(path, "height"), "mask size must be positive, not " + std::to_string(h));
+  if (hasW && hasH) {
+    if (size != 0) r.Fail(ContentReader::Join(path, "size"), "give either size or width and height");
+    out.width = w;
+    out.height = h;
+  }
+  r.Read(obj, path, "seed", out.seed, true);
+  r.Read(obj, path, "coverage", out.coverage, false);
+  r.Read(obj, path, "softness", out.softness, false);
+  r.Read(obj, path, "scale", out.scale, false);
+  r.Read(obj, path, "octaves", out.octaves, false);
+  r.Read(obj, path, "persistence", out.persistence, false);
+  r.Read(obj, path, "strength", out.strength, false);
+  jw::MaskSettings check = out;
+  if (check.width <= 0) check.width = check.height = 1;  // size checked above or chosen later
+  const std::string problem = jw::MaskGenerator::Validate(check);
+  if (!problem.empty()) r.Fail(path, problem);
+}
+
+}  // namespace
+
+std::optional<fs::path> ContentDatabase::FindContentFolder(const fs::path& overrideFolder) {
+  if (!overrideFolder.empty()) return IsContentFolder(overrideFolder) ? std::optional<fs::path>(overrideFolder) : std::nullopt;
+  std::vector<fs::path> candidates;
+  if (const char* env = std::getenv("JETWASH_CONTENT_DIR"); env != nullptr && *env != '\0') candidates.emplace_back(env);
+  if (const char* env = std::getenv("JETWASH_SOURCE_DIR"); env != nullptr && *env != '\0') candidates.push_back(fs::path(env) / "content");
+  const fs::path exe = ExecutableFolder();
+  if (!exe.empty()) {
+    candidates.push_back(exe / "content");
+    candidates.push_back(exe.parent_path() / "content");
+    candidates.push_back(exe.parent_path().parent_path() / "content");
+    candidates.push_back(exe.parent_path() / "share" / "jetwash" / "content");
+  }
+  std::error_code ec;
+  candidates.push_back(fs::current_path(ec) / "content");
+  for (const fs::path& c : candidates) {
+    if (IsContentFolder(c)) return c;
+  }
+  return std::nullopt;
+}
+
+std::string ContentDatabase::ErrorText() const {
+  std::string out;
+  for (const std::string& e : errors) {
+    if (!out.empty()) out += '\n';
+    out += e;
+  }
+  return out;
+}
+
+std::shared_ptr<const ObjectRecipe> ContentDatabase::FindRecipe(const std::string& id) const {
+  const auto it = recipes.find(id);
+  return it == recipes.end() ? nullptr : it->second;
+}
+
+bool ContentDatabase::Load(const fs::path& contentFolder) {
+  folder = contentFolder;
+  errors.clear();
+  loaded = false;
+  levels = {};
+  tools = {};
+  characters.clear();
+  recipes.clear();
+  brokenRecipes.clear();
+  iconJobs.clear();
+
+  std::error_code ec;
+  if (!fs::is_directory(contentFolder, ec)) {
+    errors.push_back(contentFolder.string() + ": content folder not found");
+    return false;
+  }
+  LoadRecipes(contentFolder / "objects");
+  LoadCharacters(contentFolder / "characters.json");
+  LoadLevels(contentFolder / "levels.json");
+  LoadTools(contentFolder / "tools.json");
+  if (errors.empty()) BuildAssets();
+  if (!errors.empty()) {
+    levels = {};
+    tools = {};
+    characters.clear();
+    recipes.clear();
+    return false;
+  }
+  loaded = true;
+  return true;
+}
+
+void ContentDatabase::LoadRecipes(const fs::path& objectsFolder) {
+  std::error_code ec;
+  if (!fs::is_directory(objectsFolder, ec)) {
+    errors.push_back(objectsFolder.string() + ": folder of object recipes not found");
+    return;
+  }
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(objectsFolder, ec)) {
+    if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  for (const fs::path& f : files) {
+    ContentReader reader(f.string(), errors);
+    const auto root = reader.ParseFile(f.string());
+    auto recipe = root ? ReadRecipe(reader, *root, f.stem().string()) : nullptr;
+    if (recipe) {
+      recipes[recipe->id] = std::move(recipe);
+    } else {
+      brokenRecipes.insert(f.stem().string());
+    }
+  }
+}
+
+std::shared_ptr<ObjectRecipe> ContentDatabase::ReadRecipe(ContentReader& r, const Json& root, const std::string& stem) {
+  if (!r.ExpectObject(root, "")) return nullptr;
+  const size_t before = r.ErrorCount();
+  auto recipe = std::make_shared<ObjectRecipe>();
+  recipe->id = stem;
+  r.KnownFields(root, "", {"id", "name", "desiredPercentileToAutoComplete", "texelsPerUnit", "parts"});
+  std::string id;
+  if (r.Read(root, "", "id", id, false) && id != stem) r.Fail("id", "\"" + id + "\" must match the file name \"" + stem + "\"");
+  r.Read(root, "", "name", recipe->name, true);
+  if (r.Read(root, "", "desiredPercentileToAutoComplete", recipe->desiredPercentileToAutoComplete, false) &&
+      !(recipe->desiredPercentileToAutoComplete > 0.0f && recipe->desiredPercentileToAutoComplete <= 1.0f)) {
+    r.Fail("desiredPercentileToAutoComplete", "must be above 0 and at most 1");
+  }
+  if (r.Read(root, "", "texelsPerUnit", recipe->texelsPerUnit, false) &&
+      !(recipe->texelsPerUnit >= 1.0f && recipe->texelsPerUnit <= 2048.0f)) {
+    r.Fail("texelsPerUnit", "must be between 1 and 2048");
+  }
+  const Json* parts = r.Field(root, "", "parts", true);
+  if (parts != nullptr && r.ExpectArray(*parts, "parts")) {
+    if (parts->empty()) r.Fail("parts", "must hold at least one part");
+    std::set<std::string> names;
+    for (size_t i = 0; i < parts->size(); ++i) {
+      const std::string path = ContentReader::Index("parts", i);
+      const Json& p = (*parts)[i];
+      if (!r.ExpectObject(p, path)) continue;
+      r.KnownFields(p, path, {"name", "_partName", "shape", "position", "eulerAngles", "scale", "color", "shader",
+                              "materialIndex", "successCondition", "flip", "mask"});
+      PartRecipe part;
+      if (r.Read(p, path, "name", part.objectName, true) && !names.insert(part.objectName).second) {
+        r.Fail(ContentReader::Join(path, "name"), "\"" + part.objectName + "\" is used by another part");
+      }
+      if (const Json* s = r.Field(p, path, "shape", true)) ReadShape(r, *s, ContentReader::Join(path, "shape"), part.shape, 0);
+      r.Read(p, path, "position", part.position, false);
+      r.Read(p, path, "eulerAngles", part.eulerAngles, false);
+      if (r.Read(p, path, "scale", part.scale, false) && (part.scale.x == 0.0f || part.scale.y == 0.0f || part.scale.z == 0.0f)) {
+        r.Fail(ContentReader::Join(path, "scale"), "must not be 0 on any axis");
+      }
+      r.Read(p, path, "color", part.color, false);
+      if (r.Read(p, path, "shader", part.shader, false) && part.shader.empty()) r.Fail(ContentReader::Join(path, "shader"), "must not be empty");
+      const Json* mask = r.Field(p, path, "mask", false);
+      part.cleanable = mask != nullptr;
+      if (mask != nullptr) ReadMask(r, *mask, ContentReader::Join(path, "mask"), part.mask);
+      if (!r.Read(p, path, "_partName", part._partName, part.cleanable)) part._partName = part.objectName;
+      if (r.Read(p, path, "materialIndex", part.materialIndex, false) && (part.materialIndex < 0 || part.materialIndex > 7)) {
+        r.Fail(ContentReader::Join(path, "materialIndex"), "must be between 0 and 7");
+      }
+      if (r.Read(p, path, "successCondition", part.successCondition, false) &&
+          !(part.successCondition > 0.0f && part.successCondition <= 1.0f)) {
+        r.Fail(ContentReader::Join(path, "successCondition"), "must be above 0 and at most 1");
+      }
+      r.Read(p, path, "flip", part.flip, false);
+      recipe->parts.push_back(std::move(part));
+    }
+  }
+  return r.ErrorCount() == before ? recipe : nullptr;
+}
+
+std::shared_ptr<jw::Sprite> ContentDatabase::Icon(ContentReader& r, const Json& obj, const std::string& path,
+                                                  const std::string& name, std::shared_ptr<const ObjectRecipe> recipe) {
+  std::string named;
+  if (r.Read(obj, path, "icon", named, false)) {
+    if (named.empty()) r.Fail(ContentReader::Join(path, "icon"), "must not be empty");
+    return jw::Sprite::Named(named);
+  }
+  auto sprite = jw::Sprite::Named(name);
+  if (recipe) iconJobs.push_back({sprite, std::move(recipe)});
+  return sprite;
+}
+
+std::shared_ptr<const ObjectRecipe> ContentDatabase::Recipe(ContentReader& r, const std::string& field, const std::string& id) {
+  const auto it = recipes.find(id);
+  if (it == recipes.end()) {
+    if (brokenRecipes.count(id) != 0) return nullptr;
+    r.Fail(field, "no object recipe \"" + id + "\" (expected objects/" + id + ".json)");
+    return nullptr;
+  }
+  return it->second;
+}
+
+void ContentDatabase::LoadLevels(const fs::path& file) {
+  ContentReader r(file.string(), errors);
+  const auto root = r.ParseFile(file.string());
+  if (!root || !r.ExpectObject(*root, "")) return;
+  r.KnownFields(*root, "", {"levelList"});
+  const Json* list = r.Field(*root, "", "levelList", true);
+  if (list == nullptr || !r.ExpectArray(*list, "levelList")) return;
+  if (list->empty()) r.Fail("levelList", "must hold at least one level");
+  for (size_t i = 0; i < list->size(); ++i) {
+    const std::string path = ContentReader::Index("levelList", i);
+    const Json& e = (*list)[i];
+    if (!r.ExpectObject(e, path)) continue;
+    r.KnownFields(e, path, {"icon", "recipe", "outdoor", "size", "cleanRadiusMultiplier", "speedMultiplier", "levelName",
+                            "playerStartPosition", "playerStartRotation"});
+    LevelData level;
+    std::string recipe;
+    if (r.Read(e, path, "recipe", recipe, true)) {
+      level.levelItemRecipe = Recipe(r, ContentReader::Join(path, "recipe"), recipe);
+      if (level.levelItemRecipe &&
+          std::none_of(level.levelItemRecipe->parts.begin(), level.levelItemRecipe->parts.end(),
+                       [](const PartRecipe& p) { return p.cleanable; })) {
+        r.Fail(ContentReader::Join(path, "recipe"), "\"" + recipe + "\" has no cleanable part (no part has a mask)");
+      }
+    }
+    level.icon = Icon(r, e, path, "level_" + std::to_string(i), level.levelItemRecipe);
+    r.Read(e, path, "outdoor", level.outdoor, false);
+    if (r.Read(e, path, "size", level.size, false) && !(level.size > 0.0f)) r.Fail(ContentReader::Join(path, "size"), "must be positive");
+    if (r.Read(e, path, "cleanRadiusMultiplier", level.cleanRadiusMultiplier, false) && !(level.cleanRadiusMultiplier > 0.0f)) {
+      r.Fail(ContentReader::Join(path, "cleanRadiusMultiplier"), "must be positive");
+    }
+    if (r.Read(e, path, "speedMultiplier", level.speedMultiplier, false) && !(level.speedMultiplier >= 0.0f)) {
+      r.Fail(ContentReader::Join(path, "speedMultiplier"), "must not be negative");
+    }
+    if (r.Read(e, path, "levelName", level.levelName, true) && level.levelName.empty()) {
+      r.Fail(ContentReader::Join(path, "levelName"), "must not be empty");
+    }
+    r.Read(e, path, "playerStartPosition", level.playerStartPosition, false);
+    r.Read(e, path, "playerStartRotation", level.playerStartRotation, false);
+    levels.levelList.push_back(std::move(level));
+  }
+}
+
+void ContentDatabase::LoadTools(const fs::path& file) {
+  ContentReader r(file.string(), errors);
+  const auto root = r.ParseFile(file.string());
+  if (!root || !r.ExpectObject(*root, "")) return;
+  const size_t before = r.ErrorCount();
+  r.KnownFields(*root, "", {"toolCategoryDataList"});
+  const Json* list = r.Field(*root, "", "toolCategoryDataList", true);
+  if (list == nullptr || !r.ExpectArray(*list, "toolCategoryDataList")) return;
+  constexpr const char* kCategories = "None, WashGun, Nozzle, Cleaner";
+  for (size_t c = 0; c < list->size(); ++c) {
+    const std::string cpath = ContentReader::Index("toolCategoryDataList", c);
+    const Json& ce = (*list)[c];
+    if (!r.ExpectObject(ce, cpath)) continue;
+    r.KnownFields(ce, cpath, {"category", "toolList", "isLocked", "toolName"});
+    ToolCategoryData cat;
+    r.ReadEnum(ce, cpath, "category", cat.category, true, ToolCategories::FromName, kCategories);
+    r.Read(ce, cpath, "isLocked", cat.isLocked, false);
+    r.Read(ce, cpath, "toolName", cat.toolName, false);
+    const Json* toolList = r.Field(ce, cpath, "toolList", true);
+    if (toolList != nullptr && r.ExpectArray(*toolList, ContentReader::Join(cpath, "toolList"))) {
+      for (size_t t = 0; t < toolList->size(); ++t) {
+        const std::string tpath = ContentReader::Index(ContentReader::Join(cpath, "toolList"), t);
+        const Json& te = (*toolList)[t];
+        if (!r.ExpectObject(te, tpath)) continue;
+        r.KnownFields(te, tpath, {"icon", "title", "description", "id", "category", "price", "sizeX", "sizeY", "model"});
+        ToolData tool;
+        r.Read(te, tpath, "id", tool.id, true);
+        r.Read(te, tpath, "title", tool.title, true);
+        r.Read(te, tpath, "description", tool.description, true);
+        r.ReadEnum(te, tpath, "category", tool.category, true, ToolCategories::FromName, kCategories);
+        r.Read(te, tpath, "price", tool.price, true);
+        const bool gun = tool.category == ToolCategories::Categories::WashGun;
+        r.Read(te, tpath, "sizeX", tool.sizeX, gun);
+        r.Read(te, tpath, "sizeY", tool.sizeY, gun);
+        std::string model;
+        if (r.Read(te, tpath, "model", model, true)) {
+          if (auto recipe = Recipe(r, ContentReader::Join(tpath, "model"), model)) {
+            tool.modelTemplate = ObjectRecipeBuilder::MakeTemplate(recipe, false);
+            tool.icon = Icon(r, te, tpath, tool.id, recipe);
+          }
+        }
+        if (!tool.icon) tool.icon = Icon(r, te, tpath, tool.id, nullptr);
+        cat.toolList.push_back(std::move(tool));
+      }
+    }
+    tools.toolCategoryDataList.push_back(std::move(cat));
+  }
+  // The catalogue rules only make sense on a catalogue that read cleanly.
+  if (r.ErrorCount() != before) return;
+  std::vector<std::string> characterKeys;
+  for (const CharacterData::Data& d : characters) characterKeys.push_back(d.savePrefsKey + "Unlocked");
+  for (std::string& e : tools.CheckRules(file.string(), characterKeys)) errors.push_back(std::move(e));
+}
+
+void ContentDatabase::LoadCharacters(const fs::path& file) {
+  ContentReader r(file.string(), errors);
+  const auto root = r.ParseFile(file.string());
+  if (!root || !r.ExpectObject(*root, "")) return;
+  r.KnownFields(*root, "", {"dataList"});
+  const Json* list = r.Field(*root, "", "dataList", true);
+  if (list == nullptr || !r.ExpectArray(*list, "dataList")) return;
+  if (list->empty()) r.Fail("dataList", "must hold at least one character");
+  std::set<int> ids;
+  std::set<std::string> keys;
+  for (size_t i = 0; i < list->size(); ++i) {
+    const std::string path = ContentReader::Index("dataList", i);
+    const Json& e = (*list)[i];
+    if (!r.ExpectObject(e, path)) continue;
+    r.KnownFields(e, path, {"name", "description", "savePrefsKey", "charId", "unlockCostType", "unlockCost", "icon", "model"});
+    CharacterData::Data d;
+    r.Read(e, path, "name", d.name, true);
+    r.Read(e, path, "description", d.description, true);
+    if (r.Read(e, path, "savePrefsKey", d.savePrefsKey, true)) {
+      if (d.savePrefsKey.empty()) {
+        r.Fail(ContentReader::Join(path, "savePrefsKey"), "must not be empty");
+      } else if (!keys.insert(d.savePrefsKey).second) {
+        r.Fail(ContentReader::Join(path, "savePrefsKey"), "\"" + d.savePrefsKey + "\" is used by another character");
+      }
+    }
+    if (r.ReadEnum(e, path, "charId", d.charId, true, CharacterIds::FromName, "Character1, Character2") &&
+        !ids.insert(static_cast<int>(d.charId)).second) {
+      r.Fail(ContentReader::Join(path, "charId"), std::string(CharacterIds::Name(d.charId)) + " is used by another character");
+    }
+    r.ReadEnum(e, path, "unlockCostType", d.unlockCostType, true, UnlockMethod::CostTypeFromName, "Free, Coins, Gems");
+    r.Read(e, path, "unlockCost", d.unlockCost, true);
+    std::string model;
+    std::shared_ptr<const ObjectRecipe> recipe;
+    if (r.Read(e, path, "model", model, false)) {
+      recipe = Recipe(r, ContentReader::Join(path, "model"), model);
+      if (recipe) d.objectTemplate = ObjectRecipeBuilder::MakeTemplate(recipe, false);
+    }
+    d.objectIcon = Icon(r, e, path, d.savePrefsKey, recipe);
+    characters.push_back(std::move(d));
+  }
+}
+
+void ContentDatabase::BuildAssets() {
+  struct MaskJob {
+    PartRecipe* part;
+  };
+  std::vector<MaskJob> jobs;
+  for (auto& [id, recipe] : recipes) {
+    for (PartRecipe& part : recipe->parts) {
+      part.mesh = jw::MeshBuilder::Build(part.shape);
+      part.mesh->SetName(id + "/" + part.objectName);
+      if (!part.cleanable) continue;
+      if (part.mask.width <= 0 || part.mask.height <= 0) {
+        // Even texel density across the object's parts.
+        const float side = jw::MeshBuilder::UvSquareWorldSize(*part.mesh) * std::cbrt(std::fabs(part.scale.x * part.scale.y * part.scale.z));
+        const int n = std::clamp(static_cast<int>(std::ceil(side * recipe->texelsPerUnit)), 8, 2048);
+        part.mask.width = part.mask.height = n;
+      }
+      jobs.push_back({&part});
+    }
+  }
+  // Masks and icons are independent (and masks deterministic per seed): make them side by
+  // side. Each job writes only its own texture or sprite; meshes are all built above.
+  const size_t total = jobs.size() + iconJobs.size();
+  const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  std::atomic<size_t> next{0};
+  const auto work = [&] {
+    for (size_t i = next++; i < total; i = next++) {
+      if (i < jobs.size()) {
+        PartRecipe& p = *jobs[i].part;
+        p.dirtMask = jw::MaskGenerator::Generate(p.mask);
+        p.dirtMask->SetName(p.objectName + "_DirtMask");
+      } else {
+        IconJob& icon = iconJobs[i - jobs.size()];
+        icon.sprite->texture = RecipeThumbnail::Render(*icon.recipe);
+      }
+    }
+  };
+  std::vector<std::thread> threads;
+  for (unsigned t = 1; t < workers && t < total; ++t) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+  iconJobs.clear();
+}
+
+namespace {
+std::mutex sharedMutex;
+std::shared_ptr<const ContentDatabase> sharedDatabase;
+bool sharedTried = false;
+}  // namespace
+
+std::shared_ptr<const ContentDatabase> ContentDatabase::Shared() {
+  std::lock_guard<std::mutex> lock(sharedMutex);
+  if (!sharedDatabase && !sharedTried) {
+    sharedTried = true;
+    const auto where = FindContentFolder();
+    if (!where) {
+      jw::Log::Error("Content folder not found (looked for levels.json next to the program and in the working folder)");
+      return nullptr;
+    }
+    auto db = std::make_shared<ContentDatabase>();
+    if (!db->Load(*where)) {
+      jw::Log::Error(db->ErrorText());
+      return nullptr;
+    }
+    sharedDatabase = std::move(db);
+  }
+  return sharedDatabase;
+}
+
+void ContentDatabase::SetShared(std::shared_ptr<const ContentDatabase> database) {
+  std::lock_guard<std::mutex> lock(sharedMutex);
+  sharedDatabase = std::move(database);
+  sharedTried = sharedDatabase != nullptr;
+}

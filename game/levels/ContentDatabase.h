@@ -1,0 +1,80 @@
+// The authored game data, loaded from the content folder at start:
+//   levels.json       the level list (LevelContainer)
+//   tools.json        the tool catalogue (ToolDataContainer)
+//   characters.json   the character records (CharacterData::Data)
+//   objects/<id>.json object recipes: the level objects and the tool and character models
+// Load validates everything and is all or nothing: on any violation nothing is kept and
+// Errors() holds one message per violation, each naming the file and the field. Loading
+// builds every recipe's meshes and generates every cleanable part's dirt mask once (in
+// parallel); level starts only copy them. A record without an "icon" gets a picture of its
+// object (RecipeThumbnail); with one, a named image. Tool and character models get their
+// templates here; a level's levelItemTemplate is left for the cleaning code (LevelObjectFactory).
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "game/economy/CharacterData.h"
+#include "game/levels/LevelContainer.h"
+#include "game/levels/ObjectRecipe.h"
+#include "game/tools/ToolDataContainer.h"
+
+class ContentReader;
+
+class ContentDatabase {
+ public:
+  // Where the content is: `overrideFolder` when given (it must hold levels.json), else
+  // $JETWASH_CONTENT_DIR, else $JETWASH_SOURCE_DIR/content (tests), else "content" next to the
+  // executable or up to two folders above it, or ../share/jetwash/content, else ./content.
+  static std::optional<std::filesystem::path> FindContentFolder(const std::filesystem::path& overrideFolder = {});
+
+  bool Load(const std::filesystem::path& folder);
+  bool Loaded() const { return loaded; }
+  const std::vector<std::string>& Errors() const { return errors; }
+  // All messages, one per line.
+  std::string ErrorText() const;
+
+  const LevelContainer& Levels() const { return levels; }
+  const ToolDataContainer& Tools() const { return tools; }
+  const std::vector<CharacterData::Data>& Characters() const { return characters; }
+  std::shared_ptr<const ObjectRecipe> FindRecipe(const std::string& id) const;
+  const std::filesystem::path& Folder() const { return folder; }
+
+  // The process-wide content of the game: loaded on the first call from FindContentFolder()
+  // (errors logged, none returned on failure); tests and the app may install their own.
+  static std::shared_ptr<const ContentDatabase> Shared();
+  static void SetShared(std::shared_ptr<const ContentDatabase> database);
+
+ private:
+  void LoadRecipes(const std::filesystem::path& objectsFolder);
+  std::shared_ptr<ObjectRecipe> ReadRecipe(ContentReader& reader, const nlohmann::json& root, const std::string& stem);
+  void LoadLevels(const std::filesystem::path& file);
+  void LoadTools(const std::filesystem::path& file);
+  void LoadCharacters(const std::filesystem::path& file);
+  std::shared_ptr<const ObjectRecipe> Recipe(ContentReader& reader, const std::string& field, const std::string& id);
+  void BuildAssets();
+  // The record's "icon": a named image when given, else a picture of `recipe` made in BuildAssets.
+  std::shared_ptr<jw::Sprite> Icon(ContentReader& reader, const nlohmann::json& obj, const std::string& path,
+                                   const std::string& name, std::shared_ptr<const ObjectRecipe> recipe);
+
+  std::filesystem::path folder;
+  std::vector<std::string> errors;
+  bool loaded = false;
+  LevelContainer levels;
+  ToolDataContainer tools;
+  std::vector<CharacterData::Data> characters;
+  std::map<std::string, std::shared_ptr<ObjectRecipe>> recipes;
+  std::set<std::string> brokenRecipes;
+  struct IconJob {
+    std::shared_ptr<jw::Sprite> sprite;
+    std::shared_ptr<const ObjectRecipe> recipe;
+  };
+  std::vector<IconJob> iconJobs;  // reported already: references to them stay quiet
+};

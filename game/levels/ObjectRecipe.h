@@ -1,0 +1,47 @@
+// How an authored object is made (the car of a level, a tool's model): named parts, each a
+// procedural shape with a pose, a colour and, for cleanable parts, a dirt mask recipe and the
+// part's authored cleaning values (`_partName`, `materialIndex`, `successCondition`, `flip`).
+// Loaded from content/objects/<id>.json. When content loads, each part's mesh is built and
+// its mask generated once; level starts only copy them (ObjectRecipeBuilder).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
+#include "engine/render/MaskGenerator.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/Texture2D.h"
+
+struct PartRecipe {
+  std::string objectName;             // scene object name
+  std::string _partName;              // name shown in the HUD
+  jw::ShapeParams shape;
+  jw::Vector3 position{};
+  jw::Vector3 eulerAngles{};
+  jw::Vector3 scale{1.0f, 1.0f, 1.0f};
+  jw::Color color = jw::Color::White();
+  std::string shader = "Standard";
+  bool cleanable = true;              // has a mask; false: drawn (and hit) but carries no dirt
+  int materialIndex = 0;
+  float successCondition = 1.0f;
+  bool flip = false;
+  jw::MaskSettings mask;              // width and height filled in when content loads
+
+  // Made when content loads.
+  std::shared_ptr<jw::Mesh> mesh;
+  std::shared_ptr<jw::Texture2D> dirtMask;  // the shared asset: parts copy it, never write it
+};
+
+struct ObjectRecipe {
+  std::string id;
+  std::string name;
+  float desiredPercentileToAutoComplete = 0.9f;
+  // Even texel density: a part without an explicit mask size gets
+  // ceil(side of its UV square in world units x texelsPerUnit) pixels per side.
+  float texelsPerUnit = 128.0f;
+  std::vector<PartRecipe> parts;
+};

@@ -1,0 +1,125 @@
+// The shipped content under content/ loads cleanly and holds what the game needs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "game/levels/ContentDatabase.h"
+#include "game/levels/ObjectRecipeBuilder.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+const ContentDatabase& Shipped() {
+  static const ContentDatabase db = [] {
+    ContentDatabase d;
+    const char* source = std::getenv("JETWASH_SOURCE_DIR");
+    const auto folder = ContentDatabase::FindContentFolder(source != nullptr ? std::filesystem::path(source) / "content"
+                                                                              : std::filesystem::path());
+    if (folder) d.Load(*folder);
+    return d;
+  }();
+  return db;
+}
+
+TEST(ContentFilesTest, LoadsWithoutErrors) {
+  EXPECT_TRUE(Shipped().Loaded()) << Shipped().ErrorText();
+  EXPECT_TRUE(Shipped().Errors().empty());
+}
+
+TEST(ContentFilesTest, TheCarLevelHasItsNamedParts) {
+  ASSERT_TRUE(Shipped().Loaded());
+  ASSERT_FALSE(Shipped().Levels().levelList.empty());
+  const LevelData& level = Shipped().Levels().levelList[0];
+  ASSERT_NE(level.levelItemRecipe, nullptr);
+  const ObjectRecipe& car = *level.levelItemRecipe;
+  int cleanable = 0;
+  std::set<std::string> names;
+  for (const PartRecipe& p : car.parts) {
+    if (!p.cleanable) continue;
+    ++cleanable;
+    names.insert(p._partName);
+    ASSERT_NE(p.dirtMask, nullptr) << p._partName;
+    EXPECT_GT(p.dirtMask->Width(), 0);
+    EXPECT_EQ(p.dirtMask->Width(), p.dirtMask->Height());
+  }
+  EXPECT_GE(cleanable, 12);
+  ASSERT_NE(level.icon, nullptr);
+  EXPECT_NE(level.icon->texture, nullptr);
+  EXPECT_EQ(names.size(), static_cast<size_t>(cleanable));  // the HUD tells them apart
+  for (const char* wanted : {"Bonnet", "Roof", "Front Left Door", "Rear Right Door", "Front Bumper", "Rear Bumper",
+                             "Front Left Wheel", "Rear Right Wheel"}) {
+    EXPECT_EQ(names.count(wanted), 1u) << wanted;
+  }
+}
+
+TEST(ContentFilesTest, MasksKeepAnEvenTexelDensityAcrossTheCar) {
+  ASSERT_TRUE(Shipped().Loaded());
+  const ObjectRecipe& car = *Shipped().Levels().levelList[0].levelItemRecipe;
+  for (const PartRecipe& p : car.parts) {
+    if (!p.cleanable) continue;
+    const float density = static_cast<float>(p.dirtMask->Width()) / jw::MeshBuilder::UvSquareWorldSize(*p.mesh);
+    EXPECT_NEAR(density, car.texelsPerUnit, car.texelsPerUnit * 0.1f) << p._partName;
+  }
+}
+
+TEST(ContentFilesTest, TheCatalogueHasEnoughGunsAndNozzlesAtSensiblePrices) {
+  ASSERT_TRUE(Shipped().Loaded());
+  const auto& cats = Shipped().Tools().toolCategoryDataList;
+  ASSERT_GE(cats.size(), 2u);
+  EXPECT_GE(cats[0].toolList.size(), 4u);
+  EXPECT_GE(cats[1].toolList.size(), 4u);
+  for (const auto& cat : cats) {
+    // Dearer tools come later in the list, and bigger guns spray wider.
+    for (size_t i = 1; i < cat.toolList.size(); ++i) {
+      EXPECT_GT(cat.toolList[i].price, cat.toolList[i - 1].price) << cat.toolList[i].id;
+      if (cat.category == ToolCategories::Categories::WashGun) {
+        EXPECT_GT(cat.toolList[i].sizeX * cat.toolList[i].sizeY, cat.toolList[i - 1].sizeX * cat.toolList[i - 1].sizeY);
+      }
+    }
+    for (const ToolData& t : cat.toolList) {
+      ASSERT_NE(t.icon, nullptr) << t.id;
+      EXPECT_NE(t.icon->texture, nullptr) << t.id;  // a picture of the model
+      EXPECT_FALSE(t.title.empty());
+      EXPECT_FALSE(t.description.empty());
+      EXPECT_TRUE(t.modelTemplate.IsValid()) << t.id;
+    }
+  }
+  EXPECT_TRUE(Shipped().Tools().CheckRules("tools.json").empty());
+}
+
+class ContentSceneTest : public jw::test::EngineFixture {};
+
+TEST_F(ContentSceneTest, ARayAtTheBuiltCarHitsAPartWithATextureCoordinate) {
+  ASSERT_TRUE(Shipped().Loaded());
+  const LevelData& level = Shipped().Levels().levelList[0];
+  ObjectRecipeBuilder::Build(*level.levelItemRecipe, nullptr);
+  // From the player's start towards the car's middle.
+  jw::RaycastHit hit;
+  ASSERT_TRUE(jw::Physics::Raycast(level.playerStartPosition + jw::Vector3{0, 0.4f, 0}, jw::Vector3{0, 0.6f, 0} -
+                                                                                          (level.playerStartPosition + jw::Vector3{0, 0.4f, 0}),
+                                   hit));
+  EXPECT_GE(hit.triangleIndex, 0);
+  EXPECT_GE(hit.textureCoord.x, 0.0f);
+  EXPECT_LE(hit.textureCoord.x, 1.0f);
+  EXPECT_GE(hit.textureCoord.y, 0.0f);
+  EXPECT_LE(hit.textureCoord.y, 1.0f);
+  EXPECT_LT(hit.distance, 6.0f);
+}
+
+TEST_F(ContentSceneTest, ToolAndCharacterModelsBuild) {
+  ASSERT_TRUE(Shipped().Loaded());
+  for (const auto& cat : Shipped().Tools().toolCategoryDataList) {
+    for (const ToolData& t : cat.toolList) {
+      jw::SceneObject* model = jw::Instantiate(t.modelTemplate);
+      ASSERT_NE(model, nullptr) << t.id;
+      EXPECT_GT(model->GetTransform().ChildCount(), 0) << t.id;
+    }
+  }
+  for (const CharacterData::Data& d : Shipped().Characters()) EXPECT_NE(jw::Instantiate(d.objectTemplate), nullptr) << d.name;
+}
+
+}  // namespace

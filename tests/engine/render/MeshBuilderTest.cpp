@@ -1,0 +1,197 @@
+#include "engine/render/MeshBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace jw {
+namespace {
+
+struct ShapeCase {
+  std::string name;
+  std::shared_ptr<Mesh> mesh;
+  float densityTolerance;  // allowed spread of texels per world area, as a fraction
+  bool convex;
+};
+
+std::vector<ShapeCase> Cases() {
+  ShapeParams compound;
+  compound.kind = ShapeKind::Compound;
+  ShapeParams arm;
+  arm.kind = ShapeKind::Box;
+  arm.size = {0.12f, 0.03f, 0.05f};
+  ShapeParams head;
+  head.kind = ShapeKind::RoundedBox;
+  head.size = {0.07f, 0.11f, 0.16f};
+  head.radius = 0.02f;
+  compound.pieces = {{arm, {0.06f, 0, 0}, {}}, {head, {0.14f, 0, 0}, {0, 30, 0}}};
+  return {
+      {"box", MeshBuilder::Box({1.0f, 2.0f, 3.0f}), 1e-3f, true},
+      {"roundedBox", MeshBuilder::RoundedBox({1.7f, 0.55f, 3.9f}, 0.12f, 3), 0.6f, true},
+      {"cylinder", MeshBuilder::Cylinder(0.5f, 2.0f, 24), 1e-3f, true},
+      {"flatCylinder", MeshBuilder::Cylinder(1.0f, 0.1f, 16), 1e-3f, true},
+      {"wheel", MeshBuilder::Wheel(0.33f, 0.24f, 0.2f, 24), 1e-3f, false},
+      {"plane", MeshBuilder::Plane(4.0f, 2.0f, 3, 2), 1e-3f, false},
+      {"tube", MeshBuilder::Tube(0.5f, 0.3f, 1.0f, 16), 1e-3f, false},
+      {"panel", MeshBuilder::Panel({1.6f, 0.04f, 1.25f}, 0.05f, 8), 0.2f, false},
+      {"compound", MeshBuilder::Build(compound), 0.6f, false},
+  };
+}
+
+float TriArea2(Vector2 a, Vector2 b, Vector2 c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); }
+
+TEST(MeshBuilderTest, EveryShapeIsAValidMeshWithUvsInTheUnitSquare) {
+  for (const ShapeCase& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    const Mesh& m = *c.mesh;
+    EXPECT_EQ(m.Validate(), "");
+    EXPECT_GT(m.TriangleCount(), 0);
+    ASSERT_EQ(m.Uv().size(), m.Vertices().size());
+    ASSERT_EQ(m.Normals().size(), m.Vertices().size());
+    for (const Vector2 uv : m.Uv()) {
+      EXPECT_GE(uv.x, 0.0f);
+      EXPECT_LE(uv.x, 1.0f);
+      EXPECT_GE(uv.y, 0.0f);
+      EXPECT_LE(uv.y, 1.0f);
+    }
+  }
+}
+
+TEST(MeshBuilderTest, UvTrianglesNeverOverlap) {
+  constexpr int kGrid = 200;
+  for (const ShapeCase& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    const Mesh& m = *c.mesh;
+    std::vector<int> cover(kGrid * kGrid, 0);
+    const auto& uv = m.Uv();
+    const auto& t = m.Triangles();
+    for (size_t i = 0; i + 2 < t.size(); i += 3) {
+      const Vector2 a = uv[t[i]], b = uv[t[i + 1]], d = uv[t[i + 2]];
+      const float area = TriArea2(a, b, d);
+      if (std::fabs(area) < 1e-12f) continue;
+      const int x0 = std::max(0, static_cast<int>(std::min({a.x, b.x, d.x}) * kGrid) - 1);
+      const int x1 = std::min(kGrid - 1, static_cast<int>(std::max({a.x, b.x, d.x}) * kGrid) + 1);
+      const int y0 = std::max(0, static_cast<int>(std::min({a.y, b.y, d.y}) * kGrid) - 1);
+      const int y1 = std::min(kGrid - 1, static_cast<int>(std::max({a.y, b.y, d.y}) * kGrid) + 1);
+      for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+          const Vector2 p{(x + 0.5f) / kGrid, (y + 0.5f) / kGrid};
+          const float w0 = TriArea2(b, d, p) / area, w1 = TriArea2(d, a, p) / area, w2 = TriArea2(a, b, p) / area;
+          const float eps = 1e-4f;  // points on shared edges do not count twice
+          if (w0 > eps && w1 > eps && w2 > eps) ++cover[static_cast<size_t>(y * kGrid + x)];
+        }
+      }
+    }
+    EXPECT_LE(*std::max_element(cover.begin(), cover.end()), 1);
+    // The layout uses a fair share of the square (no huge empty margins).
+    const auto used = std::count_if(cover.begin(), cover.end(), [](int n) { return n > 0; });
+    EXPECT_GT(static_cast<double>(used) / cover.size(), 0.3);
+  }
+}
+
+TEST(MeshBuilderTest, TexelDensityIsEvenAcrossTheSurface) {
+  for (const ShapeCase& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    const Mesh& m = *c.mesh;
+    const auto& v = m.Vertices();
+    const auto& uv = m.Uv();
+    const auto& t = m.Triangles();
+    std::vector<float> ratios;
+    for (size_t i = 0; i + 2 < t.size(); i += 3) {
+      const float world = Vector3::Cross(v[t[i + 1]] - v[t[i]], v[t[i + 2]] - v[t[i]]).Magnitude();
+      if (world < 1e-7f) continue;
+      ratios.push_back(std::fabs(TriArea2(uv[t[i]], uv[t[i + 1]], uv[t[i + 2]])) / world);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    const float median = ratios[ratios.size() / 2];
+    // Whole mesh for flat shapes; curved ones may stretch a little on their bends.
+    EXPECT_LE(ratios.back() / median, 1.0f + c.densityTolerance);
+    EXPECT_GE(ratios.front() / median, 1.0f / (1.0f + c.densityTolerance));
+    // UvSquareWorldSize agrees with the median density.
+    EXPECT_NEAR(MeshBuilder::UvSquareWorldSize(m), 1.0f / std::sqrt(median), 0.35f / std::sqrt(median));
+  }
+}
+
+TEST(MeshBuilderTest, TrianglesFaceOutward) {
+  for (const ShapeCase& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    const Mesh& m = *c.mesh;
+    const auto& v = m.Vertices();
+    const auto& n = m.Normals();
+    const auto& t = m.Triangles();
+    const Vector3 centre = m.GetBounds().Center();
+    int wrong = 0, inward = 0;
+    for (size_t i = 0; i + 2 < t.size(); i += 3) {
+      const Vector3 f = Vector3::Cross(v[t[i + 1]] - v[t[i]], v[t[i + 2]] - v[t[i]]);
+      if (Vector3::Dot(f, n[t[i]] + n[t[i + 1]] + n[t[i + 2]]) <= 0.0f) ++wrong;
+      const Vector3 mid = (v[t[i]] + v[t[i + 1]] + v[t[i + 2]]) / 3.0f;
+      if (c.convex && Vector3::Dot(f, mid - centre) <= 0.0f) ++inward;
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(inward, 0);
+  }
+}
+
+TEST(MeshBuilderTest, ShapesHaveTheirSizes) {
+  const Bounds box = MeshBuilder::Box({1.0f, 2.0f, 3.0f})->GetBounds();
+  EXPECT_NEAR(box.Size().z, 3.0f, 1e-5f);
+  const Bounds wheel = MeshBuilder::Wheel(0.33f, 0.24f, 0.2f)->GetBounds();
+  EXPECT_NEAR(wheel.Size().x, 0.24f, 1e-4f);  // turns about X
+  EXPECT_NEAR(wheel.Size().y, 0.66f, 1e-3f);
+  const Bounds panel = MeshBuilder::Panel({1.6f, 0.04f, 1.2f}, 0.05f)->GetBounds();
+  EXPECT_NEAR(panel.max.y, 0.02f + 0.05f, 1e-4f);
+  const Bounds rounded = MeshBuilder::RoundedBox({1.0f, 1.0f, 1.0f}, 0.2f)->GetBounds();
+  EXPECT_NEAR(rounded.Size().x, 1.0f, 1e-4f);
+}
+
+TEST(MeshBuilderTest, ValidateNamesTheBadValue) {
+  struct Bad {
+    ShapeParams p;
+    const char* expected;
+  };
+  std::vector<Bad> cases;
+  ShapeParams p;
+  p.kind = ShapeKind::Box;
+  p.size = {1, 0, 1};
+  cases.push_back({p, "size"});
+  p = {};
+  p.kind = ShapeKind::RoundedBox;
+  p.radius = 0.8f;
+  cases.push_back({p, "radius"});
+  p = {};
+  p.kind = ShapeKind::Tube;
+  p.innerRadius = 0.6f;
+  cases.push_back({p, "innerRadius"});
+  p = {};
+  p.kind = ShapeKind::Cylinder;
+  p.segments = 2;
+  cases.push_back({p, "segments"});
+  p = {};
+  p.kind = ShapeKind::Cylinder;
+  p.height = std::nanf("");
+  cases.push_back({p, "height"});
+  p = {};
+  p.kind = ShapeKind::Compound;
+  cases.push_back({p, "pieces"});
+  for (const Bad& b : cases) {
+    const std::string e = MeshBuilder::Validate(b.p);
+    EXPECT_NE(e.find(b.expected), std::string::npos) << e;
+  }
+  EXPECT_EQ(MeshBuilder::Validate(ShapeParams{}), "");
+}
+
+TEST(MeshBuilderTest, ShapeNamesRoundTrip) {
+  for (const char* name : {"box", "roundedBox", "cylinder", "wheel", "plane", "tube", "panel", "compound"}) {
+    const auto kind = ShapeKindFromName(name);
+    ASSERT_TRUE(kind.has_value()) << name;
+    EXPECT_STREQ(ShapeKindName(*kind), name);
+  }
+  EXPECT_FALSE(ShapeKindFromName("sphere").has_value());
+  EXPECT_FALSE(ShapeKindFromName("Box").has_value());
+}
+
+}  // namespace
+}  // namespace jw
