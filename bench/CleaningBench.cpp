@@ -1,0 +1,411 @@
+// Cleaning speed on one core: one physics step of spraying the car (ray cast + 64 x 64
+// footprint on a 1024 x 1024 mask), the footprint alone on dirty and on clean pixels against
+// memset, the level start of the car with every mask at 1024 x 1024 (cold and warm), the mask
+// upload of the changed rectangle against the whole mask, and a whole headless frame while
+// spraying. Masks are generated once, as content loading does, before anything is timed.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Random.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MaskGenerator.h"
+#include "engine/render/Texture2D.h"
+#include "game/cleaning/Cleaning.h"
+#include "game/cleaning/LevelItem.h"
+#include "game/cleaning/LevelItemPart.h"
+#include "game/cleaning/MaskCopyPool.h"
+#include "game/levels/ContentDatabase.h"
+#include "game/levels/LevelObjectFactory.h"
+#include "game/persistence/SaveData.h"
+#include "game/tools/MenuToolSelection.h"
+
+namespace {
+
+constexpr int kMask = 1024;
+constexpr int kGun = 64;
+
+// The authored car with every mask regenerated at 1024 x 1024 (content-load work, untimed).
+std::shared_ptr<const ObjectRecipe> Car1024() {
+  static const std::shared_ptr<const ObjectRecipe> car = [] {
+    ContentDatabase content;
+    const auto folder = ContentDatabase::FindContentFolder();
+    if (!folder || !content.Load(*folder)) return std::shared_ptr<const ObjectRecipe>();
+    auto copy = std::make_shared<ObjectRecipe>(*content.FindRecipe(content.Levels().levelList.at(0).levelItemRecipe->id));
+    for (PartRecipe& p : copy->parts) {
+      if (!p.cleanable) continue;
+      p.mask.width = kMask;
+      p.mask.height = kMask;
+      p.dirtMask = jw::MaskGenerator::Generate(p.mask);
+    }
+    return std::shared_ptr<const ObjectRecipe>(copy);
+  }();
+  return car;
+}
+
+std::shared_ptr<ToolDataContainer> Catalogue() {
+  auto c = std::make_shared<ToolDataContainer>();
+  ToolCategoryData guns;
+  guns.category = ToolCategories::Categories::WashGun;
+  ToolData gun;
+  gun.id = "benchGun";
+  gun.category = ToolCategories::Categories::WashGun;
+  gun.sizeX = kGun;
+  gun.sizeY = kGun;
+  guns.toolList.push_back(gun);
+  ToolCategoryData nozzles;
+  nozzles.category = ToolCategories::Categories::Nozzle;
+  ToolData nozzle;
+  nozzle.id = "benchNozzle";
+  nozzle.category = ToolCategories::Categories::Nozzle;
+  nozzles.toolList.push_back(nozzle);
+  c->toolCategoryDataList = {guns, nozzles};
+  return c;
+}
+
+long ResidentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  long size = 0, resident = 0;
+  statm >> size >> resident;
+  return resident * 4096;
+}
+
+// A running engine with the car level shown and the hose ready, plus spots on the car body
+// whose footprints do not overlap.
+struct SprayScene {
+  jw::Engine engine;
+  jw::Camera* cam = nullptr;
+  Cleaning* hose = nullptr;
+  LevelItem* car = nullptr;
+  LevelItemPart* body = nullptr;
+  std::vector<jw::Quaternion> spots;
+  const jw::Vector3 eye{0.0f, 2.4f, -4.5f};
+
+  SprayScene() {
+    jw::PreferenceStore::Current().DeleteAll();
+    SaveData::ResetForTests();
+    jw::SceneObject* camObject = jw::CreateObject("Main Camera");
+    cam = camObject->AddComponent<jw::Camera>();
+    cam->SetMainCamera(true);
+    cam->GetTransform().SetPosition(eye);
+    jw::CreateObject("ToolMenu")->AddComponent<MenuToolSelection>()->ToolDataContainer = Catalogue();
+    hose = jw::CreateObject("Hose")->AddComponent<Cleaning>();
+    LevelData data;
+    car = LevelObjectFactory::MakeTemplate(Car1024()).Instantiate(nullptr);
+    hose->Initialize(car, data);
+    engine.RunFrame(0.0);
+    for (const auto& p : car->levelItemParts) {
+      if (p->PartName() == "Body") body = p.Get();
+    }
+    FindSpots();
+    hose->ToggleCleaning(true);
+  }
+
+  void FindSpots() {
+    std::vector<jw::RectInt> taken;
+    std::vector<const LevelItemPart*> owners;
+    jw::Random random(3);
+    for (int i = 0; i < 40000 && spots.size() < 1000; ++i) {
+      const jw::Vector3 target{random.Range(-1.0f, 1.0f), random.Range(0.0f, 1.4f), random.Range(-2.2f, 2.2f)};
+      const jw::Vector3 dir = (target - eye).Normalized();
+      jw::RaycastHit hit;
+      if (!jw::Physics::Raycast(eye, dir, hit)) continue;
+      const LevelItemPart* part = hit.collider->GetComponent<LevelItemPart>();
+      if (part == nullptr) continue;
+      const jw::RectInt r{static_cast<int>(hit.textureCoord.x * kMask) - kGun / 2,
+                          static_cast<int>(hit.textureCoord.y * kMask) - kGun / 2, kGun, kGun};
+      if (r.x < 0 || r.y < 0 || r.XMax() > kMask || r.YMax() > kMask) continue;
+      bool overlaps = false;
+      for (size_t k = 0; k < taken.size(); ++k) {
+        overlaps = overlaps || (owners[k] == part && !jw::RectInt::Intersect(taken[k], r).IsEmpty());
+      }
+      if (overlaps) continue;
+      taken.push_back(r);
+      owners.push_back(part);
+      spots.push_back(jw::Quaternion::LookRotation(dir));
+    }
+  }
+};
+
+void BM_SprayStepDirty(benchmark::State& state) {
+  SprayScene scene;
+  if (scene.body == nullptr || scene.spots.empty()) {
+    state.SkipWithError("no car content");
+    return;
+  }
+  size_t next = 0;
+  double cleaned = 0.0;
+  for (auto _ : state) {
+    if (next == scene.spots.size()) {
+      state.PauseTiming();
+      scene.car->Initialize(nullptr);  // fresh dirt: the masks are copied again
+      next = 0;
+      state.ResumeTiming();
+    }
+    scene.cam->GetTransform().SetRotation(scene.spots[next++]);
+    const float before = scene.car->dirtAmountLeft;
+    scene.hose->SprayStep();
+    cleaned += before - scene.car->dirtAmountLeft;
+  }
+  state.counters["spots"] = static_cast<double>(scene.spots.size());
+  state.counters["pixels_per_step"] = benchmark::Counter(cleaned, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_SprayStepDirty)->Unit(benchmark::kMicrosecond);
+
+// Spraying as a player does: the aim sweeps across the bonnet, a few pixels per step.
+void BM_SprayStepSweep(benchmark::State& state) {
+  SprayScene scene;
+  const jw::Vector3 from = (jw::Vector3{-0.7f, 0.8f, -1.2f} - scene.eye).Normalized();
+  const jw::Vector3 to = (jw::Vector3{0.7f, 0.8f, -1.2f} - scene.eye).Normalized();
+  constexpr int kSteps = 300;
+  int step = 0;
+  double cleaned = 0.0;
+  for (auto _ : state) {
+    if (step == kSteps) {
+      state.PauseTiming();
+      scene.car->Initialize(nullptr);
+      step = 0;
+      state.ResumeTiming();
+    }
+    const float t = static_cast<float>(step++) / kSteps;
+    scene.cam->GetTransform().SetRotation(jw::Quaternion::LookRotation(jw::Vector3::Lerp(from, to, t)));
+    const float before = scene.car->dirtAmountLeft;
+    scene.hose->SprayStep();
+    cleaned += before - scene.car->dirtAmountLeft;
+  }
+  state.counters["pixels_per_step"] = benchmark::Counter(cleaned, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_SprayStepSweep)->Unit(benchmark::kMicrosecond);
+
+void BM_SprayStepCleanSpot(benchmark::State& state) {
+  SprayScene scene;
+  if (scene.body == nullptr || scene.spots.empty()) {
+    state.SkipWithError("no car content");
+    return;
+  }
+  scene.cam->GetTransform().SetRotation(scene.spots[0]);
+  scene.hose->SprayStep();
+  scene.body->ApplyTextureChanges();
+  const uint64_t version = scene.body->DirtMaskTexture()->Version();
+  for (auto _ : state) scene.hose->SprayStep();
+  // Nothing was written: nothing is pending and nothing new would upload.
+  state.counters["pending_after"] = scene.body->requiresUpdate ? 1.0 : 0.0;
+  state.counters["pending_pixels"] = static_cast<double>(scene.body->PendingRect().Area());
+  state.counters["uploads"] = static_cast<double>(scene.body->DirtMaskTexture()->Version() - version);
+}
+BENCHMARK(BM_SprayStepCleanSpot)->Unit(benchmark::kMicrosecond);
+
+void BM_RayCastOnTheCar(benchmark::State& state) {
+  SprayScene scene;
+  size_t next = 0;
+  for (auto _ : state) {
+    const jw::Vector3 dir = scene.spots[next] * jw::Vector3::Forward();
+    next = (next + 1) % scene.spots.size();
+    jw::RaycastHit hit;
+    benchmark::DoNotOptimize(jw::Physics::Raycast(scene.eye, dir, hit));
+  }
+}
+BENCHMARK(BM_RayCastOnTheCar)->Unit(benchmark::kMicrosecond);
+
+// The footprint alone on a 1024 x 1024 part: dirty (every pixel written once) and clean.
+struct FootprintScene {
+  jw::Engine engine;
+  LevelItem* level = nullptr;
+  LevelItemPart* part = nullptr;
+  FootprintScene() {
+    static const std::shared_ptr<const ObjectRecipe> plate = [] {
+      auto r = std::make_shared<ObjectRecipe>();
+      r->id = "plate";
+      PartRecipe p;
+      p.objectName = "Plate";
+      p._partName = "Plate";
+      p.shape.kind = jw::ShapeKind::Plane;
+      p.mesh = jw::MeshBuilder::Build(p.shape);
+      p.mask.width = kMask;
+      p.mask.height = kMask;
+      p.dirtMask = jw::Texture2D::Create(kMask, kMask, jw::Color(1, 0, 0, 1));
+      r->parts.push_back(p);
+      return std::shared_ptr<const ObjectRecipe>(r);
+    }();
+    level = LevelObjectFactory::MakeTemplate(plate).Instantiate(nullptr);
+    level->Initialize(nullptr);
+    part = level->levelItemParts[0].Get();
+  }
+};
+
+void BM_FootprintDirty(benchmark::State& state) {
+  FootprintScene scene;
+  const bool shuffled = state.range(0) != 0;
+  std::vector<int> order((kMask / kGun) * (kMask / kGun));
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+  if (shuffled) {
+    jw::Random random(5);
+    for (size_t i = order.size() - 1; i > 0; --i) std::swap(order[i], order[static_cast<size_t>(random.Range(0, static_cast<int>(i) + 1))]);
+  }
+  int spot = 0;
+  for (auto _ : state) {
+    if (spot == (kMask / kGun) * (kMask / kGun)) {
+      state.PauseTiming();
+      scene.level->Initialize(nullptr);
+      spot = 0;
+      state.ResumeTiming();
+    }
+    const int tile = order[static_cast<size_t>(spot++)];
+    const int x = (tile % (kMask / kGun)) * kGun;
+    const int y = (tile / (kMask / kGun)) * kGun;
+    benchmark::DoNotOptimize(scene.part->CleanFootprint(x, y, kGun, kGun));
+  }
+  state.counters["ns_per_pixel"] =
+      benchmark::Counter(static_cast<double>(kGun * kGun), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FootprintDirty)->ArgName("shuffled")->Arg(0)->Arg(1);
+
+void BM_FootprintClean(benchmark::State& state) {
+  FootprintScene scene;
+  scene.part->CleanFootprint(100, 100, kGun, kGun);
+  float written = 0.0f;
+  for (auto _ : state) {
+    written += scene.part->CleanFootprint(100, 100, kGun, kGun);
+    benchmark::ClobberMemory();
+  }
+  state.counters["pixel_writes"] = written;
+  state.counters["ns_per_pixel"] =
+      benchmark::Counter(static_cast<double>(kGun * kGun), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FootprintClean);
+
+// Baseline: memset of the same 64 rows of 64 float RGBA pixels in a 1024-wide mask.
+void BM_MemsetFootprint(benchmark::State& state) {
+  std::vector<jw::Color> mask(static_cast<size_t>(kMask) * kMask);
+  int spot = 0;
+  for (auto _ : state) {
+    const int x = (spot % (kMask / kGun)) * kGun;
+    const int y = (spot / (kMask / kGun)) * kGun;
+    spot = (spot + 1) % ((kMask / kGun) * (kMask / kGun));
+    for (int r = 0; r < kGun; ++r) std::memset(static_cast<void*>(&mask[static_cast<size_t>(y + r) * kMask + x]), 0, kGun * sizeof(jw::Color));
+    benchmark::ClobberMemory();
+  }
+  state.counters["ns_per_pixel"] =
+      benchmark::Counter(static_cast<double>(kGun * kGun), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_MemsetFootprint);
+
+// Level start of the car: template built, every mask copied, totals counted.
+void LevelStart(benchmark::State& state, bool cold) {
+  const auto car = Car1024();
+  if (!car) {
+    state.SkipWithError("no car content");
+    return;
+  }
+  jw::Engine engine;
+  jw::PreferenceStore::Current().DeleteAll();
+  SaveData::ResetForTests();
+  jw::CreateObject("ToolMenu")->AddComponent<MenuToolSelection>()->ToolDataContainer = Catalogue();
+  Cleaning* hose = jw::CreateObject("Hose")->AddComponent<Cleaning>();
+  const auto levelTemplate = LevelObjectFactory::MakeTemplate(car);
+  const LevelData data;
+  size_t parts = 0;
+  long rssGrowth = 0;
+  for (auto _ : state) {
+    if (cold) {
+      state.PauseTiming();
+      MaskCopyPool::Clear();
+      const long before = ResidentBytes();
+      state.ResumeTiming();
+      LevelItem* level = levelTemplate.Instantiate(nullptr);
+      hose->Initialize(level, data);
+      state.PauseTiming();
+      rssGrowth = ResidentBytes() - before;
+      parts = level->levelItemParts.size();
+      level->DestroyLevel();
+      engine.RunFrame(0.0);
+      state.ResumeTiming();
+    } else {
+      LevelItem* level = levelTemplate.Instantiate(nullptr);
+      hose->Initialize(level, data);
+      state.PauseTiming();
+      parts = level->levelItemParts.size();
+      level->DestroyLevel();
+      engine.RunFrame(0.0);
+      state.ResumeTiming();
+    }
+  }
+  state.counters["parts"] = static_cast<double>(parts);
+  state.counters["bytes_per_part"] = static_cast<double>(kMask) * kMask * (sizeof(jw::Color) + 1);
+  if (cold) state.counters["rss_growth_per_part"] = parts > 0 ? static_cast<double>(rssGrowth) / static_cast<double>(parts) : 0.0;
+}
+void BM_LevelStartWarm(benchmark::State& state) { LevelStart(state, false); }
+void BM_LevelStartCold(benchmark::State& state) { LevelStart(state, true); }
+BENCHMARK(BM_LevelStartWarm)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_LevelStartCold)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The upload while spraying: two steps' footprints converted to RGBA8, against the whole mask.
+void BM_UploadChangedRect(benchmark::State& state) {
+  FootprintScene scene;
+  std::vector<uint8_t> out(static_cast<size_t>(kMask) * kMask * 4);
+  scene.part->ApplyTextureChanges();
+  scene.part->DirtMaskTexture()->TakeDirtyRect();
+  int spot = 0;
+  double pixels = 0.0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (spot == 15 * 15) {
+      scene.level->Initialize(nullptr);
+      scene.part->ApplyTextureChanges();
+      scene.part->DirtMaskTexture()->TakeDirtyRect();
+      spot = 0;
+    }
+    const int x = (spot % 15) * kGun;
+    const int y = (spot / 15) * kGun;
+    ++spot;
+    scene.part->CleanFootprint(x, y, kGun, kGun);
+    scene.part->CleanFootprint(x + 3, y, kGun, kGun);  // the next step, slightly moved
+    state.ResumeTiming();
+    scene.part->ApplyTextureChanges();
+    const jw::RectInt rect = scene.part->DirtMaskTexture()->TakeDirtyRect();
+    jw::ConvertToRGBA8(*scene.part->DirtMaskTexture(), rect, out.data());
+    pixels += static_cast<double>(rect.Area());
+  }
+  state.counters["pixels"] = benchmark::Counter(pixels, benchmark::Counter::kAvgIterations);
+  state.counters["bytes"] = benchmark::Counter(pixels * 4.0, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_UploadChangedRect)->Unit(benchmark::kMicrosecond);
+
+void BM_UploadWholeMask(benchmark::State& state) {
+  FootprintScene scene;
+  std::vector<uint8_t> out(static_cast<size_t>(kMask) * kMask * 4);
+  for (auto _ : state) {
+    jw::ConvertToRGBA8(*scene.part->DirtMaskTexture(), jw::RectInt{0, 0, kMask, kMask}, out.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["pixels"] = static_cast<double>(kMask) * kMask;
+  state.counters["bytes"] = static_cast<double>(kMask) * kMask * 4.0;
+}
+BENCHMARK(BM_UploadWholeMask)->Unit(benchmark::kMicrosecond);
+
+// A whole headless frame of game logic while spraying the car (one physics step per frame).
+void BM_FrameWhileSpraying(benchmark::State& state) {
+  SprayScene scene;
+  size_t next = 0;
+  for (auto _ : state) {
+    if (next == scene.spots.size()) {
+      state.PauseTiming();
+      scene.car->Initialize(nullptr);
+      next = 0;
+      state.ResumeTiming();
+    }
+    scene.cam->GetTransform().SetRotation(scene.spots[next++]);
+    scene.engine.RunFrame(0.02);
+  }
+}
+BENCHMARK(BM_FrameWhileSpraying)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,68 @@
+#include "game/cleaning/LevelItem.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "game/cleaning/LevelItemPart.h"
+#include "game/flow/WaitTimers.h"
+#include "game/ui/MenuInGame.h"
+#include "game/ui/MenuLevelEnd.h"
+
+void LevelItem::Initialize(const LevelData* _levelData) {
+  std::vector<LevelItemPart*> found;
+  GetSceneObject()->GetComponentsInChildren<LevelItemPart>(found, false);
+  levelItemParts.clear();
+  dirtAmountTotal = 0.0f;
+  for (LevelItemPart* part : found) {
+    part->Initialize(this, _levelData);
+    dirtAmountTotal += part->DirtAmountTotal();
+    levelItemParts.emplace_back(part);
+  }
+  dirtAmountLeft = dirtAmountTotal;
+  GetSceneObject()->SetActive(true);
+}
+
+float LevelItem::GetTotalCleanedPercentile() const {
+  return dirtAmountTotal > 0.0f ? (dirtAmountTotal - dirtAmountLeft) / dirtAmountTotal : 1.0f;
+}
+
+void LevelItem::DecreaseDirtAmount(float _decreaseAmount) {
+  dirtAmountLeft -= _decreaseAmount;
+  // Re-evaluated on every decrease, also of 0, so the button follows the ratio.
+  const float ratio = GetTotalCleanedPercentile();
+  if (MenuInGame* hud = MenuInGame::Instance()) {
+    hud->ToggleAutoCompleteButton(ratio >= desiredPercentileToAutoComplete && ratio < 1.0f);
+  }
+}
+
+void LevelItem::CleanAll() {
+  // Parts already clean ignore it; each newly clean part starts its own completion check.
+  const std::vector<jw::Handle<LevelItemPart>> parts = levelItemParts;
+  for (const auto& handle : parts) {
+    if (LevelItemPart* part = handle.Get()) part->CleanAll();
+  }
+}
+
+jw::Coroutine LevelItem::CheckAllPartsCleaned() {
+  for (const auto& handle : levelItemParts) {
+    const LevelItemPart* part = handle.Get();
+    if (part != nullptr && !part->Cleaned()) co_return;
+  }
+  if (MenuInGame* hud = MenuInGame::Instance()) {
+    hud->ToggleAutoCompleteButton(false);
+    if (hud->IsWaterOn()) hud->ToggleWater();
+  }
+  // Runs on the part that became clean last: closing the level during the wait ends it here.
+  co_await WaitTimers::waitOnePointFiveSeconds;
+  if (MenuLevelEnd* end = MenuLevelEnd::Instance()) end->ShowEndScreen(true);
+  if (MenuInGame* hud = MenuInGame::Instance()) {
+    if (hud->IsWaterOn()) hud->ToggleWater();
+  }
+}
+
+void LevelItem::DestroyLevel() { jw::Destroy(GetSceneObject()); }
+
+void LevelItem::SetMaterialHighlight(float _value) {
+  for (const auto& handle : levelItemParts) {
+    if (LevelItemPart* part = handle.Get()) part->SetVisualIndicatorValue(_value);
+  }
+}

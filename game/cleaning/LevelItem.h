@@ -1,0 +1,35 @@
+// The root of the object a level asks the player to clean. Gathers its active parts at
+// Initialize, keeps the level-wide dirt account (every part decrease moves it), offers the
+// HUD's auto-complete button between `desiredPercentileToAutoComplete` and 100 %, completes
+// all parts on request and drives their dirt highlight. When the last part becomes clean the
+// completion check (a timed sequence running on that part, so it dies with the level) turns
+// the water off and, 1.5 s later, opens the level-end screen.
+// Main thread only. Lives from the level's ShowLevel to its CloseLevel.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Coroutine.h"
+#include "engine/core/Handle.h"
+
+class LevelItemPart;
+struct LevelData;
+
+class LevelItem : public jw::Component {
+ public:
+  std::vector<jw::Handle<LevelItemPart>> levelItemParts;
+  float dirtAmountLeft = 0.0f;
+  float dirtAmountTotal = 0.0f;
+  // Authored.
+  float desiredPercentileToAutoComplete = 0.9f;
+
+  void Initialize(const LevelData* _levelData);
+  void DecreaseDirtAmount(float _decreaseAmount);
+  // (total - left) / total; a level without dirt counts as clean (1).
+  float GetTotalCleanedPercentile() const;
+  void CleanAll();
+  jw::Coroutine CheckAllPartsCleaned();
+  void DestroyLevel();
+  void SetMaterialHighlight(float _value);
+};

@@ -1,0 +1,115 @@
+// One cleanable mesh of a level object. Owns its private copy of the dirt mask, one
+// cleaned-already flag per pixel (`cheapPixel`) and its dirt account in dirt units: the
+// mask's summed red times `successCondition`; each pixel cleaned for the first time removes
+// exactly one unit, whatever its red was. Every decrease is passed on to the owning LevelItem.
+//
+// Runs on the main thread: painted by the hose in physics steps, uploaded by the hose in frame
+// updates, blinked by its own timed sequences. Promises: a pixel is counted and written at
+// most once; out-of-range pixels are ignored; a part is completed at most once, and then its
+// remaining dirt is exactly 0 (over-cleaning is given back to the level).
+//
+// `pixelColors` is the mask copy's own CPU pixel store, so a part costs one mask plus one
+// byte of flags per pixel; the renderer only sees what ApplyTextureChanges uploads.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Coroutine.h"
+#include "engine/core/Handle.h"
+#include "engine/math/Color.h"
+#include "engine/math/RectInt.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+
+class LevelItem;
+struct LevelData;
+
+class LevelItemPart : public jw::Component {
+ public:
+  // Authored.
+  std::string _partName;
+  int materialIndex = 0;
+  float successCondition = 1.0f;
+  bool flip = false;
+
+  // Set by Initialize; -1 before.
+  int textureWidth = -1;
+  int textureHeight = -1;
+  // True while pixelColors holds changes not yet uploaded.
+  bool requiresUpdate = false;
+
+  void Initialize(LevelItem* _levelItem, const LevelData* _levelData);
+
+  const std::string& PartName() const { return _partName; }
+  bool Cleaned() const { return cleaned; }
+  float DirtAmountTotal() const { return dirtAmountTotal; }
+  float DirtAmountLeft() const { return dirtAmountLeft; }
+  // (total - left) / total; a part without dirt counts as clean (1).
+  float LocalProgress() const;
+
+  // 1 when the pixel lies inside the mask and has not been cleaned yet, else 0.
+  float GetPixel(int _xCoord, int _yCoord) const;
+  // Writes one pixel once; ignored outside the mask and on an already cleaned pixel.
+  void SetTexture(int _xCoord, int _yCoord, jw::Color _color);
+  // The hose's footprint: the same as GetPixel summed and SetTexture(opaque black) for every
+  // pixel of `columns` x `rows` from (x0, y0), without the per-pixel calls. Returns the sum.
+  float CleanFootprint(int x0, int y0, int columns, int rows);
+
+  void ApplyTextureChanges();
+  void DecreaseDirtAmount(float _decreaseAmount);
+  void CheckAllCleaned();
+  void CleanAll();
+  void SetVisualIndicatorValue(float _value);
+
+  // The blink of the first material's "_EmissionColor": `_cycle` fades of `_duration` seconds,
+  // black to white on even fades and back on odd ones.
+  jw::Coroutine CleanedIndicator(float _duration, int _cycle);
+
+  // Authoring shortcut: the template builder, which generated the shared mask, already knows
+  // its summed red (counted in the same order as Initialize counts). Used only when the
+  // material still carries that very texture.
+  void SetKnownMaskRedSum(uint64_t sourceTextureId, float redSum);
+
+  // Read access for the level object, the hose and tests.
+  const LevelItem* AttachedLevelItem() const { return attachedLevelItem.Get(); }
+  const std::shared_ptr<jw::Texture2D>& DirtMaskTexture() const { return dirtMaskTexture; }
+  const std::shared_ptr<jw::Material>& InstantiatedMaterial() const { return instantiatedMaterial; }
+  std::span<const jw::Color> PixelColors() const { return pixelColors; }
+  bool IsPixelCleaned(int x, int y) const;
+  // Changed since the last upload (empty when nothing is pending).
+  jw::RectInt PendingRect() const { return pendingRect; }
+
+  // Summed red of a mask, x outer and y inner, as the dirt count needs it.
+  static float SumRed(const jw::Texture2D& mask);
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  void SetDirtAmount();
+  void DoneCleaning();
+  void MarkChanged(int x, int y, int w, int h);
+  void WriteProgressToHud() const;
+
+  jw::Handle<LevelItem> attachedLevelItem;
+  jw::Handle<jw::Renderer> _rend;
+  std::shared_ptr<jw::Material> instantiatedMaterial;
+  std::shared_ptr<jw::Texture2D> dirtMaskTexture;
+  float dirtAmountTotal = 0.0f;
+  float dirtAmountLeft = 0.0f;
+  std::span<jw::Color> pixelColors;
+  bool cleaned = false;
+  std::vector<uint8_t> cheapPixel;  // 0 dirty, 1 cleaned (bytes, so runs test 8 at a time)
+  jw::RectInt pendingRect{};
+  uint64_t knownSourceId = 0;
+  float knownRedSum = 0.0f;
+  bool hasKnownRedSum = false;
+};
