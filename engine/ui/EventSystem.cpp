@@ -1,0 +1,163 @@
+#include "engine/ui/EventSystem.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/UiSystem.h"
+
+namespace jw {
+
+namespace {
+
+bool HasHandler(const SceneObject* o) {
+  for (const auto& c : o->Components()) {
+    if (c->IsDestroyRequested() || !c->Enabled()) continue;
+    Component* comp = c.get();
+    if (dynamic_cast<IPointerDownHandler*>(comp) || dynamic_cast<IDragHandler*>(comp) ||
+        dynamic_cast<IPointerUpHandler*>(comp) || dynamic_cast<IPointerClickHandler*>(comp))
+      return true;
+  }
+  return false;
+}
+
+// The receiving object for a hit: the first one up the tree with a handler, else the hit itself.
+SceneObject* ResolveTarget(Graphic* hit) {
+  if (hit == nullptr) return nullptr;
+  for (Transform* t = &hit->GetTransform(); t != nullptr; t = t->Parent()) {
+    if (HasHandler(t->GetSceneObject())) return t->GetSceneObject();
+  }
+  return hit->GetSceneObject();
+}
+
+// Calls `fn` on every live, enabled handler of type H on the object (in component order).
+template <class H, class F>
+void Send(const Handle<SceneObject>& target, F&& fn) {
+  SceneObject* o = target.Get();
+  if (o == nullptr || o->IsDestroyRequested() || !o->ActiveInHierarchy()) return;
+  std::vector<Handle<Component>> receivers;
+  for (const auto& c : o->Components()) {
+    if (!c->IsDestroyRequested() && c->Enabled() && dynamic_cast<H*>(c.get()) != nullptr) receivers.emplace_back(c.get());
+  }
+  for (const auto& h : receivers) {
+    // A handler may disable or destroy the others; re-check each before calling.
+    Component* c = h.Get();
+    if (c == nullptr || c->IsDestroyRequested() || !c->Enabled() || !o->ActiveInHierarchy()) continue;
+    fn(*dynamic_cast<H*>(c));
+  }
+}
+
+// Whether this object's enabled canvas groups let presses through (and if one stops the walk).
+bool OwnGroupsBlock(const RectTransform* rect, bool& resets) {
+  bool blocks = true;
+  resets = false;
+  if (rect == nullptr) return blocks;
+  for (const CanvasGroup* g : rect->Groups()) {
+    if (!g->Enabled() || g->IsDestroyRequested()) continue;
+    blocks = blocks && g->BlocksRaycasts();
+    if (g->IgnoreParentGroups()) resets = true;
+  }
+  return blocks;
+}
+
+// Depth-first in draw order; the last hit wins, so the result is the top-most graphic. The
+// parent's rectangle and the groups' verdict are handed down, so nothing walks back up.
+void CollectHit(Transform& t, const Rect& parentRect, bool parentBlocks, Vector2 p, Graphic*& best) {
+  SceneObject* o = t.GetSceneObject();
+  if (!o->ActiveInHierarchy()) return;
+  const RectTransform* rect = o->GetComponent<RectTransform>();
+  const Rect own = rect != nullptr ? rect->RectWithin(parentRect) : Rect{};
+  bool resets = false;
+  const bool ownBlocks = OwnGroupsBlock(rect, resets);
+  const bool blocks = (resets || parentBlocks) && ownBlocks;
+  if (blocks && rect != nullptr) {
+    bool inside = false;
+    bool tested = false;
+    for (Graphic* g : rect->Graphics()) {
+      if (!g->RaycastTarget() || !g->Enabled() || g->IsDestroyRequested()) continue;
+      if (!tested) {
+        inside = rect->ContainsScreenPointIn(p, own);
+        tested = true;
+      }
+      if (inside) best = g;
+    }
+  }
+  for (Transform* child : t.Children()) CollectHit(*child, own, blocks, p, best);
+}
+
+}  // namespace
+
+Graphic* EventSystem::RaycastTop(Vector2 screenPoint) const {
+  Graphic* best = nullptr;
+  for (Canvas* canvas : UiSystem::Get().CanvasesInDrawOrder()) {
+    if (!canvas->IsRootCanvas()) continue;
+    CollectHit(canvas->GetTransform(), Rect{}, true, screenPoint, best);
+  }
+  return best;
+}
+
+SceneObject* EventSystem::PressTargetAt(Vector2 screenPoint) const { return ResolveTarget(RaycastTop(screenPoint)); }
+
+SceneObject* EventSystem::PressTargetOf(int pointerId) const {
+  const auto it = pointers.find(pointerId);
+  return it == pointers.end() ? nullptr : it->second.pressTarget.Get();
+}
+
+bool EventSystem::IsPointerOverUi(int pointerId) const {
+  const auto it = pointers.find(pointerId);
+  return it != pointers.end() && it->second.hitUi;
+}
+
+bool EventSystem::BackPressed() const { return Engine::Get().Service<Input>().BackPressed(); }
+
+void EventSystem::Process(const std::vector<PointerEvent>& events) {
+  for (const PointerEvent& e : events) Process(e);
+}
+
+void EventSystem::Process(const PointerEvent& e) {
+  switch (e.phase) {
+    case PointerPhase::Press: Press(e); break;
+    case PointerPhase::Drag: Drag(e); break;
+    case PointerPhase::Release: Release(e, true); break;
+  }
+}
+
+void EventSystem::Press(const PointerEvent& e) {
+  if (pointers.count(e.pointerId) != 0) Release(e, false);
+  Graphic* hit = RaycastTop(e.position);
+  PointerState state;
+  state.hitUi = hit != nullptr;
+  state.pressTarget = ResolveTarget(hit);
+  state.pressPosition = e.position;
+  state.lastPosition = e.position;
+  pointers[e.pointerId] = state;
+  PointerEventData data{e.pointerId, e.position, e.position, {}, state.pressTarget.Get()};
+  Send<IPointerDownHandler>(state.pressTarget, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+}
+
+void EventSystem::Drag(const PointerEvent& e) {
+  const auto it = pointers.find(e.pointerId);
+  if (it == pointers.end()) return;  // a drag without a press (the press landed before we ran)
+  PointerState& s = it->second;
+  const PointerEventData data{e.pointerId, e.position, s.pressPosition, e.position - s.lastPosition, s.pressTarget.Get()};
+  s.lastPosition = e.position;
+  const Handle<SceneObject> target = s.pressTarget;
+  Send<IDragHandler>(target, [&](IDragHandler& h) { h.OnDrag(data); });
+}
+
+void EventSystem::Release(const PointerEvent& e, bool allowClick) {
+  const auto it = pointers.find(e.pointerId);
+  if (it == pointers.end()) return;
+  const PointerState s = it->second;
+  pointers.erase(it);
+  const PointerEventData data{e.pointerId, e.position, s.pressPosition, e.position - s.lastPosition, s.pressTarget.Get()};
+  Send<IPointerUpHandler>(s.pressTarget, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+  if (!allowClick || s.pressTarget.Get() == nullptr) return;
+  if (PressTargetAt(e.position) != s.pressTarget.Get()) return;
+  Send<IPointerClickHandler>(s.pressTarget, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+}
+
+}  // namespace jw

@@ -1,0 +1,62 @@
+// Routes this frame's pointer events (jw::Input, written by the backend) to the interface.
+//
+// Press: the top-most raycast-target graphic under the point (last canvas in draw order, last
+// element in the tree) is the element hit; walking up from it, the first object with a pointer
+// handler becomes that pointer's press target and gets OnPointerDown. A hit graphic with no
+// handler above it still takes the press (that is how panels block what lies under them).
+// Drag and release of the pointer go to its press target, wherever the pointer is. The
+// release is a click when the element under the release resolves to the same press target.
+// A second press of a pointer id that is still down first releases the old press (no click).
+// A press target destroyed or hidden while held simply stops receiving events. Hit tests use
+// the tree as last laid out (the UiSystem lays it out just before routing).
+#pragma once
+
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Input.h"
+#include "engine/core/SceneObject.h"
+#include "engine/math/Vector2.h"
+
+namespace jw {
+
+class Graphic;
+
+class EventSystem {
+ public:
+  // Delivers the events in order (the UiSystem calls this from its early frame hook).
+  void Process(const std::vector<PointerEvent>& events);
+  void Process(const PointerEvent& e);
+
+  // The top-most raycast-target graphic under the point, or none.
+  Graphic* RaycastTop(Vector2 screenPoint) const;
+  // The object that would receive a press at the point, or none.
+  SceneObject* PressTargetAt(Vector2 screenPoint) const;
+  // The press target a held pointer is bound to, or none (also none when that pointer is up).
+  SceneObject* PressTargetOf(int pointerId) const;
+  bool IsPointerDown(int pointerId) const { return pointers.count(pointerId) != 0; }
+  // True when a held pointer pressed on the interface (desktop controls leave it alone).
+  bool IsPointerOverUi(int pointerId) const;
+  // Forget every held pointer without sending releases (tests, scene change).
+  void Reset() { pointers.clear(); }
+
+  // The back key went down this frame (Escape, the phone's back button, a gamepad's back).
+  bool BackPressed() const;
+
+ private:
+  struct PointerState {
+    Handle<SceneObject> pressTarget;
+    bool hitUi = false;
+    Vector2 pressPosition;
+    Vector2 lastPosition;
+  };
+
+  void Press(const PointerEvent& e);
+  void Drag(const PointerEvent& e);
+  void Release(const PointerEvent& e, bool allowClick);
+
+  std::unordered_map<int, PointerState> pointers;
+};
+
+}  // namespace jw

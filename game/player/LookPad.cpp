@@ -1,0 +1,25 @@
+#include "game/player/LookPad.h"
+
+void LookPad::OnPointerDown(const jw::PointerEventData& e) {
+  if (dragID != -1) return;
+  dragID = e.pointerId;
+  startPos = e.position;
+  onStart.Invoke();
+}
+
+void LookPad::OnDrag(const jw::PointerEventData& e) {
+  if (e.pointerId != dragID) return;
+  onDrag.Invoke(e.position - startPos);
+  startPos = e.position;
+}
+
+void LookPad::OnPointerUp(const jw::PointerEventData& e) {
+  if (e.pointerId != dragID) return;
+  onEnd.Invoke();
+  dragID = -1;
+}
+
+void LookPad::OnReset() {
+  onEnd.Invoke();
+  dragID = -1;
+}
