@@ -10,8 +10,14 @@ function(jetwash_target target)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
   if(JETWASH_FUZZ)
-    # Coverage instrumentation for everything the fuzzers reach; only the fuzzers link libFuzzer.
+    # Coverage instrumentation for everything the fuzzers reach; only the fuzzers link libFuzzer,
+    # everything else needs the sanitizer runtimes.
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined)
+    if(kind STREQUAL "EXECUTABLE")
+      target_link_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined)
+    else()
+      target_link_options(${target} INTERFACE -fsanitize=fuzzer-no-link,address,undefined)
+    endif()
   endif()
 endfunction()
 

@@ -4,7 +4,6 @@
 #include <sys/utsname.h>
 
 #include <atomic>
-#include <cstdlib>
 
 #include "engine/core/Log.h"
 
@@ -64,14 +63,6 @@ std::string Application::CompanyName() { return "Jetwash"; }
 std::string Application::Version() { return "0.1.0"; }
 std::string Application::DataPath() { return State().dataPath; }
 void Application::SetDataPath(std::string path) { State().dataPath = std::move(path); }
-
-std::string Application::DefaultDataPath() {
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/jetwash";
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] != '\0') return std::string(home) + "/.local/share/jetwash";
-  return "jetwash-data";
-}
 
 int SystemInfo::SystemMemorySize() {
   if (State().memoryMb < 0) {

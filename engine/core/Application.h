@@ -28,8 +28,6 @@ struct Application {
   static std::string Version();
   static std::string DataPath();  // the data folder (preferences, analytics, logs)
   static void SetDataPath(std::string path);
-  // $XDG_DATA_HOME/jetwash, else ~/.local/share/jetwash, else ./jetwash-data.
-  static std::string DefaultDataPath();
 };
 
 struct SystemInfo {
