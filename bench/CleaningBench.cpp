@@ -1,13 +1,14 @@
 // Cleaning speed on one core: one physics step of spraying the car (ray cast + 64 x 64
 // footprint on a 1024 x 1024 mask), the footprint alone on dirty and on clean pixels against
-// memset, the level start of the car with every mask at 1024 x 1024 (cold and warm), the mask
-// upload of the changed rectangle against the whole mask, and a whole headless frame while
-// spraying. Masks are generated once, as content loading does, before anything is timed.
+// memset, the level start of the car with every mask at 1024 x 1024 (cold, warm and first
+// start after the content-load warm-up, and that warm-up itself), the mask upload of the
+// changed rectangle against the whole mask, and a whole headless frame while spraying. Masks are generated once, as content loading does, before anything is timed.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -298,8 +299,13 @@ void BM_MemsetFootprint(benchmark::State& state) {
 }
 BENCHMARK(BM_MemsetFootprint);
 
-// Level start of the car: template built, every mask copied, totals counted.
-void LevelStart(benchmark::State& state, bool cold) {
+// Level start of the car: template built, every mask copied, totals counted. Warm: the
+// previous level's copies are reused (second level on). Cold: the pool is empty, as at the
+// first level of a process without a warm-up. AfterWarmUp: the pool is empty, then warmed on
+// another thread as the preload step does (untimed: it runs while content loads).
+enum class StartKind { Warm, Cold, AfterWarmUp };
+
+void LevelStart(benchmark::State& state, StartKind kind) {
   const auto car = Car1024();
   if (!car) {
     state.SkipWithError("no car content");
@@ -314,38 +320,57 @@ void LevelStart(benchmark::State& state, bool cold) {
   const LevelData data;
   size_t parts = 0;
   long rssGrowth = 0;
+  size_t fresh = 0;
   for (auto _ : state) {
-    if (cold) {
-      state.PauseTiming();
-      MaskCopyPool::Clear();
-      const long before = ResidentBytes();
-      state.ResumeTiming();
-      LevelItem* level = levelTemplate.Instantiate(nullptr);
-      hose->Initialize(level, data);
-      state.PauseTiming();
-      rssGrowth = ResidentBytes() - before;
-      parts = level->levelItemParts.size();
-      level->DestroyLevel();
-      engine.RunFrame(0.0);
-      state.ResumeTiming();
-    } else {
-      LevelItem* level = levelTemplate.Instantiate(nullptr);
-      hose->Initialize(level, data);
-      state.PauseTiming();
-      parts = level->levelItemParts.size();
-      level->DestroyLevel();
-      engine.RunFrame(0.0);
-      state.ResumeTiming();
-    }
+    state.PauseTiming();
+    if (kind != StartKind::Warm) MaskCopyPool::Clear();
+    if (kind == StartKind::AfterWarmUp) std::thread([&] { MaskCopyPool::Warm(*car); }).join();
+    const MaskCopyPool::Counts before = MaskCopyPool::Totals();
+    const long rssBefore = ResidentBytes();
+    state.ResumeTiming();
+    LevelItem* level = levelTemplate.Instantiate(nullptr);
+    hose->Initialize(level, data);
+    state.PauseTiming();
+    rssGrowth = ResidentBytes() - rssBefore;
+    const MaskCopyPool::Counts after = MaskCopyPool::Totals();
+    fresh = (after.copiesMade - before.copiesMade) + (after.flagsMade - before.flagsMade);
+    parts = level->levelItemParts.size();
+    level->DestroyLevel();
+    engine.RunFrame(0.0);
+    state.ResumeTiming();
   }
   state.counters["parts"] = static_cast<double>(parts);
   state.counters["bytes_per_part"] = static_cast<double>(kMask) * kMask * (sizeof(jw::Color) + 1);
-  if (cold) state.counters["rss_growth_per_part"] = parts > 0 ? static_cast<double>(rssGrowth) / static_cast<double>(parts) : 0.0;
+  // Copies and flag arrays made in fresh memory by the last start (0 when all were reused).
+  state.counters["fresh_allocations"] = static_cast<double>(fresh);
+  state.counters["rss_growth_per_part"] = parts > 0 ? static_cast<double>(rssGrowth) / static_cast<double>(parts) : 0.0;
 }
-void BM_LevelStartWarm(benchmark::State& state) { LevelStart(state, false); }
-void BM_LevelStartCold(benchmark::State& state) { LevelStart(state, true); }
+void BM_LevelStartWarm(benchmark::State& state) { LevelStart(state, StartKind::Warm); }
+void BM_LevelStartCold(benchmark::State& state) { LevelStart(state, StartKind::Cold); }
+void BM_LevelStartAfterWarmUp(benchmark::State& state) { LevelStart(state, StartKind::AfterWarmUp); }
 BENCHMARK(BM_LevelStartWarm)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_LevelStartCold)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LevelStartAfterWarmUp)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The warm-up itself, as the preload step pays it on its worker thread: one level's copies
+// and flags made and touched in an empty pool.
+void BM_MaskPoolWarmUp(benchmark::State& state) {
+  const auto car = Car1024();
+  if (!car) {
+    state.SkipWithError("no car content");
+    return;
+  }
+  size_t bytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    MaskCopyPool::Clear();
+    state.ResumeTiming();
+    bytes = MaskCopyPool::Warm(*car);
+  }
+  MaskCopyPool::Clear();
+  state.counters["bytes_held"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_MaskPoolWarmUp)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The upload while spraying: two steps' footprints converted to RGBA8, against the whole mask.
 void BM_UploadChangedRect(benchmark::State& state) {

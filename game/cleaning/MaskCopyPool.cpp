@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <mutex>
+
+#include "game/levels/ContentDatabase.h"
+#include "game/levels/ObjectRecipe.h"
 
 namespace {
 
@@ -12,10 +16,39 @@ struct PoolState {
   std::vector<std::vector<uint8_t>> flags;
   size_t idleBytes = 0;
   size_t idleLimit = size_t{512} << 20;
+  MaskCopyPool::Counts counts;
 };
 
-size_t TextureBytes(const jw::Texture2D& t) {
-  return static_cast<size_t>(t.Width()) * static_cast<size_t>(t.Height()) * sizeof(jw::Color);
+size_t TextureBytes(int width, int height) {
+  return static_cast<size_t>(width) * static_cast<size_t>(height) * sizeof(jw::Color);
+}
+
+size_t TextureBytes(const jw::Texture2D& t) { return TextureBytes(t.Width(), t.Height()); }
+
+struct MaskSize {
+  int width = 0;
+  int height = 0;
+  size_t Pixels() const { return static_cast<size_t>(width) * static_cast<size_t>(height); }
+};
+
+// The sizes a level start of `recipe` copies: one per cleanable part with a mask.
+std::vector<MaskSize> MaskSizes(const ObjectRecipe& recipe) {
+  std::vector<MaskSize> out;
+  for (const PartRecipe& part : recipe.parts) {
+    if (part.cleanable && part.dirtMask) out.push_back({part.dirtMask->Width(), part.dirtMask->Height()});
+  }
+  return out;
+}
+
+// Index of the smallest flag array of at least `count` bytes not taken yet, or -1. Smallest,
+// so a small part never takes the array a larger part of the same level needs.
+long BestFitFlags(const std::vector<std::vector<uint8_t>>& flags, const std::vector<bool>* taken, size_t count) {
+  long best = -1;
+  for (size_t i = 0; i < flags.size(); ++i) {
+    if ((taken != nullptr && (*taken)[i]) || flags[i].capacity() < count) continue;
+    if (best < 0 || flags[i].capacity() < flags[static_cast<size_t>(best)].capacity()) best = static_cast<long>(i);
+  }
+  return best;
 }
 
 // Shared with every deleter, so a copy released after the pool's own static is gone still
@@ -65,6 +98,9 @@ std::shared_ptr<jw::Texture2D> MaskCopyPool::CopyOf(const jw::Texture2D& source)
       reused = std::move(*it);
       s.textures.erase(it);
       s.idleBytes -= TextureBytes(*reused);
+      ++s.counts.copiesReused;
+    } else {
+      ++s.counts.copiesMade;
     }
   }
   if (!reused) return Adopt(std::make_unique<jw::Texture2D>(source));
@@ -80,11 +116,15 @@ std::vector<uint8_t> MaskCopyPool::TakeFlags(size_t count) {
   {
     PoolState& s = *State();
     std::lock_guard<std::mutex> guard(s.lock);
-    auto it = std::find_if(s.flags.begin(), s.flags.end(), [&](const auto& f) { return f.capacity() >= count; });
-    if (it != s.flags.end()) {
+    const long best = BestFitFlags(s.flags, nullptr, count);
+    if (best >= 0) {
+      const auto it = s.flags.begin() + best;
       out = std::move(*it);
       s.flags.erase(it);
       s.idleBytes -= out.capacity();
+      ++s.counts.flagsReused;
+    } else if (count > 0) {
+      ++s.counts.flagsMade;
     }
   }
   out.assign(count, 0);
@@ -120,4 +160,100 @@ void MaskCopyPool::Clear() {
   s.textures.clear();
   s.flags.clear();
   s.idleBytes = 0;
+}
+
+size_t MaskCopyPool::Warm(const ObjectRecipe& recipe) {
+  // One warm-up at a time, so two callers never both fill the same shortfall.
+  static std::mutex warmLock;
+  std::lock_guard<std::mutex> warmGuard(warmLock);
+
+  const std::vector<MaskSize> sizes = MaskSizes(recipe);
+  std::vector<MaskSize> texturesToMake;
+  std::vector<size_t> flagsToMake;
+  size_t budget = 0;
+  {
+    PoolState& s = *State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    std::vector<bool> textureTaken(s.textures.size(), false);
+    for (const MaskSize& size : sizes) {
+      bool found = false;
+      for (size_t i = 0; i < s.textures.size() && !found; ++i) {
+        found = !textureTaken[i] && s.textures[i]->Width() == size.width && s.textures[i]->Height() == size.height;
+        if (found) textureTaken[i] = true;
+      }
+      if (!found) texturesToMake.push_back(size);
+    }
+    // Largest first, each taking the smallest idle array that fits.
+    std::vector<size_t> counts;
+    for (const MaskSize& size : sizes) counts.push_back(size.Pixels());
+    std::sort(counts.begin(), counts.end(), std::greater<>());
+    std::vector<bool> flagsTaken(s.flags.size(), false);
+    for (const size_t count : counts) {
+      const long best = BestFitFlags(s.flags, &flagsTaken, count);
+      if (best >= 0) {
+        flagsTaken[static_cast<size_t>(best)] = true;
+      } else {
+        flagsToMake.push_back(count);
+      }
+    }
+    budget = s.idleLimit > s.idleBytes ? s.idleLimit - s.idleBytes : 0;
+  }
+
+  // Made outside the lock: touching fresh memory is the slow part. Every byte is written (not
+  // zero, so no allocator can hand out untouched zero pages instead); the level start
+  // overwrites them all anyway. Copies first: they are 16 of every 17 bytes a part needs.
+  std::vector<std::unique_ptr<jw::Texture2D>> textures;
+  std::vector<std::vector<uint8_t>> flags;
+  size_t bytes = 0;
+  for (const MaskSize& size : texturesToMake) {
+    const size_t b = TextureBytes(size.width, size.height);
+    if (bytes + b > budget) continue;
+    textures.push_back(std::make_unique<jw::Texture2D>(size.width, size.height, jw::Color::Black()));
+    bytes += b;
+  }
+  for (const size_t count : flagsToMake) {
+    if (bytes + count > budget) continue;
+    flags.emplace_back(count, uint8_t{1});
+    bytes += flags.back().capacity();
+  }
+  if (textures.empty() && flags.empty()) return 0;
+
+  PoolState& s = *State();
+  std::lock_guard<std::mutex> guard(s.lock);
+  s.counts.texturesWarmed += textures.size();
+  s.counts.flagsWarmed += flags.size();
+  for (auto& t : textures) s.textures.push_back(std::move(t));
+  for (auto& f : flags) s.flags.push_back(std::move(f));
+  s.idleBytes += bytes;
+  Trim(s);  // a level may have released copies meanwhile
+  return bytes;
+}
+
+size_t MaskCopyPool::Warm(const ContentDatabase& content, int levelIndex) {
+  const auto& list = content.Levels().levelList;
+  if (levelIndex < 0 || static_cast<size_t>(levelIndex) >= list.size()) return 0;
+  const std::shared_ptr<const ObjectRecipe>& recipe = list[static_cast<size_t>(levelIndex)].levelItemRecipe;
+  return recipe ? Warm(*recipe) : 0;
+}
+
+int MaskCopyPool::LargestLevel(const ContentDatabase& content) {
+  const auto& list = content.Levels().levelList;
+  int largest = -1;
+  size_t largestBytes = 0;
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (!list[i].levelItemRecipe) continue;
+    size_t bytes = 0;
+    for (const MaskSize& size : MaskSizes(*list[i].levelItemRecipe)) bytes += size.Pixels() * (sizeof(jw::Color) + 1);
+    if (largest < 0 || bytes > largestBytes) {
+      largest = static_cast<int>(i);
+      largestBytes = bytes;
+    }
+  }
+  return largest;
+}
+
+MaskCopyPool::Counts MaskCopyPool::Totals() {
+  PoolState& s = *State();
+  std::lock_guard<std::mutex> guard(s.lock);
+  return s.counts;
 }
