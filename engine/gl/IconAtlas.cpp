@@ -1,0 +1,247 @@
+#include "engine/gl/IconAtlas.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <functional>
+
+namespace jw {
+namespace {
+
+struct P {
+  float x, y;
+};
+struct Rgba {
+  float r = 0, g = 0, b = 0, a = 0;
+};
+
+// Signed distances in the icon's square, -1..1 on both axes, y up.
+float Circle(P p, P c, float r) { return std::hypot(p.x - c.x, p.y - c.y) - r; }
+float Box(P p, P c, P half, float radius = 0.0f) {
+  const float dx = std::fabs(p.x - c.x) - half.x + radius;
+  const float dy = std::fabs(p.y - c.y) - half.y + radius;
+  const float ox = std::max(dx, 0.0f), oy = std::max(dy, 0.0f);
+  return std::hypot(ox, oy) + std::min(std::max(dx, dy), 0.0f) - radius;
+}
+float Segment(P p, P a, P b, float halfWidth) {
+  const float bx = b.x - a.x, by = b.y - a.y;
+  const float t = std::clamp(((p.x - a.x) * bx + (p.y - a.y) * by) / (bx * bx + by * by), 0.0f, 1.0f);
+  return std::hypot(p.x - a.x - bx * t, p.y - a.y - by * t) - halfWidth;
+}
+bool InPolygon(P p, const std::vector<P>& poly) {
+  bool inside = false;
+  for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+    if ((poly[i].y > p.y) != (poly[j].y > p.y) &&
+        p.x < (poly[j].x - poly[i].x) * (p.y - poly[i].y) / (poly[j].y - poly[i].y) + poly[i].x) {
+      inside = !inside;
+    }
+  }
+  return inside;
+}
+P Rotate(P p, float degrees) {
+  const float a = degrees * 3.14159265f / 180.0f;
+  return {p.x * std::cos(a) - p.y * std::sin(a), p.x * std::sin(a) + p.y * std::cos(a)};
+}
+Rgba Solid(float r, float g, float b) { return {r, g, b, 1.0f}; }
+const Rgba kWhite = Solid(1, 1, 1);
+const Rgba kNone{};
+
+std::vector<P> StarPolygon(float outer, float inner, P centre = {0, 0}) {
+  std::vector<P> pts;
+  for (int i = 0; i < 10; ++i) {
+    const float a = (90.0f + 36.0f * static_cast<float>(i)) * 3.14159265f / 180.0f;
+    const float r = (i % 2 == 0) ? outer : inner;
+    pts.push_back({centre.x + r * std::cos(a), centre.y + r * std::sin(a)});
+  }
+  return pts;
+}
+
+using IconFn = std::function<Rgba(P)>;
+
+struct IconDef {
+  const char* name;
+  IconFn fn;
+};
+
+std::vector<IconDef> Definitions() {
+  static const std::vector<P> star = StarPolygon(0.95f, 0.4f, {0.0f, -0.05f});
+  static const std::vector<P> gem = {{-0.85f, 0.3f}, {-0.5f, 0.72f}, {0.5f, 0.72f}, {0.85f, 0.3f}, {0.0f, -0.88f}};
+  return {
+      {"coin", [](P p) {
+         if (Circle(p, {0, 0}, 0.92f) > 0) return kNone;
+         if (Circle(p, {0, 0}, 0.78f) > 0) return Solid(0.85f, 0.58f, 0.08f);
+         const float ring = std::fabs(Circle(p, {0, 0}, 0.58f)) - 0.05f;
+         if (ring < 0) return Solid(0.88f, 0.62f, 0.1f);
+         if (Box(p, {0, 0}, {0.09f, 0.34f}, 0.04f) < 0) return Solid(0.86f, 0.6f, 0.1f);
+         return p.y > 0.35f - p.x * 0.3f ? Solid(1.0f, 0.9f, 0.45f) : Solid(1.0f, 0.8f, 0.25f);
+       }},
+      {"gem", [](P p) {
+         if (!InPolygon(p, gem)) return kNone;
+         if (std::fabs(p.y - 0.3f) < 0.035f) return Solid(0.12f, 0.55f, 0.8f);
+         if (p.y > 0.3f) return std::fabs(p.x) < 0.25f ? Solid(0.75f, 0.97f, 1.0f) : Solid(0.5f, 0.9f, 1.0f);
+         return p.x < 0 ? Solid(0.2f, 0.72f, 0.95f) : Solid(0.12f, 0.58f, 0.88f);
+       }},
+      {"lock", [](P p) {
+         const float body = Box(p, {0, -0.3f}, {0.66f, 0.52f}, 0.14f);
+         const float hole = std::min(Circle(p, {0, -0.2f}, 0.13f), Box(p, {0, -0.42f}, {0.055f, 0.2f}));
+         if (body < 0 && hole > 0) return kWhite;
+         const float shackle = std::fabs(Circle(p, {0, 0.3f}, 0.42f)) - 0.11f;
+         if (shackle < 0 && p.y > 0.2f) return kWhite;
+         return kNone;
+       }},
+      {"gear", [](P p) {
+         float d = Circle(p, {0, 0}, 0.6f);
+         for (int k = 0; k < 8; ++k) {
+           const P q = Rotate(p, -45.0f * static_cast<float>(k));
+           d = std::min(d, Box(q, {0, 0.72f}, {0.15f, 0.2f}, 0.04f));
+         }
+         if (d < 0 && Circle(p, {0, 0}, 0.26f) > 0) return kWhite;
+         return kNone;
+       }},
+      {"back", [](P p) {
+         const bool head = InPolygon(p, {{-0.85f, 0.0f}, {-0.1f, 0.68f}, {-0.1f, -0.68f}});
+         if (head || Box(p, {0.3f, 0}, {0.5f, 0.18f}, 0.06f) < 0) return kWhite;
+         return kNone;
+       }},
+      {"water", [](P p) {
+         const bool drop = Circle(p, {0, -0.28f}, 0.56f) < 0 || InPolygon(p, {{0.0f, 0.95f}, {-0.5f, -0.05f}, {0.5f, -0.05f}});
+         if (!drop) return kNone;
+         if (Segment(p, {-0.28f, -0.05f}, {-0.18f, -0.45f}, 0.07f) < 0) return Rgba{1, 1, 1, 0.45f};
+         return kWhite;
+       }},
+      {"rotate", [](P p) {
+         const float ring = std::fabs(Circle(p, {0, 0}, 0.6f)) - 0.13f;
+         const float angle = std::atan2(p.y, p.x) * 180.0f / 3.14159265f;  // -180..180
+         const bool arc = ring < 0 && !(angle > 40.0f && angle < 110.0f);
+         const bool head = InPolygon(p, {{0.25f, 0.58f}, {0.85f, 0.9f}, {0.75f, 0.22f}});
+         return arc || head ? kWhite : kNone;
+       }},
+      {"crouch", [](P p) {
+         float d = Circle(p, {0.18f, 0.55f}, 0.2f);
+         d = std::min(d, Segment(p, {0.08f, 0.25f}, {-0.3f, -0.1f}, 0.14f));
+         d = std::min(d, Segment(p, {-0.3f, -0.1f}, {0.32f, -0.28f}, 0.12f));
+         d = std::min(d, Segment(p, {0.32f, -0.28f}, {0.12f, -0.78f}, 0.11f));
+         d = std::min(d, Segment(p, {0.05f, 0.15f}, {0.45f, 0.0f}, 0.08f));
+         d = std::min(d, Box(p, {0, -0.9f}, {0.85f, 0.05f}));
+         return d < 0 ? kWhite : kNone;
+       }},
+      {"eye", [](P p) {
+         const float almond = std::max(Circle(p, {0, -0.62f}, 1.05f), Circle(p, {0, 0.62f}, 1.05f));
+         const float outline = std::fabs(almond + 0.06f) - 0.07f;
+         if (outline < 0) return kWhite;
+         if (Circle(p, {0, 0}, 0.3f) < 0) return Circle(p, {-0.1f, 0.1f}, 0.08f) < 0 ? Rgba{1, 1, 1, 0.35f} : kWhite;
+         return kNone;
+       }},
+      {"pause", [](P p) {
+         return Box(p, {-0.3f, 0}, {0.15f, 0.62f}, 0.06f) < 0 || Box(p, {0.3f, 0}, {0.15f, 0.62f}, 0.06f) < 0 ? kWhite : kNone;
+       }},
+      {"star", [](P p) {
+         if (!InPolygon(p, star)) return kNone;
+         return p.x < 0 ? Solid(1.0f, 0.86f, 0.3f) : Solid(1.0f, 0.74f, 0.12f);
+       }},
+      {"hand", [](P p) {
+         float d = Box(p, {0.05f, -0.38f}, {0.45f, 0.4f}, 0.18f);
+         d = std::min(d, Box(p, {-0.2f, 0.3f}, {0.12f, 0.55f}, 0.12f));
+         d = std::min(d, Box(p, {0.07f, 0.0f}, {0.11f, 0.2f}, 0.1f));
+         d = std::min(d, Box(p, {0.3f, -0.05f}, {0.11f, 0.18f}, 0.1f));
+         d = std::min(d, Segment(p, {-0.38f, -0.45f}, {-0.62f, -0.1f}, 0.11f));
+         return d < 0 ? kWhite : kNone;
+       }},
+      {"crosshair", [](P p) {
+         float d = std::fabs(Circle(p, {0, 0}, 0.45f)) - 0.06f;
+         d = std::min(d, Segment(p, {0, 0.6f}, {0, 0.95f}, 0.06f));
+         d = std::min(d, Segment(p, {0, -0.6f}, {0, -0.95f}, 0.06f));
+         d = std::min(d, Segment(p, {0.6f, 0}, {0.95f, 0}, 0.06f));
+         d = std::min(d, Segment(p, {-0.6f, 0}, {-0.95f, 0}, 0.06f));
+         d = std::min(d, Circle(p, {0, 0}, 0.08f));
+         return d < 0 ? kWhite : kNone;
+       }},
+      {"circle", [](P p) { return Circle(p, {0, 0}, 0.97f) < 0 ? kWhite : kNone; }},
+  };
+}
+
+std::string Normalise(std::string_view name) {
+  std::string s(name);
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  for (const char* prefix : {"icon_", "icon/", "icons/", "ui/"}) {
+    if (s.rfind(prefix, 0) == 0) s = s.substr(std::char_traits<char>::length(prefix));
+  }
+  return s;
+}
+
+}  // namespace
+
+const std::vector<std::string>& IconAtlas::Names() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> n;
+    for (const IconDef& d : Definitions()) n.push_back(d.name);
+    return n;
+  }();
+  return names;
+}
+
+IconAtlas::IconAtlas() {
+  const std::vector<IconDef> defs = Definitions();
+  const int rows = (static_cast<int>(defs.size()) + kColumns - 1) / kColumns;
+  width = kCell * kColumns;
+  height = kCell * rows;
+  pixels.assign(static_cast<size_t>(width) * height * 4, 0);
+  constexpr int kSub = 4;
+  for (size_t i = 0; i < defs.size(); ++i) {
+    const int cx = static_cast<int>(i) % kColumns * kCell;
+    const int cy = static_cast<int>(i) / kColumns * kCell;
+    for (int y = 0; y < kCell; ++y) {
+      for (int x = 0; x < kCell; ++x) {
+        const auto sample = [&](float fx, float fy) {
+          // A small margin keeps bilinear filtering from bleeding between cells.
+          const float u = (static_cast<float>(x) + fx) / kCell;
+          const float v = (static_cast<float>(y) + fy) / kCell;
+          return defs[i].fn(P{(u * 2.0f - 1.0f) * 1.04f, (1.0f - v * 2.0f) * 1.04f});
+        };
+        Rgba sum;
+        int taken = 0;
+        const auto add = [&](const Rgba& c) {
+          sum.r += c.r * c.a;
+          sum.g += c.g * c.a;
+          sum.b += c.b * c.a;
+          sum.a += c.a;
+          ++taken;
+        };
+        // Flat pixels (all four corners alike) need no supersampling; edges get 4 x 4.
+        const Rgba corners[4] = {sample(0.1f, 0.1f), sample(0.9f, 0.1f), sample(0.1f, 0.9f), sample(0.9f, 0.9f)};
+        bool flat = true;
+        for (const Rgba& c : corners) {
+          flat = flat && c.a == corners[0].a && c.r == corners[0].r && c.g == corners[0].g && c.b == corners[0].b;
+        }
+        if (flat) {
+          add(corners[0]);
+        } else {
+          for (int sy = 0; sy < kSub; ++sy) {
+            for (int sx = 0; sx < kSub; ++sx) add(sample((static_cast<float>(sx) + 0.5f) / kSub, (static_cast<float>(sy) + 0.5f) / kSub));
+          }
+        }
+        const float a = sum.a / static_cast<float>(taken);
+        uint8_t* px = &pixels[(static_cast<size_t>(cy + y) * width + cx + x) * 4];
+        // Straight (not premultiplied) alpha; colour of covered samples only.
+        const float inv = sum.a > 0 ? 1.0f / sum.a : 0.0f;
+        px[0] = static_cast<uint8_t>(std::lround(std::clamp(sum.r * inv, 0.0f, 1.0f) * 255.0f));
+        px[1] = static_cast<uint8_t>(std::lround(std::clamp(sum.g * inv, 0.0f, 1.0f) * 255.0f));
+        px[2] = static_cast<uint8_t>(std::lround(std::clamp(sum.b * inv, 0.0f, 1.0f) * 255.0f));
+        px[3] = static_cast<uint8_t>(std::lround(std::clamp(a, 0.0f, 1.0f) * 255.0f));
+      }
+    }
+  }
+}
+
+std::optional<IconRegion> IconAtlas::Find(std::string_view name) const {
+  const std::string key = Normalise(name);
+  const auto& names = Names();
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (names[i] == key) {
+      return IconRegion{static_cast<int>(i) % kColumns * kCell, static_cast<int>(i) / kColumns * kCell, kCell};
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace jw

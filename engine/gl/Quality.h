@@ -1,0 +1,23 @@
+// What each quality level ("Low", "Medium", "High", QualitySettings' names) changes in the
+// renderer. Every step up is visible and measurable: the 3D view's resolution scale (the
+// interface always draws at full resolution), multisampling, shadow maps, specular.
+#pragma once
+
+namespace jw {
+
+struct QualityProfile {
+  const char* name = "High";
+  float resolutionScale = 1.0f;  // of the window, for the 3D view
+  int msaaSamples = 4;           // 0: none
+  bool shadows = true;
+  int shadowMapSize = 1024;
+  bool specular = true;
+};
+
+inline QualityProfile QualityProfileFor(int level) {
+  if (level <= 0) return {"Low", 0.5f, 0, false, 0, false};
+  if (level == 1) return {"Medium", 0.75f, 2, false, 0, true};
+  return {"High", 1.0f, 4, true, 1024, true};
+}
+
+}  // namespace jw

@@ -1,0 +1,99 @@
+// Draws the 3D world of the engine's RenderWorld for each enabled camera (by depth): sky or
+// clear colour, lit opaque meshes with the dirt shader, then translucent water and splash
+// meshes and particle billboards back to front. On quality levels with shadows a directional
+// shadow map is drawn first; only object-sized meshes cast (rooms would shade everything).
+// Materials: shader "Water" (or "Splash", "Transparent") draws translucent, anything else lit.
+// Properties read: "_BaseColor", "_MainTex"/"_BaseMap", "_DirtMask", "_VisualIndicator",
+// "_EmissionColor", "_Smoothness", "_DirtColor".
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/gl/GlMeshCache.h"
+#include "engine/gl/GlProgram.h"
+#include "engine/gl/GlTextureCache.h"
+#include "engine/gl/Quality.h"
+#include "engine/math/Color.h"
+#include "engine/math/Matrix4x4.h"
+
+namespace jw {
+
+class Camera;
+class MeshRenderer;
+class Material;
+
+struct LightingSettings {
+  Vector3 sunDirection{0.35f, -1.0f, 0.55f};  // direction the light travels
+  Color sunColor{1.0f, 0.96f, 0.88f, 1.0f};
+  Color ambientSky{0.42f, 0.46f, 0.52f, 1.0f};
+  Color ambientGround{0.24f, 0.22f, 0.2f, 1.0f};
+  Color skyZenith{0.30f, 0.52f, 0.86f, 1.0f};
+  Color skyHorizon{0.78f, 0.86f, 0.95f, 1.0f};
+  Color skyGround{0.36f, 0.34f, 0.31f, 1.0f};
+};
+
+struct SceneStats {
+  int drawCalls = 0;
+  int meshesDrawn = 0;
+  int particles = 0;
+  int cameras = 0;
+  double prepareSeconds = 0.0;  // collecting and sorting what to draw (no GL calls)
+};
+
+class SceneRenderer {
+ public:
+  SceneRenderer(GlTextureCache& textures, GlMeshCache& meshes) : textureCache(textures), meshCache(meshes) {}
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  bool Init(std::string& error);
+  // Draws every camera into the bound framebuffer of `width` x `height` pixels.
+  void Draw(int width, int height, const QualityProfile& quality, float time);
+
+  // Draws only `renderers` (lit, no shadows) into the bound framebuffer, cleared to
+  // transparent: thumbnails of models.
+  void DrawIsolated(const std::vector<MeshRenderer*>& renderers, const Matrix4x4& viewProj, Vector3 eye, int width, int height);
+
+  LightingSettings& Lighting() { return lighting; }
+  const SceneStats& Stats() const { return stats; }
+
+ private:
+  struct DrawItem {
+    MeshRenderer* renderer;
+    const GlMesh* mesh;
+    Material* material;
+    GLsizei first;
+    GLsizei count;
+    float distance;
+  };
+  void Collect(const Camera& camera, Vector3 eye);
+  void AddItems(MeshRenderer* renderer, Vector3 eye);
+  void SetLitFrameUniforms(Vector3 eye, bool shadows, bool specular);
+  void DrawShadowMap(const QualityProfile& quality, Vector3 focus);
+  void DrawSky(const Matrix4x4& viewProj);
+  void DrawLit(const DrawItem& item, const Matrix4x4& viewProj, Vector3 eye, const QualityProfile& quality);
+  void DrawWater(const DrawItem& item, const Matrix4x4& viewProj, Vector3 eye, float time);
+  void DrawParticles(const Camera& camera, const Matrix4x4& viewProj);
+  GLuint TextureOr(const std::shared_ptr<class Texture2D>& tex, GLuint fallback);
+
+  GlTextureCache& textureCache;
+  GlMeshCache& meshCache;
+  GlProgram lit, water, depth, sky, particle;
+  GLuint emptyVao = 0;
+  GLuint whiteTexture = 0, blackTexture = 0;
+  GLuint shadowFbo = 0, shadowTexture = 0;
+  int shadowSize = 0;
+  Matrix4x4 lightViewProj;
+  bool shadowsReady = false;
+  GLuint particleVao = 0, particleVbo = 0;
+  std::vector<float> particleData;
+  std::vector<DrawItem> opaque, translucent;
+  LightingSettings lighting;
+  SceneStats stats;
+};
+
+}  // namespace jw

@@ -1,0 +1,580 @@
+#include "scenes/Sandbox.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "game/cleaning/Cleaning.h"
+#include "game/cleaning/LevelItem.h"
+#include "game/cleaning/LevelItemPart.h"
+#include "game/cleaning/WatersprayController.h"
+#include "game/flow/TempData.h"
+#include "game/services/AudioController.h"
+#include "engine/audio/SynthClips.h"
+#include "game/levels/ContentDatabase.h"
+#include "game/levels/LevelObjectFactory.h"
+#include "game/player/Joystick.h"
+#include "game/player/JoystickController.h"
+#include "game/player/LookPad.h"
+#include "game/player/PlayerMovement.h"
+#include "game/tools/GunController.h"
+#include "game/tools/MenuToolSelection.h"
+#include "game/ui/MenuInGame.h"
+#include "scenes/SandboxControls.h"
+
+using namespace jw;
+
+namespace {
+
+struct SandboxState {
+  SandboxOptions options;
+  std::shared_ptr<LevelData> level;  // the record the hose and the object were set up from
+  Handle<LevelItem> levelItem;
+  Handle<MenuInGame> hud;
+  Handle<JoystickController> controls;
+  Handle<Image> crouchButtonImage;
+  Handle<Text> percentText;
+  std::shared_ptr<Sprite> buttonOff = Sprite::Named("circle");
+  std::shared_ptr<Sprite> buttonOn = Sprite::Named("circle");
+  Handle<SceneObject> toast;
+  float revealTime = -1.0f;
+  double lastBack = -10.0;
+  bool keysWalking = false;
+};
+
+SandboxState& State() {
+  static SandboxState s;
+  return s;
+}
+
+constexpr Color kButtonIdle{0.08f, 0.1f, 0.14f, 0.72f};
+constexpr Color kButtonLit{0.2f, 0.62f, 1.0f, 0.95f};
+
+std::shared_ptr<Material> Lit(Color base, float smoothness = 0.5f) {
+  auto m = Material::Create("Standard");
+  m->SetColor("_BaseColor", base);
+  m->SetFloat("_Smoothness", smoothness);
+  return m;
+}
+
+SceneObject* MeshObject(const std::string& name, Transform* parent, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material,
+                        Vector3 position, Vector3 euler = {}, bool collider = false) {
+  SceneObject* o = CreateObject(name, parent);
+  o->GetTransform().SetLocalPosition(position);
+  o->GetTransform().SetLocalEulerAngles(euler);
+  auto* r = o->AddComponent<MeshRenderer>();
+  r->SetMesh(mesh);
+  r->SetSharedMaterial(std::move(material));
+  if (collider) o->AddComponent<MeshCollider>()->SetSharedMesh(mesh);
+  return o;
+}
+
+// A flat disc in the XY plane facing -Z (towards whoever sprays it), for the splash.
+std::shared_ptr<Mesh> SplashDisc(float radius, int segments) {
+  auto mesh = std::make_shared<Mesh>("SplashDisc");
+  std::vector<Vector3> v{{0, 0, 0}};
+  std::vector<Vector3> n{{0, 0, -1}};
+  std::vector<Vector2> uv{{0.5f, 0.5f}};
+  std::vector<uint32_t> t;
+  for (int i = 0; i < segments; ++i) {
+    const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(segments);
+    // A ragged rim reads as spray rather than a plate.
+    const float r = radius * (0.75f + 0.25f * std::fabs(std::sin(a * 3.5f)));
+    v.push_back({std::cos(a) * r, std::sin(a) * r, 0});
+    n.push_back({0, 0, -1});
+    uv.push_back({0.5f + 0.5f * std::cos(a), 1.0f});
+  }
+  for (int i = 0; i < segments; ++i) {
+    t.insert(t.end(), {0u, static_cast<uint32_t>(1 + (i + 1) % segments), static_cast<uint32_t>(1 + i)});
+  }
+  mesh->SetVertices(std::move(v));
+  mesh->SetNormals(std::move(n));
+  mesh->SetUv(std::move(uv));
+  mesh->SetTriangles(std::move(t));
+  return mesh;
+}
+
+void ToggleWater() {
+  if (MenuInGame* hud = State().hud.Get()) hud->ToggleWater();
+}
+void RotateHose() {
+  if (MenuInGame* hud = State().hud.Get()) hud->RotateHose();
+}
+void ToggleCrouch() {
+  TempData::isCrouched = !TempData::isCrouched;
+  if (PlayerMovement* p = PlayerMovement::Instance()) p->SetCameraHeight(TempData::isCrouched);
+  if (Image* i = State().crouchButtonImage.Get()) i->SetColor(TempData::isCrouched ? kButtonLit : kButtonIdle);
+}
+void RevealDirt() { State().revealTime = 0.0f; }
+
+// Stretches the water jet (a unit cylinder along the spray's forward) from the nozzle to the
+// splash, or to the spray's full reach when the splash is hidden.
+class WaterJet : public Component {
+ public:
+  Handle<WatersprayController> spray;
+
+ protected:
+  void LateUpdate() override {
+    const WatersprayController* s = spray.Get();
+    if (s == nullptr) return;
+    float length = s->maxDistance;
+    const MeshRenderer* splash = s->WaterSplashMeshrenderer();
+    if (splash != nullptr && splash->Enabled()) {
+      length = Vector3::Distance(s->GetTransform().Position(), splash->GetTransform().Position());
+    }
+    length = std::max(length, 0.05f);
+    Transform& t = GetTransform();
+    t.SetLocalPosition({0, 0, length * 0.5f});
+    t.SetLocalScale({1.8f, length, 0.7f});
+  }
+};
+
+// Script, desktop controls, the reveal animation and the HUD's extra read-outs.
+class SandboxDirector : public Component {
+ protected:
+  void Update() override {
+    SandboxState& s = State();
+    const long long frame = Time::FrameCount();
+    MenuInGame* hud = s.hud.Get();
+    if (hud != nullptr) {
+      if (frame == s.options.sprayStartFrame && !hud->IsWaterOn()) hud->ToggleWater();
+      if (s.options.sprayStartFrame >= 0 && frame == s.options.sprayStartFrame + s.options.sprayFrames && hud->IsWaterOn()) {
+        hud->ToggleWater();
+      }
+    }
+    if (frame == s.options.revealFrame) RevealDirt();
+    if (s.options.sweep) {
+      // Pixels per frame as a look drag would report them: a slow sway across the object.
+      const float phase = static_cast<float>(frame) * 0.02f;
+      if (PlayerMovement* p = PlayerMovement::Instance()) p->RotateCamera({std::cos(phase) * 0.75f, std::cos(phase * 0.5f) * 0.3f, 0.0f});
+    }
+
+    DesktopControlHandlers handlers;
+    handlers.onMove = [&](Vector2 v) {
+      // Keys and the pad feed the stick's handler; they leave it alone while only the
+      // on-screen stick is in use, and send one zero when they let go.
+      JoystickController* c = s.controls.Get();
+      const bool active = v.x != 0.0f || v.y != 0.0f;
+      if (c != nullptr && (active || s.keysWalking)) c->OnMoveDirectionUpdate(v);
+      s.keysWalking = active;
+    };
+    handlers.onLook = [&](Vector2 v) {
+      // The look pad reports pixels per drag event; a full stick turns like a brisk drag.
+      if (JoystickController* c = s.controls.Get()) c->OnLookDirectionUpdate({v.x * 14.0f, v.y * 14.0f});
+    };
+    handlers.onToggleWater = ToggleWater;
+    handlers.onRotateHose = RotateHose;
+    handlers.onCrouch = ToggleCrouch;
+    handlers.onRevealDirt = RevealDirt;
+    handlers.onBack = [&] {
+      // No menus here yet: the back key asks once, and a second press within two seconds quits.
+      const double now = Time::UnscaledTime();
+      if (now - s.lastBack < 2.0) {
+        Application::Quit();
+        return;
+      }
+      s.lastBack = now;
+    };
+    DispatchDesktopControls(Engine::Get().Service<jw::Input>(), handlers);
+
+    if (SceneObject* toast = s.toast.Get()) {
+      const bool show = Time::UnscaledTime() - s.lastBack < 2.0;
+      if (toast->ActiveSelf() != show) toast->SetActive(show);
+    }
+    if (s.revealTime >= 0.0f) {
+      // Up to about half strength and back over two seconds, like the level's reveal.
+      const float value = 0.5f * std::sin(std::min(s.revealTime / 2.0f, 1.0f) * 3.14159265f);
+      if (LevelItem* item = s.levelItem.Get()) item->SetMaterialHighlight(value);
+      s.revealTime += Time::DeltaTime();
+      if (s.revealTime > 2.0f) {
+        s.revealTime = -1.0f;
+        if (LevelItem* item = s.levelItem.Get()) item->SetMaterialHighlight(0.0f);
+      }
+    }
+  }
+};
+
+// Keeps its rectangle on the screen's safe area (notches, rounded corners, --safe-area).
+class SafeAreaFitter : public Component {
+ protected:
+  void Update() override {
+    const float w = static_cast<float>(std::max(1, Screen::Width()));
+    const float h = static_cast<float>(std::max(1, Screen::Height()));
+    const Rect area = Screen::SafeArea();
+    RectTransform* rt = RectOf(GetSceneObject());
+    rt->SetAnchors({area.x / w, area.y / h}, {(area.x + area.width) / w, (area.y + area.height) / h});
+    rt->SetOffsetMin({0, 0});
+    rt->SetOffsetMax({0, 0});
+  }
+};
+
+void BuildGarage(Transform* root, float size) {
+  const float half = 6.0f * std::max(size, 0.5f);
+  const auto concrete = Lit({0.56f, 0.56f, 0.54f, 1.0f}, 0.15f);
+  const auto wall = Lit({0.78f, 0.76f, 0.7f, 1.0f}, 0.1f);
+  const auto trim = Lit({0.3f, 0.33f, 0.38f, 1.0f}, 0.3f);
+  MeshObject("Floor", root, MeshBuilder::Plane(half * 2, half * 2, 4, 4), concrete, {0, 0, 0}, {}, true);
+  MeshObject("Ceiling", root, MeshBuilder::Box({half * 2, 0.1f, half * 2}), wall, {0, 3.6f, 0});
+  MeshObject("WallBack", root, MeshBuilder::Box({half * 2, 3.6f, 0.2f}), wall, {0, 1.8f, half}, {}, true);
+  MeshObject("WallFront", root, MeshBuilder::Box({half * 2, 3.6f, 0.2f}), wall, {0, 1.8f, -half}, {}, true);
+  MeshObject("WallLeft", root, MeshBuilder::Box({0.2f, 3.6f, half * 2}), wall, {-half, 1.8f, 0}, {}, true);
+  MeshObject("WallRight", root, MeshBuilder::Box({0.2f, 3.6f, half * 2}), wall, {half, 1.8f, 0}, {}, true);
+  MeshObject("Shelf", root, MeshBuilder::Box({0.5f, 0.08f, 2.4f}), trim, {half - 0.35f, 1.5f, 1.0f});
+  MeshObject("Workbench", root, MeshBuilder::Box({0.8f, 0.9f, 2.0f}), trim, {half - 0.5f, 0.45f, -1.5f});
+  MeshObject("Toolbox", root, MeshBuilder::RoundedBox({0.5f, 0.4f, 0.7f}, 0.04f), Lit({0.75f, 0.12f, 0.1f, 1.0f}, 0.6f),
+             {-half + 0.45f, 0.2f, 2.5f});
+  MeshObject("LampPanel", root, MeshBuilder::Box({0.4f, 0.04f, 1.6f}), Lit({1.0f, 1.0f, 0.95f, 1.0f}, 0.0f), {0, 3.53f, 0});
+}
+
+void BuildYard(Transform* root, float size) {
+  const float half = 15.0f * std::max(size, 0.5f);
+  MeshObject("Lawn", root, MeshBuilder::Plane(half * 2, half * 2, 6, 6), Lit({0.36f, 0.55f, 0.25f, 1.0f}, 0.05f), {0, 0, 0}, {}, true);
+  MeshObject("Driveway", root, MeshBuilder::Box({5.0f, 0.02f, 10.0f}), Lit({0.52f, 0.5f, 0.48f, 1.0f}, 0.1f), {0, 0.01f, 0}, {}, true);
+  const auto fence = Lit({0.62f, 0.45f, 0.3f, 1.0f}, 0.1f);
+  MeshObject("FenceBack", root, MeshBuilder::Box({half * 2, 1.2f, 0.08f}), fence, {0, 0.6f, half});
+  MeshObject("FenceLeft", root, MeshBuilder::Box({0.08f, 1.2f, half * 2}), fence, {-half, 0.6f, 0});
+  MeshObject("FenceRight", root, MeshBuilder::Box({0.08f, 1.2f, half * 2}), fence, {half, 0.6f, 0});
+  MeshObject("House", root, MeshBuilder::Box({8.0f, 4.0f, 6.0f}), Lit({0.85f, 0.8f, 0.72f, 1.0f}, 0.1f), {-7.0f, 2.0f, 9.0f});
+}
+
+// The body, the head with the camera, the hands with the gun and nozzle containers, and the
+// spray object the hose shows while the water runs.
+void BuildPlayer(Transform* root) {
+  SceneObject* body = CreateObject("Player", root);
+  SceneObject* head = CreateObject("Main Camera", &body->GetTransform());
+  head->GetTransform().SetLocalPosition({0.0f, 0.4f, 0.0f});
+  auto* camera = head->AddComponent<Camera>();
+  camera->SetMainCamera(true);
+  camera->SetNearClipPlane(0.05f);
+  camera->SetFarClipPlane(200.0f);
+  camera->SetFieldOfView(60.0f);
+  camera->SetClearFlags(CameraClearFlags::Skybox);
+  auto* movement = body->AddComponent<PlayerMovement>();
+  movement->playerTransform = body;
+  movement->playerHeadTransform = head;
+
+  SceneObject* gun = CreateObject("GunContainer", &head->GetTransform());
+  gun->GetTransform().SetLocalPosition({0.2f, -0.22f, 0.5f});
+  gun->GetTransform().SetLocalEulerAngles({-3.0f, -5.0f, 0.0f});
+  SceneObject* nozzle = CreateObject("NozzleContainer", &gun->GetTransform());
+  // Tool models point along their own +Z (the gun's lance does); the nozzle sits on its end.
+  nozzle->GetTransform().SetLocalPosition({0.0f, 0.0f, 0.47f});
+  SceneObject* hands = CreateObject("Hands", root);
+  auto* gunController = hands->AddComponent<GunController>();
+  gunController->gunContainerTransform = gun;
+  gunController->nozzleContainerTransform = nozzle;
+
+  // The spray: at the nozzle's tip; the hose turns it towards the hit and rolls it upright.
+  SceneObject* spray = CreateObject("WaterSpray", &gun->GetTransform());
+  spray->GetTransform().SetLocalPosition({0.0f, 0.0f, 0.52f});
+  spray->SetLayer(Layers::IgnoreRaycast);
+  auto* controller = spray->AddComponent<WatersprayController>();
+  SceneObject* scanStart = CreateObject("ScanStart", &spray->GetTransform());
+  scanStart->GetTransform().SetLocalPosition({-0.05f, 0.0f, 0.0f});
+  SceneObject* scanEnd = CreateObject("ScanEnd", &spray->GetTransform());
+  scanEnd->GetTransform().SetLocalPosition({0.05f, 0.0f, 0.0f});
+  controller->raycastScanStart = scanStart;
+  controller->raycastScanEnd = scanEnd;
+  controller->waterSprayTip = spray;
+  controller->waterHitXScaleCurve = AnimationCurve::Linear(0.0f, 0.6f, 1.0f, 2.0f);
+
+  auto water = Material::Create("Water");
+  water->SetColor("_BaseColor", {0.75f, 0.88f, 1.0f, 0.7f});
+  SceneObject* jet = MeshObject("WaterJet", &spray->GetTransform(), MeshBuilder::Cylinder(0.012f, 1.0f, 10), water, {0, 0, 0.5f},
+                                {90.0f, 0.0f, 0.0f});
+  jet->SetLayer(Layers::IgnoreRaycast);
+  jet->AddComponent<WaterJet>()->spray = controller;
+
+  auto splashMaterial = Material::Create("Splash");
+  splashMaterial->SetColor("_BaseColor", {0.92f, 0.97f, 1.0f, 0.45f});
+  SceneObject* splash = MeshObject("WaterSplash", &spray->GetTransform(), SplashDisc(0.09f, 18), splashMaterial, {0, 0, 10.0f});
+  splash->SetLayer(Layers::IgnoreRaycast);
+  controller->waterSplash = splash;
+  SceneObject* particlesObject = CreateObject("SplashParticles", &splash->GetTransform());
+  particlesObject->GetTransform().SetLocalEulerAngles({0.0f, 180.0f, 0.0f});  // back towards the player
+  auto* particles = particlesObject->AddComponent<ParticleSystem>();
+  particles->Main().startLifetime = 0.45f;
+  particles->Main().startSpeed = 2.0f;
+  particles->Main().startSize = 0.04f;
+  particles->Main().gravityModifier = 0.6f;
+  particles->Main().playOnAwake = false;
+  particles->Main().startColor = {0.85f, 0.93f, 1.0f, 0.8f};
+  particles->Emission().rateOverTime = 140.0f;
+  particles->Shape().angle = 60.0f;
+  controller->waterSplashParticle = particles;
+
+  SceneObject* hose = CreateObject("Hose", root);
+  hose->AddComponent<Cleaning>()->waterSpray = spray;
+  spray->SetActive(false);
+}
+
+SceneObject* UiObject(const std::string& name, Transform* parent, Vector2 anchor, Vector2 size, Vector2 position,
+                      Vector2 pivot = {0.5f, 0.5f}) {
+  SceneObject* o = CreateObject(name, parent);
+  o->SetLayer(Layers::UI);
+  RectOf(o)->Place(anchor, size, position, pivot);
+  return o;
+}
+
+Image* Panel(SceneObject* o, Color color, const char* sprite = "rounded") {
+  auto* image = o->AddComponent<Image>();
+  image->SetSprite(Sprite::Named(sprite));
+  image->SetColor(color);
+  return image;
+}
+
+Text* Label(SceneObject* o, const std::string& text, float size, TextAlignment alignment, Color color = Color::White()) {
+  auto* t = o->AddComponent<Text>();
+  t->SetText(text);
+  t->SetFontSize(size);
+  t->SetAlignment(alignment);
+  t->SetColor(color);
+  return t;
+}
+
+Button* HudButton(Transform* parent, const std::string& name, const char* icon, Vector2 position, Image** background) {
+  SceneObject* o = UiObject(name, parent, {1.0f, 0.0f}, {150, 150}, position);
+  Image* back = Panel(o, kButtonIdle, "circle");
+  auto* button = o->AddComponent<Button>();
+  SceneObject* glyph = UiObject("Icon", &o->GetTransform(), {0.5f, 0.5f}, {86, 86}, {});
+  auto* iconImage = glyph->AddComponent<Image>();
+  iconImage->SetSprite(Sprite::Named(icon));
+  iconImage->SetRaycastTarget(false);
+  if (background != nullptr) *background = back;
+  return button;
+}
+
+// Lights the water button while the water runs (the HUD swaps its sprite; we tint too).
+class WaterButtonTint : public Component {
+ public:
+  Handle<Image> image;
+
+ protected:
+  void Update() override {
+    const MenuInGame* hud = State().hud.Get();
+    if (Image* i = image.Get()) i->SetColor(hud != nullptr && hud->IsWaterOn() ? kButtonLit : kButtonIdle);
+  }
+};
+
+void BuildHud(Transform* root) {
+  SandboxState& s = State();
+  SceneObject* canvasObject = CreateObject("HUD", root);
+  canvasObject->SetLayer(Layers::UI);
+  auto* canvas = canvasObject->AddComponent<Canvas>();
+  RectOf(canvasObject);
+  Transform* screen = &canvasObject->GetTransform();
+
+  // Look pad under everything, then the stick, then the rest inside the safe area.
+  SceneObject* pad = UiObject("LookPad", screen, {0.5f, 0.5f}, {0, 0}, {});
+  RectOf(pad)->Stretch();
+  Panel(pad, Color::Clear(), "rounded:0");
+  auto* lookPad = pad->AddComponent<LookPad>();
+
+  SceneObject* safe = UiObject("SafeArea", screen, {0.5f, 0.5f}, {0, 0}, {});
+  RectOf(safe)->Stretch();
+  safe->AddComponent<SafeAreaFitter>();
+  Transform* area = &safe->GetTransform();
+
+  SceneObject* stick = UiObject("Joystick", area, {0.0f, 0.0f}, {260, 260}, {230, 230});
+  Image* ring = Panel(stick, {1, 1, 1, 0.18f}, "circle");
+  SceneObject* knob = UiObject("Knob", &stick->GetTransform(), {0.5f, 0.5f}, {110, 110}, {});
+  Image* knobImage = Panel(knob, {1, 1, 1, 0.55f}, "circle");
+  knobImage->SetRaycastTarget(false);
+  auto* joystick = stick->AddComponent<Joystick>();
+  joystick->imgOuterCircle = ring;
+  joystick->imgInnerCircle = knobImage;
+  joystick->staticPosition = true;
+  auto* controls = canvasObject->AddComponent<JoystickController>();
+  controls->hudJoystick = joystick;
+  controls->lookJoystick = lookPad;
+  s.controls = controls;
+
+  SceneObject* menuRoot = UiObject("InGame", area, {0.5f, 0.5f}, {0, 0}, {});
+  RectOf(menuRoot)->Stretch();
+  Transform* menu = &menuRoot->GetTransform();
+  auto* hud = canvasObject->AddComponent<MenuInGame>();
+  hud->menuRootObject = menuRoot;
+  hud->menuName = "InGame";
+  hud->canvasParent = canvas;
+  hud->buttonUnselectedSprite = s.buttonOff;
+  hud->buttonSelectedSprite = s.buttonOn;
+
+  SceneObject* top = UiObject("ProgressPanel", menu, {0.5f, 1.0f}, {760, 190}, {0, -24}, {0.5f, 1.0f});
+  Panel(top, {0.05f, 0.07f, 0.1f, 0.7f});
+  SceneObject* name = UiObject("SelectedPart", &top->GetTransform(), {0.5f, 1.0f}, {700, 56}, {0, -10}, {0.5f, 1.0f});
+  hud->selectedPartText = Label(name, "", 40, TextAlignment::MiddleCenter);
+  // The part's progress: three stars that fill one after another, and a thin bar.
+  for (int i = 0; i < 3; ++i) {
+    SceneObject* back = UiObject("StarBack", &top->GetTransform(), {0.5f, 1.0f}, {54, 54}, {-60.0f + 60.0f * i, -96});
+    auto* dim = back->AddComponent<Image>();
+    dim->SetSprite(Sprite::Named("star"));
+    dim->SetColor({0, 0, 0, 0.45f});
+    dim->SetRaycastTarget(false);
+    SceneObject* starObject = UiObject("Star", &back->GetTransform(), {0.5f, 0.5f}, {54, 54}, {});
+    auto* star = starObject->AddComponent<Image>();
+    star->SetSprite(Sprite::Named("star"));
+    star->SetType(ImageType::Filled);
+    star->SetFillMethod(FillMethod::Horizontal);
+    star->SetFillAmount(0.0f);
+    star->SetRaycastTarget(false);
+    hud->localProgressStarFillImages.push_back(star);
+  }
+  SceneObject* localBack = UiObject("LocalBar", &top->GetTransform(), {0.5f, 1.0f}, {200, 8}, {0, -132});
+  Panel(localBack, {0, 0, 0, 0.5f}, "pill");
+  SceneObject* localFill = UiObject("Fill", &localBack->GetTransform(), {0.5f, 0.5f}, {200, 8}, {});
+  Image* localImage = Panel(localFill, {1.0f, 0.82f, 0.2f, 1.0f}, "pill");
+  localImage->SetType(ImageType::Filled);
+  localImage->SetRaycastTarget(false);
+  hud->localProgressFillImage = localImage;
+  SceneObject* barBack = UiObject("ProgressBar", &top->GetTransform(), {0.5f, 0.0f}, {520, 30}, {-60, 18}, {0.5f, 0.0f});
+  Panel(barBack, {0.0f, 0.0f, 0.0f, 0.55f}, "pill");
+  SceneObject* barFill = UiObject("Fill", &barBack->GetTransform(), {0.5f, 0.5f}, {520, 30}, {});
+  Image* fill = Panel(barFill, {0.25f, 0.85f, 0.45f, 1.0f}, "pill");
+  fill->SetType(ImageType::Filled);
+  fill->SetFillMethod(FillMethod::Horizontal);
+  fill->SetRaycastTarget(false);
+  hud->totalProgressFillImage = fill;
+  SceneObject* percent = UiObject("TotalProgress", &top->GetTransform(), {0.5f, 0.0f}, {150, 50}, {280, 8}, {0.5f, 0.0f});
+  Text* percentText = Label(percent, "0%", 44, TextAlignment::MiddleRight, {1.0f, 0.9f, 0.35f, 1.0f});
+  percentText->SetBold(true);
+  hud->totalProgressText = percentText;
+  s.percentText = percentText;
+
+  SceneObject* cross = UiObject("Crosshair", menu, {0.5f, 0.5f}, {64, 64}, {});
+  auto* crossImage = cross->AddComponent<Image>();
+  crossImage->SetSprite(Sprite::Named("crosshair"));
+  crossImage->SetRaycastTarget(false);
+  hud->crosshairContainer = cross;
+
+  Image* waterBack = nullptr;
+  hud->waterToggleButton = HudButton(menu, "WaterButton", "water", {-140, 150}, &waterBack);
+  canvasObject->AddComponent<WaterButtonTint>()->image = waterBack;
+  hud->hoseRotationButton = HudButton(menu, "RotateButton", "rotate", {-320, 110}, nullptr);
+  Image* crouchBack = nullptr;
+  HudButton(menu, "CrouchButton", "crouch", {-140, 330}, &crouchBack)->AddListener(ToggleCrouch);
+  s.crouchButtonImage = crouchBack;
+  HudButton(menu, "RevealButton", "eye", {-320, 290}, nullptr)->AddListener(RevealDirt);
+  SceneObject* autoObject = UiObject("AutoComplete", menu, {1.0f, 0.5f}, {300, 90}, {-200, 120});
+  Panel(autoObject, {0.25f, 0.85f, 0.45f, 0.95f}, "pill");
+  hud->autoCompleteButton = autoObject->AddComponent<Button>();
+  Label(UiObject("Label", &autoObject->GetTransform(), {0.5f, 0.5f}, {280, 80}, {}), "Finish!", 40, TextAlignment::MiddleCenter);
+
+  SceneObject* help = UiObject("Help", menu, {0.0f, 0.0f}, {1300, 50}, {470, 24}, {0.0f, 0.0f});
+  Label(help,
+        "<color=#FFD24A>WASD</color> walk   <color=#FFD24A>drag</color> look   <sprite name=\"water\"> Space   R rotate   "
+        "C crouch   E reveal",
+        28, TextAlignment::LowerLeft, {1, 1, 1, 0.85f});
+  SceneObject* toast = UiObject("BackHint", menu, {0.5f, 0.5f}, {900, 80}, {0, -180});
+  Panel(toast, {0.05f, 0.07f, 0.1f, 0.8f}, "pill");
+  Label(UiObject("Label", &toast->GetTransform(), {0.5f, 0.5f}, {880, 70}, {}), "Press Esc again to quit", 40,
+        TextAlignment::MiddleCenter);
+  s.toast = toast;
+  toast->SetActive(false);
+  s.hud = hud;
+}
+
+void BuildSandbox(const SandboxOptions& options) {
+  SandboxState& s = State();
+  SceneObject* world = CreateObject("Sandbox");
+  world->AddComponent<SandboxDirector>();
+  Transform* root = &world->GetTransform();
+
+  const std::shared_ptr<const ContentDatabase> content = ContentDatabase::Shared();
+  if (!content || content->Levels().levelList.empty()) {
+    Log::Error("Sandbox: no content to show (see the content errors above)");
+    BuildGarage(&CreateObject("Garage", root)->GetTransform(), 1.0f);
+    BuildPlayer(root);
+    if (options.showHud) BuildHud(root);
+    return;
+  }
+  const LevelContainer levels = LevelObjectFactory::WithTemplates(content->Levels());
+  const size_t index = std::min(static_cast<size_t>(std::max(options.levelIndex, 0)), levels.levelList.size() - 1);
+  s.level = std::make_shared<LevelData>(levels.levelList[index]);
+  const LevelData& level = *s.level;
+
+  if (level.outdoor || options.forceOutdoor) BuildYard(&CreateObject("Yard", root)->GetTransform(), level.size);
+  else BuildGarage(&CreateObject("Garage", root)->GetTransform(), level.size);
+  BuildPlayer(root);
+  // The sounds the hose and the buttons make (no music in the sandbox).
+  auto* audio = CreateObject("Audio", root)->AddComponent<AudioController>();
+  audio->buttonClick = SynthClips::Click();
+  audio->menuForward = SynthClips::MenuForward();
+  audio->menuBack = SynthClips::MenuBack();
+  audio->waterMid = SynthClips::WaterLoop();
+  audio->waterRotate = SynthClips::HoseRotate();
+  audio->cashRegister = SynthClips::CashRegister();
+  SceneObject* menus = CreateObject("Menus", root);
+  auto* tools = menus->AddComponent<MenuToolSelection>();
+  tools->ToolDataContainer = std::make_shared<const ToolDataContainer>(content->Tools());
+  if (options.showHud) BuildHud(root);
+
+  LevelItem* item = level.levelItemTemplate.Instantiate(&CreateObject("Level", root)->GetTransform());
+  if (item == nullptr) {
+    Log::Error("Sandbox: the level's object could not be built");
+    return;
+  }
+  s.levelItem = item;
+  Cleaning::Instance()->Initialize(item, level);
+  PlayerMovement* player = PlayerMovement::Instance();
+  player->SetMovementSpeedMultipler(level.speedMultiplier);
+  player->SetInitialPosition(level.playerStartPosition);
+  player->SetInitialRotation(level.playerStartRotation + Vector3{options.extraPitch, 0.0f, 0.0f});
+  player->SetCameraHeight(TempData::isCrouched);
+  tools->ShowTools();
+  if (MenuInGame* hud = s.hud.Get()) hud->Show();
+}
+
+}  // namespace
+
+void RegisterSandboxScene(SceneManager& scenes, const SandboxOptions& options) {
+  scenes.RegisterScene({kSandboxSceneIndex, "Sandbox", {}, [options](Scene&) {
+                          State() = SandboxState{};
+                          State().options = options;
+                          TempData::isCrouched = false;
+                          BuildSandbox(options);
+                        }});
+}
+
+SandboxStatus GetSandboxStatus() {
+  const SandboxState& s = State();
+  SandboxStatus out;
+  const LevelItem* item = s.levelItem.Get();
+  out.built = item != nullptr;
+  if (item != nullptr) out.progress = item->GetTotalCleanedPercentile();
+  if (const MenuInGame* hud = s.hud.Get()) out.waterOn = hud->IsWaterOn();
+  if (Cleaning* hose = Engine::Get().FindObjectOfType<Cleaning>()) {
+    out.hoseVertical = hose->IsHoseVertical();
+    if (const LevelItemPart* part = hose->SelectedPart()) out.selectedPart = part->PartName();
+  }
+  out.crouched = TempData::isCrouched;
+  if (PlayerMovement* p = Engine::Get().FindObjectOfType<PlayerMovement>()) {
+    if (const Transform* body = p->Body()) {
+      out.playerX = body->Position().x;
+      out.playerZ = body->Position().z;
+      out.playerYaw = body->EulerAngles().y;
+    }
+  }
+  if (const Text* t = s.percentText.Get()) out.shownProgressText = t->GetText();
+  return out;
+}

@@ -1,0 +1,373 @@
+// The windowed game under xvfb-run: starts and quits cleanly, explains a missing display, and
+// draws what a player should see (checked on its own screenshots).
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+struct RunResult {
+  int exitCode = -1;
+  std::string output;
+};
+
+RunResult RunCommand(const std::string& command) {
+  RunResult r;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return r;
+  std::array<char, 4096> buffer{};
+  size_t n = 0;
+  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.output.append(buffer.data(), n);
+  const int status = pclose(pipe);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+// The game in a fresh virtual display, with a fresh data folder.
+RunResult RunGame(const std::string& args, const std::string& environment = {}) {
+  static int run = 0;
+  const std::string data = std::string(JETWASH_SHOT_DIR) + "/data-" + std::to_string(getpid()) + "-" + std::to_string(++run);
+  std::filesystem::create_directories(data);
+  // Parallel ctest entries each start a server; spread their first display numbers so two of
+  // them rarely race for the same free one (-a still moves on when a number is taken).
+  const int display = 100 + static_cast<int>((getpid() * 7 + run * 13) % 2000);
+  return RunCommand((environment.empty() ? std::string() : "env " + environment + " ") + XVFB_RUN + " -a -n " + std::to_string(display) + " -s '-screen 0 1920x1080x24' " +
+                    JETWASH_BINARY + " --data-dir " + data + " --fixed-step " + args);
+}
+
+std::string ShotPath(const std::string& name) {
+  std::filesystem::create_directories(JETWASH_SHOT_DIR);
+  return std::string(JETWASH_SHOT_DIR) + "/" + name + ".png";
+}
+
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::shared_ptr<unsigned char> pixels;
+
+  static Image Load(const std::string& path) {
+    Image img;
+    int channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &img.width, &img.height, &channels, 3);
+    if (data != nullptr) img.pixels.reset(data, stbi_image_free);
+    return img;
+  }
+  bool Valid() const { return pixels != nullptr; }
+  // (x, y) from the top-left, channels 0..1.
+  std::array<float, 3> At(int x, int y) const {
+    const unsigned char* p = pixels.get() + (static_cast<size_t>(y) * width + x) * 3;
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
+  }
+  static float Luma(const std::array<float, 3>& c) { return 0.2126f * c[0] + 0.7152f * c[1] + 0.0722f * c[2]; }
+  struct Stats {
+    float luma = 0, r = 0, g = 0, b = 0, stddev = 0;
+  };
+  Stats Region(int x0, int y0, int x1, int y1) const {
+    Stats s;
+    double sum = 0, sq = 0, r = 0, g = 0, b = 0;
+    int n = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        const auto c = At(x, y);
+        const float l = Luma(c);
+        sum += l;
+        sq += l * l;
+        r += c[0];
+        g += c[1];
+        b += c[2];
+        ++n;
+      }
+    }
+    s.luma = static_cast<float>(sum / n);
+    s.stddev = static_cast<float>(std::sqrt(std::max(0.0, sq / n - (sum / n) * (sum / n))));
+    s.r = static_cast<float>(r / n);
+    s.g = static_cast<float>(g / n);
+    s.b = static_cast<float>(b / n);
+    return s;
+  }
+  // Pixels in the region matching a predicate.
+  template <class F>
+  int Count(int x0, int y0, int x1, int y1, F&& f) const {
+    int n = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) n += f(At(x, y)) ? 1 : 0;
+    }
+    return n;
+  }
+  float MeanAbsDiff(const Image& o, int x0, int y0, int x1, int y1) const {
+    double d = 0;
+    int n = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        const auto a = At(x, y), b = o.At(x, y);
+        d += std::fabs(a[0] - b[0]) + std::fabs(a[1] - b[1]) + std::fabs(a[2] - b[2]);
+        ++n;
+      }
+    }
+    return static_cast<float>(d / (3.0 * n));
+  }
+};
+
+bool IsWhite(const std::array<float, 3>& c) { return c[0] > 0.85f && c[1] > 0.85f && c[2] > 0.85f; }
+bool IsYellow(const std::array<float, 3>& c) { return c[0] > 0.8f && c[1] > 0.7f && c[2] < 0.5f; }
+
+// One sandbox screenshot of 1280 x 720, cached per name for the run of this test program.
+Image Shot(const std::string& name, const std::string& args) {
+  const std::string path = ShotPath(name);
+  const RunResult r = RunGame("--window 1280x720 --screenshot " + path + " " + args);
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  Image img = Image::Load(path);
+  EXPECT_TRUE(img.Valid()) << path << "\n" << r.output;
+  return img;
+}
+
+TEST(WindowTest, StartsAndQuitsCleanly) {
+  const RunResult r = RunGame("--frames 20");
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("ran 20 frames"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("rror"), std::string::npos) << r.output;
+}
+
+TEST(WindowTest, NoDisplayGivesOneClearMessageAndPointsAtHeadless) {
+  const RunResult r = RunCommand(std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 ") + JETWASH_BINARY +
+                                 " --frames 5");
+  EXPECT_NE(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
+  // And the pointed-at mode works without a display.
+  const RunResult headless = RunCommand(std::string("env -u DISPLAY ") + JETWASH_BINARY + " --headless --frames 5");
+  EXPECT_EQ(headless.exitCode, 0) << headless.output;
+}
+
+TEST(WindowTest, BadWindowOptionIsOneClearMessage) {
+  const RunResult r = RunGame("--window huge --frames 2");
+  EXPECT_NE(r.exitCode, 0);
+  EXPECT_NE(r.output.find("--window expects"), std::string::npos) << r.output;
+}
+
+bool IsLight(const std::array<float, 3>& c) { return c[0] > 0.8f && c[1] > 0.8f && c[2] > 0.8f; }
+
+TEST(WindowTest, SandboxIsNotBlankAndTheInterfaceIsWhereItBelongs) {
+  const Image img = Shot("hud", "--frames 20");
+  ASSERT_TRUE(img.Valid());
+  ASSERT_EQ(img.width, 1280);
+  ASSERT_EQ(img.height, 720);
+  EXPECT_GT(img.Region(0, 0, 1280, 720).stddev, 0.08f) << "the frame looks blank";
+  // Progress panel at the top centre with the object's percentage in yellow at its right end.
+  EXPECT_GT(img.Count(790, 95, 890, 140, IsYellow), 60);
+  EXPECT_EQ(img.Count(790, 300, 890, 345, IsYellow), 0);
+  // Crosshair in the middle of the screen.
+  EXPECT_GT(img.Count(615, 335, 665, 385, IsWhite), 40);
+  // Round buttons with white icons in the bottom-right corner, the stick's knob bottom-left.
+  EXPECT_GT(img.Count(1160, 590, 1215, 650, IsWhite), 150);
+  EXPECT_GT(img.Count(130, 545, 175, 590, IsLight), 800);
+  EXPECT_EQ(img.Count(1160, 200, 1215, 260, IsWhite), 0);
+}
+
+TEST(WindowTest, SafeAreaMovesTheInterface) {
+  // The top 100 pixels are a notch: the panel must move below it.
+  const Image img = Shot("safe_area", "--frames 20 --safe-area 0,0,1280,620");
+  ASSERT_TRUE(img.Valid());
+  EXPECT_EQ(img.Count(790, 95, 890, 140, IsYellow), 0);
+  EXPECT_GT(img.Count(790, 195, 890, 240, IsYellow), 60);
+}
+
+// Redness of a region: red over the mean of green and blue (the car's paint is red; grime is
+// a dull brown).
+float Redness(const Image::Stats& s) { return s.r - 0.5f * (s.g + s.b); }
+
+TEST(WindowTest, SprayedSpotIsBrighterAndCleanerThanBefore) {
+  // Aimed at the flat back of the car's body.
+  const Image before = Shot("spray_before", "--frames 90 --sandbox-pitch 6");
+  // Water on from frame 5 to 45, then off: the jet and splash are gone by frame 90.
+  const Image after = Shot("spray_after", "--frames 90 --sandbox-pitch 6 --sandbox-spray-at 5 --sandbox-spray-frames 40");
+  ASSERT_TRUE(before.Valid() && after.Valid());
+  const auto spotBefore = before.Region(624, 345, 656, 375);
+  const auto spotAfter = after.Region(624, 345, 656, 375);
+  std::printf("spot luma %.3f -> %.3f, redness %.3f -> %.3f\n", spotBefore.luma, spotAfter.luma, Redness(spotBefore),
+              Redness(spotAfter));
+  EXPECT_GT(spotAfter.luma, spotBefore.luma + 0.02f) << spotBefore.luma << " -> " << spotAfter.luma;
+  EXPECT_GT(Redness(spotAfter), Redness(spotBefore) + 0.15f) << Redness(spotBefore) << " -> " << Redness(spotAfter);
+  // Far from the spot nothing changed.
+  EXPECT_LT(before.MeanAbsDiff(after, 450, 400, 560, 440), 0.02f);
+}
+
+TEST(WindowTest, MidSprayShowsTheWaterJet) {
+  const Image before = Shot("jet_before", "--frames 30");
+  const Image mid = Shot("jet_mid", "--frames 30 --sandbox-spray-at 5 --sandbox-spray-frames 1000");
+  ASSERT_TRUE(before.Valid() && mid.Valid());
+  // Along the jet, between the nozzle (lower right of the centre) and the crosshair.
+  EXPECT_GT(mid.MeanAbsDiff(before, 660, 375, 700, 425), 0.04f);
+  EXPECT_GT(mid.Region(660, 375, 700, 425).luma, before.Region(660, 375, 700, 425).luma);
+  // The HUD shows the water button lit (blue) while spraying.
+  const auto button = mid.Region(1150, 585, 1165, 600);
+  EXPECT_GT(button.b, button.r + 0.3f);
+}
+
+TEST(WindowTest, QualityLevelsChangeResolutionSamplesAndShadows) {
+  const std::string low = ShotPath("quality_low");
+  const std::string high = ShotPath("quality_high");
+  const RunResult rl = RunGame("--window 1280x720 --frames 10 --stats --quality Low --screenshot " + low);
+  const RunResult rh = RunGame("--window 1280x720 --frames 10 --stats --quality High --screenshot " + high);
+  ASSERT_EQ(rl.exitCode, 0) << rl.output;
+  ASSERT_EQ(rh.exitCode, 0) << rh.output;
+  EXPECT_NE(rl.output.find("render_target 640x360 samples 0 shadows 0"), std::string::npos) << rl.output;
+  EXPECT_NE(rh.output.find("render_target 1280x720 samples 4 shadows 1"), std::string::npos) << rh.output;
+  const Image a = Image::Load(low), b = Image::Load(high);
+  ASSERT_TRUE(a.Valid() && b.Valid());
+  EXPECT_GT(a.MeanAbsDiff(b, 0, 0, 1280, 720), 0.005f);
+  // The High level's shadow darkens the floor under the car.
+  EXPECT_LT(b.Region(540, 510, 780, 540).luma, a.Region(540, 510, 780, 540).luma - 0.03f);
+}
+
+bool IsGold(const std::array<float, 3>& c) { return c[0] > 0.8f && c[1] > 0.5f && c[1] < 0.95f && c[2] < 0.45f; }
+
+TEST(WindowTest, InterfaceGalleryDrawsIconsFillsPanelsAndText) {
+  const Image img = Shot("gallery", "--scene gallery --frames 3");
+  ASSERT_TRUE(img.Valid());
+  // Canvas units (1920 x 1080, origin lower left) to pixels of the 1280 x 720 shot.
+  const auto px = [](float x) { return static_cast<int>(x * 2.0f / 3.0f); };
+  const auto py = [](float y) { return 720 - static_cast<int>(y * 2.0f / 3.0f); };
+  // Thirteen icon cells, each with a drawn shape; coin and star are gold, the others white.
+  for (int i = 0; i < 13; ++i) {
+    const int x0 = px(90.0f + 140.0f * i), x1 = px(200.0f + 140.0f * i);
+    const int painted = img.Count(x0, py(900), x1, py(790), [](const std::array<float, 3>& c) { return c[0] + c[1] + c[2] > 1.8f; });
+    EXPECT_GT(painted, 300) << "icon " << i;
+  }
+  EXPECT_GT(img.Count(px(90), py(900), px(200), py(790), IsGold), 1500);       // coin
+  EXPECT_GT(img.Count(px(1490), py(900), px(1600), py(790), IsGold), 800);     // star
+  EXPECT_EQ(img.Count(px(370), py(900), px(480), py(790), IsGold), 0);         // lock is white
+  // Horizontal fill at 30 %: yellow in the first third of the bar only.
+  const auto yellowBar = [](const std::array<float, 3>& c) { return c[0] > 0.85f && c[1] > 0.7f && c[2] < 0.35f; };
+  EXPECT_GT(img.Count(px(580), py(520), px(680), py(480), yellowBar), 1000);
+  EXPECT_EQ(img.Count(px(720), py(520), px(960), py(480), yellowBar), 0);
+  // Vertical fill at 60 % from the bottom.
+  const auto blue = [](const std::array<float, 3>& c) { return c[2] > 0.8f && c[0] < 0.45f; };
+  EXPECT_GT(img.Count(px(1330), py(580), px(1390), py(470), blue), 2000);
+  EXPECT_EQ(img.Count(px(1330), py(670), px(1390), py(610), blue), 0);
+  // Radial fill of 75 % from the top, clockwise: the upper-left quarter of the star is empty.
+  EXPECT_EQ(img.Count(px(1475), py(665), px(1560), py(580), IsGold), 0);
+  EXPECT_GT(img.Count(px(1580), py(565), px(1660), py(480), IsGold), 200);
+  // Rounded panel: the corner pixel is background, a little inside it is panel.
+  const auto light = [](const std::array<float, 3>& c) { return c[0] > 0.9f && c[1] > 0.9f; };
+  EXPECT_FALSE(light(img.At(px(82), py(678))));
+  EXPECT_TRUE(light(img.At(px(140), py(620))));
+  // The canvas group at half alpha shows a white panel half over the dark background.
+  const auto faded = img.Region(px(1600), py(300), px(1660), py(270));
+  EXPECT_GT(faded.r, 0.5f);
+  EXPECT_LT(faded.r, 0.68f);
+  // The inline coin sprite sits in the text line, between the words.
+  EXPECT_GT(img.Count(px(330), py(380), px(420), py(310), IsGold), 150);
+  // Thumbnails drawn by the renderer: the first level's red car and the first gun's yellow body.
+  const auto carRed = [](const std::array<float, 3>& c) { return c[0] > 0.45f && c[1] < 0.25f && c[2] < 0.25f; };
+  EXPECT_GT(img.Count(px(1330), py(232), px(1560), py(32), carRed), 150);
+  EXPECT_GT(img.Count(px(1610), py(232), px(1810), py(32), IsGold), 100);
+  EXPECT_EQ(img.Count(px(1330), py(232), px(1560), py(32), IsGold), 0);
+}
+
+TEST(WindowTest, RevealedDirtIsBrighterAndStripedNotJustRecoloured) {
+  const Image plain = Shot("reveal_off", "--frames 65");
+  const Image revealed = Shot("reveal_on", "--frames 65 --sandbox-reveal-at 5");
+  ASSERT_TRUE(plain.Valid() && revealed.Valid());
+  // A dirty stretch of the car's side, judged in brightness only (as a colour-blind eye might).
+  const auto off = plain.Region(420, 440, 620, 500);
+  const auto on = revealed.Region(420, 440, 620, 500);
+  EXPECT_GT(on.luma, off.luma + 0.15f) << off.luma << " -> " << on.luma;
+  EXPECT_GT(on.stddev, off.stddev + 0.08f) << "no stripe pattern";
+  // The garage wall has no dirt and does not light up.
+  EXPECT_LT(plain.MeanAbsDiff(revealed, 150, 150, 300, 250), 0.01f);
+}
+
+TEST(WindowTest, ResizeRelaysOutTheInterfaceForTheNewSize) {
+  const std::string path = ShotPath("resized");
+  const RunResult r = RunGame("--window 1280x720 --frames 15 --resize-at 5 --resize-to 960x720 --screenshot " + path);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const Image img = Image::Load(path);
+  ASSERT_TRUE(img.Valid());
+  ASSERT_EQ(img.width, 960);
+  ASSERT_EQ(img.height, 720);
+  // Percentage still at the panel's right end, the panel centred on the new width.
+  EXPECT_GT(img.Count(630, 95, 730, 140, IsYellow), 60);
+  EXPECT_GT(img.Count(455, 335, 505, 385, IsWhite), 40);          // crosshair in the new centre
+  EXPECT_GT(img.Count(840, 590, 895, 650, IsWhite), 150);         // buttons at the new right edge
+}
+
+TEST(WindowTest, TheYardHasASkyTheGarageHasARoof) {
+  const Image yard = Shot("yard", "--frames 10 --sandbox-yard");
+  const Image garage = Shot("garage", "--frames 10");
+  ASSERT_TRUE(yard.Valid() && garage.Valid());
+  const auto skyBlue = [](const std::array<float, 3>& c) { return c[2] > 0.75f && c[2] > c[0] + 0.2f; };
+  EXPECT_GT(yard.Count(1000, 20, 1250, 80, skyBlue), 5000);
+  EXPECT_EQ(garage.Count(1000, 20, 1250, 80, skyBlue), 0);
+}
+
+TEST(WindowTest, ShadersRunUnchangedOnOpenGlEs3) {
+  // What a phone port gets: the same shader text through an OpenGL ES 3.0 context.
+  const Image desktop = Shot("desktop_gl", "--frames 12 --sandbox-spray-at 3 --sandbox-spray-frames 100");
+  const Image es = Shot("gles", "--frames 12 --gles --sandbox-spray-at 3 --sandbox-spray-frames 100");
+  ASSERT_TRUE(desktop.Valid() && es.Valid());
+  EXPECT_GT(es.Region(0, 0, 1280, 720).stddev, 0.08f);
+  EXPECT_LT(es.MeanAbsDiff(desktop, 0, 0, 1280, 720), 0.02f);
+}
+
+// Peak of the float samples SDL's disk audio driver wrote (the device's real output).
+float PeakOfRawAudio(const std::string& path) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return -1.0f;
+  float peak = 0.0f;
+  float block[4096];
+  size_t n = 0;
+  while ((n = std::fread(block, sizeof(float), 4096, f)) > 0) {
+    for (size_t i = 0; i < n; ++i) peak = std::max(peak, std::fabs(block[i]));
+  }
+  std::fclose(f);
+  return peak;
+}
+
+TEST(WindowTest, TheSoundDevicePlaysTheMixersWaterWhileSpraying) {
+  std::filesystem::create_directories(JETWASH_SHOT_DIR);
+  const std::string quiet = std::string(JETWASH_SHOT_DIR) + "/audio_quiet.raw";
+  const std::string spraying = std::string(JETWASH_SHOT_DIR) + "/audio_spray.raw";
+  std::remove(quiet.c_str());
+  std::remove(spraying.c_str());
+  const RunResult a = RunGame("--frames 60", "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + quiet);
+  const RunResult b = RunGame("--frames 60 --sandbox-spray-at 5 --sandbox-spray-frames 100", "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + spraying);
+  ASSERT_EQ(a.exitCode, 0) << a.output;
+  ASSERT_EQ(b.exitCode, 0) << b.output;
+  EXPECT_EQ(PeakOfRawAudio(quiet), 0.0f);
+  EXPECT_GT(PeakOfRawAudio(spraying), 0.05f);
+}
+
+TEST(WindowTest, FullscreenFillsTheDisplay) {
+  const std::string path = ShotPath("fullscreen");
+  const RunResult r = RunGame("--fullscreen --frames 5 --screenshot " + path);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const Image img = Image::Load(path);
+  ASSERT_TRUE(img.Valid());
+  EXPECT_EQ(img.width, 1920);  // the virtual display's size
+  EXPECT_EQ(img.height, 1080);
+}
+
+TEST(WindowTest, FramesArePacedToTheTargetFrameRate) {
+  // 60 frames per second: no frame may come quicker than the pacing allows (slower can happen
+  // on a busy machine, so only the floor is checked).
+  const RunResult r = RunCommand(std::string(XVFB_RUN) + " -a " + JETWASH_BINARY + " --frames 90 --quality Low --stats --data-dir " +
+                                 JETWASH_SHOT_DIR + "/data-paced");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  double median = 0, p99 = 0;
+  const auto at = r.output.find("frame_ms median");
+  ASSERT_NE(at, std::string::npos) << r.output;
+  ASSERT_EQ(std::sscanf(r.output.c_str() + at, "frame_ms median %lf p99 %lf", &median, &p99), 2);
+  EXPECT_GT(median, 15.5) << r.output;
+}
+
+}  // namespace
