@@ -1,0 +1,44 @@
+#include "app/GameSetup.h"
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Screen.h"
+#include "game/flow/SceneIds.h"
+#include "game/services/RuntimeUtility.h"
+#include "scenes/GameScenes.h"
+#include "scenes/Sandbox.h"
+#include "scenes/SandboxGallery.h"
+
+namespace {
+
+SandboxOptions SandboxFrom(const Options& options) {
+  SandboxOptions s;
+  s.sprayStartFrame = options.sprayAt;
+  s.sprayFrames = options.sprayFrames;
+  s.revealFrame = options.revealAt;
+  s.extraPitch = options.sandboxPitch;
+  s.forceOutdoor = options.sandboxYard;
+  s.sweep = options.sandboxSweep;
+  return s;
+}
+
+}  // namespace
+
+void SetUpEngine(jw::Engine& engine, const Options& options) {
+  // Advert answers and the remote configuration arrive on worker threads; this drains them
+  // on the main thread at the start of every frame.
+  RuntimeUtility::Install(engine);
+  RegisterGameScenes(engine.Scenes());
+  RegisterSandboxScene(engine.Scenes(), SandboxFrom(options));
+  RegisterGalleryScene(engine.Scenes());
+}
+
+void StartScene(jw::Engine& engine, const Options& options) {
+  if (options.hasSafeArea) jw::Screen::SetSafeArea(options.safeAreaRect);
+  if (options.scene == "main") {
+    engine.Scenes().LoadSceneNow(static_cast<int>(SceneIds::Ids::Preloader));
+  } else if (options.scene == "gallery") {
+    engine.Scenes().LoadSceneNow(kGallerySceneIndex);
+  } else {
+    engine.Scenes().LoadSceneNow(kSandboxSceneIndex);
+  }
+}

@@ -1,0 +1,16 @@
+// What every run of the game sets up on its engine, whichever backend drives it: the scenes,
+// the main-thread hand-over of worker-thread results, and the scene to start with.
+#pragma once
+
+#include "app/Options.h"
+
+namespace jw {
+class Engine;
+}
+
+void SetUpEngine(jw::Engine& engine, const Options& options);
+void StartScene(jw::Engine& engine, const Options& options);
+
+// The two frame loops; each returns the process exit code.
+int RunHeadless(const Options& options);
+int RunWindowed(const Options& options);

@@ -1,0 +1,41 @@
+// The command line: what the player or a test asked for. ParseOptions validates everything a
+// user can get wrong and answers with one clear message instead of starting.
+#pragma once
+
+#include <string>
+
+#include "engine/ui/Rect.h"
+
+struct Options {
+  bool headless = false;
+  long long frames = 0;  // 0: until quit
+  bool realtime = false;
+  std::string dataDir;
+  bool dev = false;
+  bool autoplay = false;
+  std::string window = "1280x720";
+  bool fullscreen = false;
+  std::string screenshot;
+  std::string safeArea;
+  std::string quality;
+  std::string scene = "sandbox";
+  bool noVsync = false;
+  bool gles = false;
+  bool uncapped = false;
+  bool fixedStep = false;
+  bool stats = false;
+  int sprayAt = -1;
+  int sprayFrames = 0;
+  int revealAt = -1;
+  float sandboxPitch = 0.0f;
+  bool sandboxYard = false;
+  bool sandboxSweep = false;
+  int resizeAt = -1;
+  std::string resizeTo;
+  bool hasSafeArea = false;
+  jw::Rect safeAreaRect;
+  int qualityLevel = -1;
+};
+
+// Fills `options`. Returns -1 to go on, or the exit code (0 after --help, 2 for a bad option).
+int ParseOptions(int argc, char** argv, Options& options);

@@ -1,0 +1,109 @@
+// The windowed frame loop: SDL2 window and input, the OpenGL renderer, the sound device and
+// gamepad rumble. Only built when the window backend is.
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/FrameTimes.h"
+#include "app/GameSetup.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/gl/GlRenderer.h"
+#include "engine/gl/Screenshot.h"
+#include "engine/platform/Haptics.h"
+#include "engine/platform/sdl/SdlHaptics.h"
+#include "engine/platform/sdl/SdlPlatform.h"
+
+int RunWindowed(const Options& options) {
+  jw::WindowSettings ws;
+  if (!jw::ParseWindowSize(options.window, ws.width, ws.height)) {
+    std::fprintf(stderr, "Jetwash: --window expects WIDTHxHEIGHT (e.g. 1280x720), got \"%s\"\n", options.window.c_str());
+    return 2;
+  }
+  ws.fullscreen = options.fullscreen;
+  ws.vsync = !options.noVsync && !options.uncapped;
+  ws.paced = !options.uncapped;
+  ws.fixedStep = options.fixedStep;
+  ws.gles = options.gles;
+  int resizeW = 0, resizeH = 0;
+  if (options.resizeAt >= 0 && !jw::ParseWindowSize(options.resizeTo, resizeW, resizeH)) {
+    std::fprintf(stderr, "Jetwash: --resize-to expects WIDTHxHEIGHT, got \"%s\"\n", options.resizeTo.c_str());
+    return 2;
+  }
+
+  jw::Engine engine;
+  SetUpEngine(engine, options);
+  jw::SdlPlatform platform(ws);
+  std::string error;
+  if (!platform.Open(error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 3;
+  }
+  int status = 0;
+  {
+    jw::GlProgram::SetGles(platform.IsGles());
+    auto renderer = std::make_unique<jw::GlRenderer>();
+    if (!renderer->Init(error)) {
+      std::fprintf(stderr, "Jetwash: renderer failed: %s\n", error.c_str());
+      platform.Close();
+      return 4;
+    }
+    renderer->InstallTextMeasurer();
+    jw::AudioMixer& mixer = engine.Service<jw::AudioMixer>();
+    platform.SetAudioSource([&mixer](float* out, int frames) { mixer.Render(out, frames); });
+    jw::Haptics::Get().SetDevice(std::make_shared<jw::SdlHaptics>(
+        [&platform](float strength, int milliseconds) { return platform.Rumble(strength, milliseconds); }));
+
+    StartScene(engine, options);
+    FrameTimes times;
+    long long frame = 0;
+    auto last = std::chrono::steady_clock::now();
+    while (!platform.QuitRequested() && !jw::Application::IsQuitRequested()) {
+      if (frame == options.resizeAt) platform.ResizeWindow(resizeW, resizeH);
+      platform.PumpEvents();
+      const auto t0 = std::chrono::steady_clock::now();
+      engine.RunFrame(platform.NextFrameDelta());
+      const auto t1 = std::chrono::steady_clock::now();
+      renderer->Render(platform.DrawableWidth(), platform.DrawableHeight(), static_cast<float>(engine.Clock().time));
+      const auto t2 = std::chrono::steady_clock::now();
+      ++frame;
+      const bool lastFrame = options.frames > 0 && frame >= options.frames;
+      if (lastFrame && !options.screenshot.empty()) {
+        if (!jw::SaveScreenshot(options.screenshot, platform.DrawableWidth(), platform.DrawableHeight(), error)) {
+          std::fprintf(stderr, "Jetwash: %s\n", error.c_str());
+          status = 5;
+        } else {
+          jw::Log::Info("Jetwash: wrote " + options.screenshot);
+        }
+      }
+      platform.EndFrame();
+      const auto t3 = std::chrono::steady_clock::now();
+      if (frame > 1) {
+        times.frame.push_back(std::chrono::duration<double>(t3 - last).count());
+        times.logic.push_back(std::chrono::duration<double>(t1 - t0).count());
+        times.render.push_back(std::chrono::duration<double>(t2 - t1).count());
+        times.submit.push_back(renderer->LastFrame().submitSeconds);
+        times.upload.push_back(renderer->LastFrame().uploadSeconds);
+        times.prepare.push_back(renderer->LastFrame().prepareSeconds);
+        times.driver.push_back(renderer->LastFrame().driverSeconds);
+      }
+      last = t3;
+      if (lastFrame) break;
+    }
+    if (options.stats) {
+      times.Print();
+      const jw::FrameRenderStats& r = renderer->LastFrame();
+      std::printf("render_target %dx%d samples %d shadows %d quality %s\n", r.sceneWidth, r.sceneHeight, r.samples,
+                  renderer->Quality().shadows ? 1 : 0, renderer->Quality().name);
+      std::fflush(stdout);
+    }
+    platform.SetAudioSource(nullptr);
+    jw::Haptics::Get().SetDevice(nullptr);
+  }
+  platform.Close();
+  jw::Log::Info("Jetwash: ran " + std::to_string(engine.Clock().frameCount) + " frames");
+  return status;
+}
