@@ -94,9 +94,9 @@ void main() {
   if (uSpecular != 0) {
     vec3 v = normalize(uCameraPos - vWorld);
     vec3 h = normalize(l + v);
-    float spec = pow(max(dot(n, h), 0.0), mix(8.0, 90.0, gloss)) * gloss;
+    float specular = pow(max(dot(n, h), 0.0), mix(8.0, 90.0, gloss)) * gloss;
     float rim = pow(1.0 - max(dot(n, v), 0.0), 4.0) * gloss * 0.25;
-    color += uLightColor * spec * shadow * 0.7 + ambient * rim;
+    color += uLightColor * specular * shadow * 0.7 + ambient * rim;
   }
   if (uVisualIndicator > 0.0) {
     float stripe = step(0.5, fract(dot(vWorld, vec3(5.0, 5.0, 3.5))));
