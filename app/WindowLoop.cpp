@@ -7,6 +7,7 @@
 
 #include "app/FrameTimes.h"
 #include "app/GameSetup.h"
+#include "scenes/AutoplayBot.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -58,6 +59,7 @@ int RunWindowed(const Options& options) {
         [&platform](float strength, int milliseconds) { return platform.Rumble(strength, milliseconds); }));
 
     StartScene(engine, options);
+  if (options.autoplay) AttachAutoplay(nullptr);
     FrameTimes times;
     long long frame = 0;
     auto last = std::chrono::steady_clock::now();

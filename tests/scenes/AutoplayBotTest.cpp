@@ -1,0 +1,236 @@
+// The autoplay bot headless: it cleans a small level to the end screen, walking round the
+// object, and makes steady progress on the shipped car.
+#include "scenes/AutoplayBot.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Template.h"
+#include "engine/math/Quaternion.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "game/cleaning/Cleaning.h"
+#include "game/cleaning/LevelItem.h"
+#include "game/cleaning/LevelItemPart.h"
+#include "game/levels/ContentDatabase.h"
+#include "game/levels/LevelData.h"
+#include "game/levels/LevelObjectFactory.h"
+#include "game/persistence/SaveData.h"
+#include "game/player/PlayerMovement.h"
+#include "game/ui/MenuInGame.h"
+#include "game/ui/MenuLevelEnd.h"
+#include "game/ui/MenuManager.h"
+#include "engine/core/Input.h"
+#include "engine/core/SceneManager.h"
+#include "scenes/Sandbox.h"
+#include "tests/game/cleaning/CleaningTestScene.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// A stand with three fully dirty 1 x 1 panels: one facing the start, one facing away (the bot
+// must walk round) and one lying face up at table height between them; optionally a small
+// fourth one lying face down on the floor, which nobody can reach.
+LevelData StandLevel(bool hiddenPanel = false) {
+  LevelData data;
+  data.playerStartPosition = {0.0f, 1.0f, -4.5f};
+  data.playerStartRotation = {10.0f, 0.0f, 0.0f};
+  data.levelItemTemplate = jw::TemplateOf<LevelItem>(jw::Template("Stand", [hiddenPanel](jw::Transform* parent) {
+    jw::SceneObject* root = jw::CreateObject("Stand", parent);
+    root->AddComponent<LevelItem>();
+    using cleaningtest::PartSetup;
+    PartSetup front{"Front", cleaningtest::Mask(36, 36, 1.0f)};
+    front.position = {-0.5f, 0.3f, -1.0f};
+    PartSetup back{"Back", cleaningtest::Mask(36, 36, 1.0f)};
+    back.position = {0.5f, 0.3f, 1.0f};
+    back.rotation = jw::Quaternion::Euler({0.0f, 180.0f, 0.0f});
+    PartSetup top{"Top", cleaningtest::Mask(36, 36, 1.0f)};
+    top.position = {-0.5f, 0.8f, -0.5f};
+    top.rotation = jw::Quaternion::Euler({90.0f, 0.0f, 0.0f});
+    PartSetup under{"Under", cleaningtest::Mask(8, 8, 1.0f)};
+    under.position = {-0.5f, 0.02f, 0.5f};
+    under.rotation = jw::Quaternion::Euler({-90.0f, 0.0f, 0.0f});
+    for (const PartSetup& s : {front, back, top}) cleaningtest::AddPart(&root->GetTransform(), s);
+    if (hiddenPanel) cleaningtest::AddPart(&root->GetTransform(), under);
+    return root;
+  }));
+  return data;
+}
+
+int EndScreensShown() {
+  MenuManager* menus = MenuManager::Instance();
+  if (menus == nullptr) return 0;
+  const auto& stack = menus->GetMenuStack();
+  return static_cast<int>(std::count_if(stack.begin(), stack.end(), [](const jw::Handle<MenuBase>& m) {
+    return m.Get() != nullptr && m.Get() == MenuLevelEnd::Instance();
+  }));
+}
+
+class AutoplayBotTest : public jw::test::EngineFixture {
+ protected:
+  void SetUp() override {
+    jw::PreferenceStore::Current().DeleteAll();
+    SaveData::ResetForTests();
+  }
+
+  // Steps up to `maxFrames`, recording the level's progress once per simulated second and
+  // checking every frame that the body stays on the floor and outside the object.
+  struct Run {
+    std::vector<float> progressPerSecond;
+    int frames = 0;
+    bool enteredObject = false;
+    bool leftFloor = false;
+  };
+  Run Play(LevelItem* item, AutoplayBot* bot, int maxFrames, float minX, float maxX, float minZ, float maxZ) {
+    Run run;
+    const jw::Transform* body = PlayerMovement::Instance()->Body();
+    for (; run.frames < maxFrames; ++run.frames) {
+      StepFrame(kFrame);
+      const jw::Vector3 p = body->Position();
+      run.enteredObject = run.enteredObject || (p.x > minX && p.x < maxX && p.z > minZ && p.z < maxZ);
+      run.leftFloor = run.leftFloor || std::fabs(p.y - 1.0f) > 0.01f;
+      if (run.frames % 60 == 0) run.progressPerSecond.push_back(item->GetTotalCleanedPercentile());
+      if (bot->GetState() == AutoplayBot::State::Finished && EndScreensShown() > 0) break;
+    }
+    run.progressPerSecond.push_back(item->GetTotalCleanedPercentile());
+    return run;
+  }
+};
+
+TEST_F(AutoplayBotTest, CleansASmallLevelToTheEndScreenWalkingRoundTheObject) {
+  const LevelData level = StandLevel();
+  LevelItem* item = BuildAutoplayLevel(level, cleaningtest::Catalogue({{12, 12}}));
+  ASSERT_NE(item, nullptr);
+  AutoplayBot* bot = AttachAutoplay(nullptr, 7);
+  const Run run = Play(item, bot, 60 * 120, -0.5f, 0.5f, -1.0f, 1.0f);
+
+  EXPECT_EQ(bot->GetState(), AutoplayBot::State::Finished);
+  EXPECT_FLOAT_EQ(item->GetTotalCleanedPercentile(), 1.0f);
+  for (const auto& part : item->levelItemParts) EXPECT_TRUE(part->Cleaned()) << part->PartName();
+  EXPECT_EQ(EndScreensShown(), 1);
+  EXPECT_FALSE(MenuInGame::Instance()->IsWaterOn());  // the completion check turned it off
+  EXPECT_FALSE(Cleaning::Instance()->IsWaterOn());
+  EXPECT_FALSE(run.enteredObject);
+  EXPECT_FALSE(run.leftFloor);
+  EXPECT_GE(bot->StandsChosen(), 2);  // the back panel needs a second standing point
+  // Never loses ground, and gains every few seconds until done.
+  for (size_t i = 1; i < run.progressPerSecond.size(); ++i) {
+    EXPECT_GE(run.progressPerSecond[i], run.progressPerSecond[i - 1]);
+  }
+  for (size_t i = 4; i < run.progressPerSecond.size(); ++i) {
+    if (run.progressPerSecond[i - 4] < 1.0f) {
+      EXPECT_GT(run.progressPerSecond[i], run.progressPerSecond[i - 4]) << i;
+    }
+  }
+  EXPECT_LT(run.frames, 60 * 120);
+}
+
+TEST_F(AutoplayBotTest, UnreachableDirtIsGivenUpAndTheOfferedAutoCompleteFinishesTheLevel) {
+  const LevelData level = StandLevel(true);
+  LevelItem* item = BuildAutoplayLevel(level, cleaningtest::Catalogue({{12, 12}}));
+  ASSERT_NE(item, nullptr);
+  AutoplayBot* bot = AttachAutoplay(nullptr, 5);
+  bool wasOutOfReach = false;
+  for (int frame = 0; frame < 60 * 120 && EndScreensShown() == 0; ++frame) {
+    StepFrame(kFrame);
+    wasOutOfReach = wasOutOfReach || bot->GetState() == AutoplayBot::State::OutOfReach;
+  }
+  EXPECT_TRUE(wasOutOfReach);
+  EXPECT_EQ(bot->GetState(), AutoplayBot::State::Finished);
+  EXPECT_FLOAT_EQ(item->GetTotalCleanedPercentile(), 1.0f);
+  EXPECT_EQ(EndScreensShown(), 1);
+  EXPECT_GT(bot->SpotsGivenUp(), 0);
+}
+
+TEST_F(AutoplayBotTest, SameSeedPlaysTheSameGame) {
+  std::vector<float> runs[2];
+  for (auto& progress : runs) {
+    jw::Engine own;  // a fresh clock, so both runs see the same physics steps
+    const LevelData level = StandLevel();
+    LevelItem* item = BuildAutoplayLevel(level, cleaningtest::Catalogue({{12, 12}}));
+    ASSERT_NE(item, nullptr);
+    AutoplayBot* bot = AttachAutoplay(nullptr, 3);
+    for (int i = 0; i < 400; ++i) {
+      own.RunFrame(kFrame);
+      if (i % 20 == 0) progress.push_back(item->GetTotalCleanedPercentile());
+    }
+    EXPECT_NE(bot->GetState(), AutoplayBot::State::Waiting);
+  }
+  EXPECT_GT(runs[0].back(), 0.0f);
+  EXPECT_EQ(runs[0], runs[1]);
+}
+
+TEST_F(AutoplayBotTest, WaitsForALevelAndCreatesNothingMeanwhile) {
+  AutoplayBot* bot = AttachAutoplay(nullptr);
+  StepFrames(5);
+  EXPECT_EQ(bot->GetState(), AutoplayBot::State::Waiting);
+  EXPECT_EQ(jw::FindObjectOfType<Cleaning>(), nullptr);
+  EXPECT_EQ(jw::FindObjectOfType<PlayerMovement>(), nullptr);
+}
+
+TEST_F(AutoplayBotTest, CarFromContentGetsSteadilyCleanerAndIsNeverWalkedThrough) {
+  auto content = std::make_shared<ContentDatabase>();
+  const auto folder = ContentDatabase::FindContentFolder();
+  ASSERT_TRUE(folder.has_value());
+  ASSERT_TRUE(content->Load(*folder)) << content->ErrorText();
+  const LevelContainer levels = LevelObjectFactory::WithTemplates(content->Levels());
+  ASSERT_FALSE(levels.levelList.empty());
+  LevelItem* car = BuildAutoplayLevel(levels.levelList[0], std::make_shared<const ToolDataContainer>(content->Tools()));
+  ASSERT_NE(car, nullptr);
+  AutoplayBot* bot = AttachAutoplay(nullptr, 1);
+  // The car's footprint (x -1.04 .. 1.04, z -2.11 .. 2.11).
+  const Run run = Play(car, bot, 60 * 40, -1.03f, 1.03f, -2.1f, 2.1f);
+  EXPECT_FALSE(run.enteredObject);
+  EXPECT_FALSE(run.leftFloor);
+  EXPECT_GT(bot->StandsChosen(), 1);
+  EXPECT_GT(bot->SpotsCleaned(), 100);
+  for (size_t i = 1; i < run.progressPerSecond.size(); ++i) {
+    EXPECT_GE(run.progressPerSecond[i], run.progressPerSecond[i - 1]);
+  }
+  // Every five seconds it has cleaned more.
+  for (size_t i = 5; i < run.progressPerSecond.size(); i += 5) {
+    EXPECT_GT(run.progressPerSecond[i], run.progressPerSecond[i - 5]) << i;
+  }
+  EXPECT_GT(car->GetTotalCleanedPercentile(), 0.05f);
+}
+
+// As the app's --autoplay runs it: the bot attached to the windowed sandbox once it is loaded.
+TEST_F(AutoplayBotTest, PlaysTheSandboxThroughItsHud) {
+  engine.Service<jw::Input>().SetScreenSize(1280, 720);
+  RegisterSandboxScene(engine.Scenes(), SandboxOptions{});
+  engine.Scenes().LoadSceneNow(kSandboxSceneIndex);
+  AutoplayBot* bot = AttachAutoplay(nullptr, 1);
+  bool sawWater = false, entered = false;
+  float last = 0.0f;
+  bool steady = true;
+  for (int frame = 0; frame < 60 * 20; ++frame) {
+    StepFrame(kFrame);
+    const SandboxStatus status = GetSandboxStatus();
+    sawWater = sawWater || status.waterOn;
+    entered = entered || (std::fabs(status.playerX) < 1.03f && std::fabs(status.playerZ) < 2.1f);
+    steady = steady && status.progress >= last;
+    last = status.progress;
+  }
+  EXPECT_TRUE(sawWater);  // the HUD's water button, so the HUD shows it
+  EXPECT_FALSE(entered);
+  EXPECT_TRUE(steady);
+  EXPECT_GT(last, 0.02f);
+  EXPECT_GT(bot->SpotsCleaned(), 50);
+
+  // A fresh sandbox: the same bot finds the new hose, player and car and starts again.
+  const jw::Handle<AutoplayBot> kept = bot;
+  engine.Scenes().LoadSceneNow(kSandboxSceneIndex);
+  StepFrame(kFrame);
+  EXPECT_FLOAT_EQ(GetSandboxStatus().progress, 0.0f);
+  StepFrames(60 * 5, kFrame);
+  ASSERT_NE(kept.Get(), nullptr);
+  EXPECT_GT(GetSandboxStatus().progress, 0.0f);
+}
+
+}  // namespace
