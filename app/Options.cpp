@@ -41,7 +41,7 @@ int ParseOptions(int argc, char** argv, Options& options) {
   cli.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame (use with --frames)");
   cli.add_option("--safe-area", options.safeArea, "Safe area in pixels: x,y,width,height (origin lower left)");
   cli.add_option("--quality", options.quality, "Quality level: Low, Medium or High");
-  cli.add_option("--scene", options.scene, "sandbox (default), gallery (interface test card) or main")
+  cli.add_option("--scene", options.scene, "sandbox (default), gallery (interface test card) or main (the menu scenes, still empty)")
       ->check(CLI::IsMember({"sandbox", "gallery", "main"}));
   cli.add_flag("--gles", options.gles, "Render through an OpenGL ES 3.0 context (as on a phone)");
   cli.add_flag("--no-vsync", options.noVsync, "Do not wait for the display's refresh");
