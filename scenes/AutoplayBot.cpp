@@ -383,17 +383,7 @@ bool AutoplayBot::PickNearby(jw::Vector3 centre, jw::Vector3 eye) {
         }
       }
     }
-    const size_t tries = std::min<size_t>(order.size(), 12);
-    std::partial_sort(order.begin(), order.begin() + static_cast<long>(tries), order.end());
-    for (size_t k = 0; k < tries; ++k) {
-      Spot& s = spots[static_cast<size_t>(order[k].second)];
-      if (CanSee(s, eye)) {
-        current = order[k].second;
-        aimTime = 0.0f;
-        return true;
-      }
-      s.blockedStand = standId;
-    }
+    if (AimAtFirstVisible(order, 12, eye)) return true;
   }
   return false;
 }
@@ -416,7 +406,11 @@ bool AutoplayBot::PickLocalSpot() {
     const jw::Vector3 d = (s.point - eye).Normalized();
     order.emplace_back(-jw::Vector3::Dot(d, forward), static_cast<int>(i));
   }
-  const size_t tries = std::min<size_t>(order.size(), 24);
+  return AimAtFirstVisible(order, 24, eye);
+}
+
+bool AutoplayBot::AimAtFirstVisible(std::vector<std::pair<float, int>>& order, size_t limit, jw::Vector3 eye) {
+  const size_t tries = std::min(order.size(), limit);
   std::partial_sort(order.begin(), order.begin() + static_cast<long>(tries), order.end());
   for (size_t k = 0; k < tries; ++k) {
     Spot& s = spots[static_cast<size_t>(order[k].second)];
@@ -425,7 +419,7 @@ bool AutoplayBot::PickLocalSpot() {
       aimTime = 0.0f;
       return true;
     }
-    s.blockedStand = standId;
+    s.blockedStand = standId;  // in the way from here; try it again from another stand
   }
   return false;
 }

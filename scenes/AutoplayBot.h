@@ -84,6 +84,8 @@ class AutoplayBot : public jw::Component {
   bool LevelDone() const;
   void SetWater(bool on);
   bool PickLocalSpot();
+  // Aims at the first spot in sight among the `limit` best of `order` (lowest key first).
+  bool AimAtFirstVisible(std::vector<std::pair<float, int>>& order, size_t limit, jw::Vector3 eye);
   bool PickNearby(jw::Vector3 centre, jw::Vector3 eye);
   size_t CellOf(jw::Vector3 p) const;
   bool PlanNewStand();
