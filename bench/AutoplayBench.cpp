@@ -3,6 +3,8 @@
 // simulated minutes), the final progress, and the game's own logic time per frame (the whole
 // frame minus the bot's thinking), median and p99, over all frames and over spraying frames,
 // against the budget "whole frame of game logic, headless, while spraying: under 0.5 ms".
+// Before the bot can play, the content loads: the whole load (worker threads) and, on one core,
+// the step that keeps dirt only where a spray can reach (every cleanable part of the car).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/render/UvChartCoverage.h"
 #include "game/cleaning/Cleaning.h"
 #include "game/cleaning/LevelItem.h"
 #include "game/levels/ContentDatabase.h"
@@ -87,5 +90,49 @@ void BM_AutoplayWholeCar(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_AutoplayWholeCar)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_LoadShippedContent(benchmark::State& state) {
+  const auto folder = ContentDatabase::FindContentFolder();
+  if (!folder) {
+    state.SkipWithError("no content (set JETWASH_SOURCE_DIR)");
+    return;
+  }
+  for (auto _ : state) {
+    ContentDatabase c;
+    if (!c.Load(*folder)) state.SkipWithError("content does not load");
+    benchmark::DoNotOptimize(c.Loaded());
+  }
+}
+BENCHMARK(BM_LoadShippedContent)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ReachablePixelsOfTheCar(benchmark::State& state) {
+  ContentDatabase c;
+  const auto folder = ContentDatabase::FindContentFolder();
+  if (!folder || !c.Load(*folder)) {
+    state.SkipWithError("no content (set JETWASH_SOURCE_DIR)");
+    return;
+  }
+  const ObjectRecipe& car = *c.Levels().levelList.at(0).levelItemRecipe;
+  size_t reachable = 0, pixels = 0, onCharts = 0;
+  for (const PartRecipe& part : car.parts) {
+    if (!part.cleanable) continue;
+    for (int32_t t : jw::UvChartCoverage::TriangleMap(*part.mesh, part.mask.width, part.mask.height)) onCharts += t >= 0;
+  }
+  for (auto _ : state) {
+    const auto scene = ContentDatabase::MakeReachScene(car);
+    reachable = pixels = 0;
+    for (size_t i = 0; i < car.parts.size(); ++i) {
+      if (!car.parts[i].cleanable) continue;
+      const std::vector<uint8_t> r = ContentDatabase::ReachablePixels(*scene, car, i);
+      pixels += r.size();
+      for (uint8_t v : r) reachable += v;
+    }
+  }
+  state.counters["pixels"] = static_cast<double>(pixels);
+  state.counters["on_charts"] = static_cast<double>(onCharts);
+  state.counters["reachable"] = static_cast<double>(reachable);
+  state.counters["reachable_share"] = pixels > 0 ? static_cast<double>(reachable) / static_cast<double>(pixels) : 0.0;
+}
+BENCHMARK(BM_ReachablePixelsOfTheCar)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

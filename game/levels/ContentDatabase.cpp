@@ -6,12 +6,20 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
 #include <mutex>
 #include <set>
 #include <thread>
 
+#include <unordered_map>
+
 #include "engine/core/Log.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Quaternion.h"
+#include "engine/physics/Bvh.h"
+#include "engine/physics/SurfaceVisibility.h"
 #include "engine/render/MeshBuilder.h"
+#include "engine/render/UvChartCoverage.h"
 #include "game/levels/ContentReader.h"
 #include "game/levels/ObjectRecipeBuilder.h"
 #include "game/levels/RecipeThumbnail.h"
@@ -424,15 +432,171 @@ void ContentDatabase::LoadCharacters(const fs::path& file) {
   }
 }
 
+struct ContentDatabase::ReachScene {
+  jw::Bvh bvh;
+  jw::ViewerRegion viewer;
+};
+
+namespace {
+// The player: the body stands 1 m above the floor, the head 0.4 m above it (0.2 m below it
+// crouched); the body keeps this far from the object; the hose is aimed from within this reach
+// and the view tilts this far.
+constexpr float kEyeStanding = 1.4f;
+constexpr float kEyeCrouched = 0.8f;
+constexpr float kBodyRadius = 0.3f;
+constexpr float kSprayReach = 3.0f;
+constexpr float kLookDown = 55.0f;
+constexpr float kLookUp = 35.0f;
+// Pixels near a seen pixel that a spray still cleans (its footprint reaches past its centre).
+constexpr int kReachMargin = 2;
+// Seen-ness is decided once per block of pixels and triangle.
+constexpr int kReachBlock = 4;
+
+jw::Matrix4x4 PartToObject(const PartRecipe& part) {
+  return jw::Matrix4x4::TRS(part.position, jw::Quaternion::Euler(part.eulerAngles), part.scale);
+}
+}  // namespace
+
+std::shared_ptr<const ContentDatabase::ReachScene> ContentDatabase::MakeReachScene(const ObjectRecipe& recipe) {
+  auto scene = std::make_shared<ReachScene>();
+  std::vector<jw::Vector3> vertices;
+  std::vector<uint32_t> indices;
+  jw::Bounds bounds;
+  for (const PartRecipe& part : recipe.parts) {
+    if (!part.mesh) continue;
+    const jw::Matrix4x4 m = PartToObject(part);
+    const uint32_t base = static_cast<uint32_t>(vertices.size());
+    for (const jw::Vector3& v : part.mesh->Vertices()) {
+      vertices.push_back(m.MultiplyPoint3x4(v));
+      bounds.Encapsulate(vertices.back());
+    }
+    for (uint32_t i : part.mesh->Triangles()) indices.push_back(base + i);
+  }
+  scene->bvh.Build(vertices, indices);
+  if (bounds.IsEmpty()) bounds = jw::Bounds({}, {});
+  jw::ViewerRegion& v = scene->viewer;
+  v.floorY = bounds.min.y;
+  v.eyeHeights = {kEyeStanding, kEyeCrouched};
+  v.maxDistance = kSprayReach;
+  v.maxLookDown = kLookDown;
+  v.maxLookUp = kLookUp;
+  v.keepOutMinX = bounds.min.x - kBodyRadius;
+  v.keepOutMaxX = bounds.max.x + kBodyRadius;
+  v.keepOutMinZ = bounds.min.z - kBodyRadius;
+  v.keepOutMaxZ = bounds.max.z + kBodyRadius;
+  return scene;
+}
+
+namespace {
+// Marks the seen pixels of rows [y0, y1) (whole blocks) of the part's mask in `reach`.
+void MarkSeenRows(const jw::Bvh& bvh, const jw::ViewerRegion& viewer, const PartRecipe& part,
+                  const std::vector<int32_t>& map, int y0, int y1, std::vector<uint8_t>& reach) {
+  const int w = part.mask.width, h = part.mask.height;
+  const jw::Mesh& mesh = *part.mesh;
+  const jw::Matrix4x4 m = PartToObject(part);
+  const std::vector<jw::Vector3>& verts = mesh.Vertices();
+  const std::vector<jw::Vector3>& normals = mesh.Normals();
+  const std::vector<jw::Vector2>& uv = mesh.Uv();
+  const std::vector<uint32_t>& idx = mesh.Triangles();
+  const jw::SurfaceVisibility visibility(bvh, viewer);
+  const int blocksX = (w + kReachBlock - 1) / kReachBlock;
+  std::unordered_map<uint64_t, uint8_t> seen;
+  for (int y = y0; y < std::min(y1, h); ++y) {
+    for (int x = 0; x < w; ++x) {
+      const size_t at = static_cast<size_t>(x) + static_cast<size_t>(y) * static_cast<size_t>(w);
+      const int32_t tri = map[at];
+      if (tri < 0) continue;
+      const int bx = x / kReachBlock, by = y / kReachBlock;
+      const uint64_t key = (static_cast<uint64_t>(by) * static_cast<uint64_t>(blocksX) + static_cast<uint64_t>(bx)) *
+                               static_cast<uint64_t>(mesh.TriangleCount()) + static_cast<uint64_t>(tri);
+      auto it = seen.find(key);
+      if (it == seen.end()) {
+        const uint32_t i0 = idx[static_cast<size_t>(tri) * 3], i1 = idx[static_cast<size_t>(tri) * 3 + 1],
+                       i2 = idx[static_cast<size_t>(tri) * 3 + 2];
+        // The block's centre when it lies on this triangle, else this pixel's centre (which does).
+        jw::Vector2 p{(static_cast<float>(bx * kReachBlock) + kReachBlock * 0.5f) / static_cast<float>(w),
+                      (static_cast<float>(by * kReachBlock) + kReachBlock * 0.5f) / static_cast<float>(h)};
+        float w0 = 0, w1 = 0, w2 = 0;
+        if (!jw::UvChartCoverage::Barycentric(p, uv[i0], uv[i1], uv[i2], w0, w1, w2) || w0 < 0 || w1 < 0 || w2 < 0) {
+          p = {(static_cast<float>(x) + 0.5f) / static_cast<float>(w), (static_cast<float>(y) + 0.5f) / static_cast<float>(h)};
+          jw::UvChartCoverage::Barycentric(p, uv[i0], uv[i1], uv[i2], w0, w1, w2);
+        }
+        const jw::Vector3 a = m.MultiplyPoint3x4(verts[i0]), b = m.MultiplyPoint3x4(verts[i1]),
+                          c = m.MultiplyPoint3x4(verts[i2]);
+        const jw::Vector3 point = a * w0 + b * w1 + c * w2;
+        jw::Vector3 n = jw::Vector3::Cross(b - a, c - a);
+        // The built normals say which side is outside (a mirroring scale flips the winding).
+        if (normals.size() == verts.size()) {
+          const jw::Vector3 authored = m.MultiplyVector(normals[i0] + normals[i1] + normals[i2]);
+          if (jw::Vector3::Dot(n, authored) < 0) n = n * -1.0f;
+        }
+        it = seen.emplace(key, visibility.Visible(point, n) ? 1 : 0).first;
+      }
+      reach[at] = it->second;
+    }
+  }
+}
+
+// The margin only spreads into pixels no triangle uses: a hidden neighbour stays hidden.
+void AddReachMargin(const std::vector<int32_t>& map, int w, int h, std::vector<uint8_t>& reach) {
+  std::vector<uint8_t> margin = reach;
+  jw::UvChartCoverage::Dilate(margin, w, h, kReachMargin);
+  for (size_t i = 0; i < reach.size(); ++i) {
+    if (map[i] < 0) reach[i] = margin[i];
+  }
+}
+}  // namespace
+
+std::vector<uint8_t> ContentDatabase::ReachablePixels(const ReachScene& scene, const ObjectRecipe& recipe, size_t partIndex) {
+  const PartRecipe& part = recipe.parts.at(partIndex);
+  const int w = part.mask.width, h = part.mask.height;
+  std::vector<uint8_t> reach(static_cast<size_t>(std::max(0, w)) * static_cast<size_t>(std::max(0, h)), 0);
+  if (!part.mesh || w <= 0 || h <= 0) return reach;
+  const std::vector<int32_t> map = jw::UvChartCoverage::TriangleMap(*part.mesh, w, h);
+  MarkSeenRows(scene.bvh, scene.viewer, part, map, 0, h, reach);
+  AddReachMargin(map, w, h, reach);
+  return reach;
+}
+
+void ContentDatabase::ClearUnreachableDirt(jw::Texture2D& mask, const std::vector<uint8_t>& reachable, bool alsoGreen) {
+  std::span<jw::Color> px = mask.Pixels();
+  if (reachable.size() != px.size()) return;
+  for (size_t i = 0; i < px.size(); ++i) {
+    if (reachable[i] != 0) continue;
+    px[i].r = 0.0f;
+    if (alsoGreen) px[i].g = 0.0f;
+  }
+  mask.MarkDirty(0, 0, mask.Width(), mask.Height());
+}
+
 void ContentDatabase::BuildAssets() {
-  struct MaskJob {
-    PartRecipe* part;
+  // One per cleanable part: its mask is generated by one job and its seen pixels are marked by
+  // several (bands of rows, so a large part does not hold up the load); whichever job finishes
+  // the part last adds the margin and clears the dirt nobody can reach.
+  struct PartWork {
+    PartRecipe* part = nullptr;
+    const ReachScene* scene = nullptr;
+    std::vector<int32_t> map;
+    std::vector<uint8_t> reach;
+    std::atomic<int> pending{0};
   };
+  struct MaskJob {
+    PartWork* work;
+    int y0 = 0, y1 = 0;  // rows to mark; an empty range generates the mask
+  };
+  constexpr int kBandRows = kReachBlock * 16;
+  std::vector<std::shared_ptr<const ReachScene>> scenes;
+  std::deque<PartWork> parts;
   std::vector<MaskJob> jobs;
   for (auto& [id, recipe] : recipes) {
     for (PartRecipe& part : recipe->parts) {
       part.mesh = jw::MeshBuilder::Build(part.shape);
       part.mesh->SetName(id + "/" + part.objectName);
+    }
+    const bool anyCleanable = std::any_of(recipe->parts.begin(), recipe->parts.end(), [](const PartRecipe& p) { return p.cleanable; });
+    if (anyCleanable) scenes.push_back(MakeReachScene(*recipe));
+    for (size_t partIndex = 0; partIndex < recipe->parts.size(); ++partIndex) {
+      PartRecipe& part = recipe->parts[partIndex];
       if (!part.cleanable) continue;
       if (part.mask.width <= 0 || part.mask.height <= 0) {
         // Even texel density across the object's parts.
@@ -440,8 +604,19 @@ void ContentDatabase::BuildAssets() {
         const int n = std::clamp(static_cast<int>(std::ceil(side * recipe->texelsPerUnit)), 8, 2048);
         part.mask.width = part.mask.height = n;
       }
-      jobs.push_back({&part});
+      parts.emplace_back();
+      PartWork& pw = parts.back();
+      pw.part = &part;
+      pw.scene = scenes.back().get();
     }
+  }
+  for (PartWork& pw : parts) {
+    const int w = pw.part->mask.width, h = pw.part->mask.height;
+    pw.map = jw::UvChartCoverage::TriangleMap(*pw.part->mesh, w, h);
+    pw.reach.assign(pw.map.size(), 0);
+    jobs.push_back({&pw, 0, 0});
+    for (int y = 0; y < h; y += kBandRows) jobs.push_back({&pw, y, std::min(h, y + kBandRows)});
+    pw.pending = static_cast<int>(1 + (h + kBandRows - 1) / kBandRows);
   }
   // Masks and icons are independent (and masks deterministic per seed): make them side by
   // side. Each job writes only its own texture or sprite; meshes are all built above.
@@ -451,9 +626,22 @@ void ContentDatabase::BuildAssets() {
   const auto work = [&] {
     for (size_t i = next++; i < total; i = next++) {
       if (i < jobs.size()) {
-        PartRecipe& p = *jobs[i].part;
-        p.dirtMask = jw::MaskGenerator::Generate(p.mask);
-        p.dirtMask->SetName(p.objectName + "_DirtMask");
+        const MaskJob& job = jobs[i];
+        PartWork& pw = *job.work;
+        PartRecipe& p = *pw.part;
+        if (job.y0 == job.y1) {
+          p.dirtMask = jw::MaskGenerator::Generate(p.mask);
+          p.dirtMask->SetName(p.objectName + "_DirtMask");
+        } else {
+          // Bands own disjoint rows of `reach` (and whole blocks, so their answers match one pass).
+          MarkSeenRows(pw.scene->bvh, pw.scene->viewer, p, pw.map, job.y0, job.y1, pw.reach);
+        }
+        if (pw.pending.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+          AddReachMargin(pw.map, p.mask.width, p.mask.height, pw.reach);
+          ClearUnreachableDirt(*p.dirtMask, pw.reach, p.mask.alsoGreen);
+          pw.map = {};
+          pw.reach = {};
+        }
       } else {
         IconJob& icon = iconJobs[i - jobs.size()];
         icon.sprite->texture = RecipeThumbnail::Render(*icon.recipe);

@@ -9,8 +9,11 @@
 // parallel); level starts only copy them. A record without an "icon" gets a picture of its
 // object (RecipeThumbnail); with one, a named image. Tool and character models get their
 // templates here; a level's levelItemTemplate is left for the cleaning code (LevelObjectFactory).
+// Dirt no spray can reach (mask pixels outside the mesh's UV charts, surfaces no standing or
+// crouching player can see) is cleared from the generated masks, so every level can be finished.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -51,6 +54,20 @@ class ContentDatabase {
   // (errors logged, none returned on failure); tests and the app may install their own.
   static std::shared_ptr<const ContentDatabase> Shared();
   static void SetShared(std::shared_ptr<const ContentDatabase> database);
+
+  // Where a player can stand and look from, in the object's own space: the floor under its
+  // lowest point, eyes at standing and crouching height, outside its footprint.
+  struct ReachScene;
+  // The whole object (every part's mesh in its recipe pose) ready for reach queries. The
+  // recipe's meshes must be built.
+  static std::shared_ptr<const ReachScene> MakeReachScene(const ObjectRecipe& recipe);
+  // One byte per mask pixel of parts[partIndex] (x + y * width): 1 where a spray can clean it -
+  // on a UV triangle, at a point some player eye sees, or within two pixels of such a pixel
+  // (the hose's footprint reaches that far past the point it hits). Needs the part's mesh and
+  // mask size.
+  static std::vector<uint8_t> ReachablePixels(const ReachScene& scene, const ObjectRecipe& recipe, size_t partIndex);
+  // Sets red (and green when the mask mirrors red into it) to 0 wherever `reachable` is 0.
+  static void ClearUnreachableDirt(jw::Texture2D& mask, const std::vector<uint8_t>& reachable, bool alsoGreen);
 
  private:
   void LoadRecipes(const std::filesystem::path& objectsFolder);

@@ -1,5 +1,5 @@
 // The autoplay bot headless: it cleans a small level to the end screen, walking round the
-// object, and makes steady progress on the shipped car.
+// object, makes steady progress on the shipped car and cleans the car to the end screen.
 #include "scenes/AutoplayBot.h"
 
 #include <gtest/gtest.h>
@@ -198,6 +198,36 @@ TEST_F(AutoplayBotTest, CarFromContentGetsSteadilyCleanerAndIsNeverWalkedThrough
     EXPECT_GT(run.progressPerSecond[i], run.progressPerSecond[i - 5]) << i;
   }
   EXPECT_GT(car->GetTotalCleanedPercentile(), 0.05f);
+}
+
+// The shipped car can be finished by spraying alone: the loader keeps dirt only where a
+// player's spray can reach, so the bot cleans every part without the auto-complete button.
+TEST_F(AutoplayBotTest, CarFromContentIsCleanedToTheEndScreen) {
+  auto content = std::make_shared<ContentDatabase>();
+  const auto folder = ContentDatabase::FindContentFolder();
+  ASSERT_TRUE(folder.has_value());
+  ASSERT_TRUE(content->Load(*folder)) << content->ErrorText();
+  const LevelContainer levels = LevelObjectFactory::WithTemplates(content->Levels());
+  ASSERT_FALSE(levels.levelList.empty());
+  LevelItem* car = BuildAutoplayLevel(levels.levelList[0], std::make_shared<const ToolDataContainer>(content->Tools()));
+  ASSERT_NE(car, nullptr);
+  AutoplayBot* bot = AttachAutoplay(nullptr, 1);
+  constexpr int kCap = 60 * 400;  // the bot needs about 185 simulated seconds
+  bool wasOutOfReach = false;
+  int frames = 0;
+  for (; frames < kCap && EndScreensShown() == 0; ++frames) {
+    StepFrame(kFrame);
+    wasOutOfReach = wasOutOfReach || bot->GetState() == AutoplayBot::State::OutOfReach;
+  }
+  EXPECT_LT(frames, kCap);
+  EXPECT_FALSE(wasOutOfReach);
+  EXPECT_EQ(bot->GetState(), AutoplayBot::State::Finished);
+  EXPECT_FLOAT_EQ(car->GetTotalCleanedPercentile(), 1.0f);
+  for (const auto& part : car->levelItemParts) {
+    EXPECT_TRUE(part->Cleaned()) << part->PartName();
+    EXPECT_EQ(part->DirtAmountLeft(), 0.0f) << part->PartName();
+  }
+  EXPECT_EQ(EndScreensShown(), 1);
 }
 
 // As the app's --autoplay runs it: the bot attached to the windowed sandbox once it is loaded.

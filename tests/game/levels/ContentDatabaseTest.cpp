@@ -7,7 +7,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Quaternion.h"
+#include "engine/physics/Bvh.h"
+#include "engine/physics/SurfaceVisibility.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/UvChartCoverage.h"
+#include "game/cleaning/LevelItemPart.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -275,6 +281,132 @@ TEST_F(ContentDatabaseTest, FindContentFolderPrefersTheOverride) {
     const auto found = ContentDatabase::FindContentFolder();
     ASSERT_TRUE(found.has_value());
     EXPECT_TRUE(std::filesystem::exists(*found / "levels.json"));
+  }
+}
+
+TEST_F(ContentDatabaseTest, DirtNoSprayCanReachIsCleared) {
+  // A box standing on the floor: its underside faces the floor, and the part's mask is far
+  // larger than its charts need (an explicit size), so much of it lies outside every chart.
+  content.car["parts"][1] = Json::parse(R"({"name": "Crate", "_partName": "Crate", "shape": {"type": "box", "size": [1, 0.5, 1]},
+       "position": [0, 0.25, 0], "mask": {"size": 64, "seed": 4, "coverage": 1.0, "softness": 0}})");
+  content.car["parts"].erase(2);
+  content.car["parts"].erase(0);
+  ASSERT_TRUE(Load()) << db.ErrorText();
+  const PartRecipe& crate = db.FindRecipe("car")->parts[0];
+  const jw::Texture2D& mask = *crate.dirtMask;
+  const std::vector<int32_t> map = jw::UvChartCoverage::TriangleMap(*crate.mesh, mask.Width(), mask.Height());
+  std::vector<uint8_t> charts(map.size());
+  for (size_t i = 0; i < map.size(); ++i) charts[i] = map[i] >= 0;
+  jw::UvChartCoverage::Dilate(charts, mask.Width(), mask.Height(), 2);
+  int outsideDirty = 0, topDirty = 0, bottomDirty = 0, bottomPixels = 0, topPixels = 0;
+  const auto& tris = crate.mesh->Triangles();
+  const auto& normals = crate.mesh->Normals();
+  for (int y = 0; y < mask.Height(); ++y) {
+    for (int x = 0; x < mask.Width(); ++x) {
+      const size_t i = static_cast<size_t>(x + y * mask.Width());
+      const bool dirty = mask.GetPixel(x, y).r > 0.0f;
+      if (!charts[i] && dirty) ++outsideDirty;
+      if (map[i] < 0) continue;
+      const float ny = normals[tris[static_cast<size_t>(map[i]) * 3]].y;
+      if (ny < -0.9f) { ++bottomPixels; bottomDirty += dirty; }
+      if (ny > 0.9f) { ++topPixels; topDirty += dirty; }
+    }
+  }
+  EXPECT_EQ(outsideDirty, 0);
+  ASSERT_GT(bottomPixels, 0);
+  EXPECT_EQ(bottomDirty, 0) << "the underside lies on the floor";
+  EXPECT_EQ(topDirty, topPixels) << "the top is open to every eye";
+}
+
+// The shipped level can be finished: every pixel left dirty is one a spray can clean, and each
+// part has at least as many such pixels as dirt units (each first cleaning removes one unit).
+TEST(ShippedContentTest, EveryLevelsDirtIsReachable) {
+  const auto where = ContentDatabase::FindContentFolder();
+  ASSERT_TRUE(where.has_value());
+  ContentDatabase db;
+  ASSERT_TRUE(db.Load(*where)) << db.ErrorText();
+  ASSERT_FALSE(db.Levels().levelList.empty());
+  for (const LevelData& level : db.Levels().levelList) {
+    const ObjectRecipe& recipe = *level.levelItemRecipe;
+    const auto scene = ContentDatabase::MakeReachScene(recipe);
+    // Rebuilt here from the engine's pieces, to check each dirty pixel on its own.
+    std::vector<jw::Vector3> verts;
+    std::vector<uint32_t> indices;
+    float floorY = 1e9f, minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
+    for (const PartRecipe& part : recipe.parts) {
+      const jw::Matrix4x4 m = jw::Matrix4x4::TRS(part.position, jw::Quaternion::Euler(part.eulerAngles), part.scale);
+      const uint32_t base = static_cast<uint32_t>(verts.size());
+      for (const jw::Vector3& v : part.mesh->Vertices()) {
+        verts.push_back(m.MultiplyPoint3x4(v));
+        floorY = std::min(floorY, verts.back().y);
+        minX = std::min(minX, verts.back().x), maxX = std::max(maxX, verts.back().x);
+        minZ = std::min(minZ, verts.back().z), maxZ = std::max(maxZ, verts.back().z);
+      }
+      for (uint32_t i : part.mesh->Triangles()) indices.push_back(base + i);
+    }
+    jw::Bvh bvh;
+    bvh.Build(verts, indices);
+    jw::ViewerRegion viewer;
+    viewer.floorY = floorY;
+    viewer.eyeHeights = {1.4f, 0.8f};
+    viewer.keepOutMinX = minX - 0.3f, viewer.keepOutMaxX = maxX + 0.3f;
+    viewer.keepOutMinZ = minZ - 0.3f, viewer.keepOutMaxZ = maxZ + 0.3f;
+    const jw::SurfaceVisibility visibility(bvh, viewer);
+
+    for (size_t p = 0; p < recipe.parts.size(); ++p) {
+      const PartRecipe& part = recipe.parts[p];
+      if (!part.cleanable) continue;
+      SCOPED_TRACE(recipe.id + "/" + part.objectName);
+      const jw::Texture2D& mask = *part.dirtMask;
+      const int w = mask.Width(), h = mask.Height();
+      const std::vector<uint8_t> reach = ContentDatabase::ReachablePixels(*scene, recipe, p);
+      const std::vector<int32_t> map = jw::UvChartCoverage::TriangleMap(*part.mesh, w, h);
+      std::vector<uint8_t> charts(map.size());
+      for (size_t i = 0; i < map.size(); ++i) charts[i] = map[i] >= 0;
+      jw::UvChartCoverage::Dilate(charts, w, h, 2);
+      const jw::Matrix4x4 m = jw::Matrix4x4::TRS(part.position, jw::Quaternion::Euler(part.eulerAngles), part.scale);
+      const auto& tri = part.mesh->Triangles();
+      const auto& uv = part.mesh->Uv();
+      const auto& pos = part.mesh->Vertices();
+      const auto& nrm = part.mesh->Normals();
+      // Where a spray reaches, the dirt is exactly what the seed makes (the loader's banded pass
+      // agrees with the one-pass answer above); elsewhere none is left.
+      const auto generated = jw::MaskGenerator::Generate(part.mask);
+      int outsideCharts = 0, unreachable = 0, checked = 0, seen = 0, changed = 0;
+      size_t reachable = 0;
+      for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+          const size_t i = static_cast<size_t>(x + y * w);
+          reachable += reach[i];
+          if (reach[i] != 0) changed += mask.GetPixel(x, y) != generated->GetPixel(x, y);
+          if (mask.GetPixel(x, y).r <= 0.0f) continue;
+          outsideCharts += charts[i] == 0;
+          unreachable += reach[i] == 0;
+          // Every seventh dirty pixel on a chart, seen from its own centre.
+          if (map[i] < 0 || (x * 7 + y * 3) % 7 != 0) continue;
+          const size_t t = static_cast<size_t>(map[i]) * 3;
+          float w0, w1, w2;
+          const jw::Vector2 c{(static_cast<float>(x) + 0.5f) / static_cast<float>(w), (static_cast<float>(y) + 0.5f) / static_cast<float>(h)};
+          ASSERT_TRUE(jw::UvChartCoverage::Barycentric(c, uv[tri[t]], uv[tri[t + 1]], uv[tri[t + 2]], w0, w1, w2));
+          const jw::Vector3 a = m.MultiplyPoint3x4(pos[tri[t]]), b = m.MultiplyPoint3x4(pos[tri[t + 1]]),
+                            c2 = m.MultiplyPoint3x4(pos[tri[t + 2]]);
+          const jw::Vector3 point = a * w0 + b * w1 + c2 * w2;
+          jw::Vector3 normal = jw::Vector3::Cross(b - a, c2 - a);  // the face's, as the spray meets it
+          if (jw::Vector3::Dot(normal, m.MultiplyVector(nrm[tri[t]])) < 0) normal = normal * -1.0f;
+          ++checked;
+          seen += visibility.Visible(point, normal);
+        }
+      }
+      EXPECT_EQ(outsideCharts, 0);
+      EXPECT_EQ(unreachable, 0);
+      EXPECT_EQ(changed, 0);
+      // Seen from the pixel's own point (the loader decides per block of 4 x 4 pixels, so thin
+      // strips of a face seen only at its edge, like the roof's, disagree most).
+      if (checked > 0) {
+        EXPECT_GE(static_cast<double>(seen) / checked, 0.9) << seen << " of " << checked;
+      }
+      EXPECT_GE(static_cast<double>(reachable), LevelItemPart::SumRed(mask) * part.successCondition);
+    }
   }
 }
 
