@@ -8,10 +8,10 @@
 // clean. It stops when every part is clean; the level object's completion check then opens the
 // end screen.
 //
-// Spots no standing point can see (faces against other parts, the underside, dirt outside the
-// mesh's texture charts) are given up, not retried forever: when only such dirt is left the
-// bot turns the water off and reports OutOfReach, and presses the HUD's auto-complete button
-// if the level offers it, as a player would.
+// Content loading already clears dirt no spray can reach, so the shipped levels finish. Should a
+// spot still be out of sight from every standing point, it is given up, not retried forever:
+// when only such dirt is left the bot turns the water off and reports OutOfReach, and presses
+// the HUD's auto-complete button if the level offers it, as a player would.
 //
 // Runs in Update on the main thread; finds the hose, the player and the level object lazily,
 // so it can be attached before its scene is built. Repeatable for a seed.
