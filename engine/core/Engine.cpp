@@ -255,10 +255,7 @@ void Engine::FreeObjectTree(SceneObject* root) {
       if (c->awoken) CallHook(c.get(), &Component::OnDestroy);
     }
   }
-  if (Transform* p = root->GetTransform().Parent()) {
-    auto& siblings = const_cast<std::vector<Transform*>&>(p->Children());
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), &root->GetTransform()), siblings.end());
-  }
+  root->GetTransform().DetachFromParent();
   std::unordered_set<const void*> dead;
   for (SceneObject* o : tree) {
     dead.insert(o);

@@ -15,6 +15,13 @@ void Transform::MarkDirty() {
 
 unsigned Transform::Version() const { return version; }
 
+void Transform::DetachFromParent() {
+  if (parent == nullptr) return;
+  auto& siblings = parent->children;
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  parent = nullptr;
+}
+
 void Transform::SetLocalPosition(Vector3 p) {
   localPosition = p;
   MarkDirty();

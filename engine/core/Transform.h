@@ -80,7 +80,10 @@ class Transform {
   unsigned Version() const;
 
  private:
+  friend class Engine;
   void MarkDirty();
+  // Unhooks this transform from its parent without touching anything else (objects being freed).
+  void DetachFromParent();
 
   SceneObject* sceneObject;
   Transform* parent = nullptr;
