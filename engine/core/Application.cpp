@@ -27,14 +27,21 @@ AppState& State() {
   return s;
 }
 
-bool IsAllowedLink(const std::string& url) {
+}  // namespace
+
+bool IsOpenableLink(const std::string& url) {
   for (const char* scheme : {"http://", "https://", "mailto:"}) {
-    if (url.rfind(scheme, 0) == 0) return url.size() > std::char_traits<char>::length(scheme);
+    const size_t n = std::char_traits<char>::length(scheme);
+    if (url.size() > n && url.compare(0, n, scheme) == 0) {
+      // No control characters: they have no place in a link and could confuse the handler.
+      for (const char c : url) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+      }
+      return true;
+    }
   }
   return false;
 }
-
-}  // namespace
 
 int Application::TargetFrameRate() { return State().targetFrameRate; }
 void Application::SetTargetFrameRate(int fps) { State().targetFrameRate = fps; }
@@ -45,7 +52,7 @@ bool Application::IsQuitRequested() { return State().quitRequested; }
 void Application::ClearQuitRequest() { State().quitRequested = false; }
 
 bool Application::OpenURL(const std::string& url) {
-  if (!IsAllowedLink(url)) {
+  if (!IsOpenableLink(url)) {
     Log::Error("OpenURL: refused a link that is not http, https or mailto");
     return false;
   }

@@ -9,6 +9,10 @@
 
 namespace jw {
 
+// Links the system handler may open: http, https and mailto with something after the scheme,
+// and no control characters.
+bool IsOpenableLink(const std::string& url);
+
 enum class RuntimePlatform { LinuxPlayer, Android, IPhonePlayer, Editor };
 
 struct Application {

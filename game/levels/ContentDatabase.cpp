@@ -23,6 +23,7 @@
 #include "game/levels/ContentReader.h"
 #include "game/levels/ObjectRecipeBuilder.h"
 #include "game/levels/RecipeThumbnail.h"
+#include "game/player/PlayerMovement.h"
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
@@ -438,11 +439,8 @@ struct ContentDatabase::ReachScene {
 };
 
 namespace {
-// The player: the body stands 1 m above the floor, the head 0.4 m above it (0.2 m below it
-// crouched); the body keeps this far from the object; the hose is aimed from within this reach
-// and the view tilts this far.
-constexpr float kEyeStanding = 1.4f;
-constexpr float kEyeCrouched = 0.8f;
+// The player's eyes are at PlayerMovement::EyeHeight; the body keeps this far from the object,
+// the hose is aimed from within this reach and the view tilts this far.
 constexpr float kBodyRadius = 0.3f;
 constexpr float kSprayReach = 3.0f;
 constexpr float kLookDown = 55.0f;
@@ -476,7 +474,7 @@ std::shared_ptr<const ContentDatabase::ReachScene> ContentDatabase::MakeReachSce
   if (bounds.IsEmpty()) bounds = jw::Bounds({}, {});
   jw::ViewerRegion& v = scene->viewer;
   v.floorY = bounds.min.y;
-  v.eyeHeights = {kEyeStanding, kEyeCrouched};
+  v.eyeHeights = {PlayerMovement::EyeHeight(false), PlayerMovement::EyeHeight(true)};
   v.maxDistance = kSprayReach;
   v.maxLookDown = kLookDown;
   v.maxLookUp = kLookUp;

@@ -70,7 +70,7 @@ void PlayerMovement::SetInitialAngle() {
 
 void PlayerMovement::SetCameraHeight(bool _isCrouched) {
   if (jw::Transform* head = Head()) {
-    head->SetLocalPosition(_isCrouched ? jw::Vector3{0.0f, -0.2f, 0.0f} : jw::Vector3{0.0f, 0.4f, 0.0f});
+    head->SetLocalPosition({0.0f, _isCrouched ? kCrouchedHeadOffset : kStandingHeadOffset, 0.0f});
   }
 }
 
@@ -84,6 +84,6 @@ void PlayerMovement::FixedUpdate() {
   jw::RaycastHit hit;
   if (jw::Physics::Raycast(origin, jw::Vector3::Down(), 10.0f, groundMask, hit)) {
     const jw::Vector3 p = body->Position();
-    body->SetPosition({p.x, hit.point.y + 1.0f, p.z});
+    body->SetPosition({p.x, hit.point.y + kBodyHeightAboveGround, p.z});
   }
 }

@@ -14,6 +14,15 @@
 
 class PlayerMovement : public Singleton<PlayerMovement> {
  public:
+  // The body floats this high above the ground; the head sits at one of two offsets above it.
+  static constexpr float kBodyHeightAboveGround = 1.0f;
+  static constexpr float kStandingHeadOffset = 0.4f;
+  static constexpr float kCrouchedHeadOffset = -0.2f;
+  // Eye height above the ground, as the level's reach check needs it.
+  static constexpr float EyeHeight(bool _isCrouched) {
+    return kBodyHeightAboveGround + (_isCrouched ? kCrouchedHeadOffset : kStandingHeadOffset);
+  }
+
   // The body's object: position and yaw (local Euler y). Authored.
   jw::Handle<jw::SceneObject> playerTransform;
   // Layers the ground ray may hit. Authored.

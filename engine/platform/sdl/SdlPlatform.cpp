@@ -28,20 +28,6 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
   return true;
 }
 
-bool IsOpenableLink(const std::string& url) {
-  for (const char* scheme : {"http://", "https://", "mailto:"}) {
-    const size_t n = std::strlen(scheme);
-    if (url.size() > n && url.compare(0, n, scheme) == 0) {
-      // No control characters: they have no place in a link and could confuse the handler.
-      for (const char c : url) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
-      }
-      return true;
-    }
-  }
-  return false;
-}
-
 SdlPlatform::SdlPlatform(WindowSettings s) : settings(std::move(s)) {}
 
 SdlPlatform::~SdlPlatform() { Close(); }

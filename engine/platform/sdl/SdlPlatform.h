@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Application.h"  // IsOpenableLink, checked again before the handler
 #include "engine/platform/Platform.h"
 #include "engine/platform/sdl/SdlInputMapper.h"
 
@@ -33,9 +34,6 @@ struct WindowSettings {
                                // phone gets; checks the shaders stay portable)
   std::string title = "Jetwash";
 };
-
-// Links the system handler may open: http, https and mailto with something after the scheme.
-bool IsOpenableLink(const std::string& url);
 
 // Parses "WxH" (e.g. "1280x720"); false for anything else or sizes outside 64..16384.
 bool ParseWindowSize(const std::string& text, int& width, int& height);
