@@ -144,7 +144,7 @@ bool ValidRay(Vector3 o, Vector3 d, float maxT) {
 }
 
 template <Bvh::Culling Cull>
-bool Trace(const wide::Tree& tree, const std::vector<Bvh::Packet>& packets, Vector3 o, Vector3 d, float maxT, Bvh::Hit& hit) {
+bool Trace(const wide::Tree& tree, std::span<const Bvh::Packet> packets, Vector3 o, Vector3 d, float maxT, Bvh::Hit& hit) {
   const wide::RayBoxes boxRay(o, d);
   const TriRay triRay(o, d);
   Nearest nearest{maxT};
@@ -162,7 +162,7 @@ bool Trace(const wide::Tree& tree, const std::vector<Bvh::Packet>& packets, Vect
 }
 
 template <Bvh::Culling Cull>
-bool TraceAll(const std::vector<Bvh::Packet>& packets, Vector3 o, Vector3 d, float maxT, Bvh::Hit& hit) {
+bool TraceAll(std::span<const Bvh::Packet> packets, Vector3 o, Vector3 d, float maxT, Bvh::Hit& hit) {
   const TriRay triRay(o, d);
   Nearest nearest{maxT};
   for (const Bvh::Packet& p : packets) {

@@ -54,7 +54,7 @@ class Bvh {
 
  private:
   wide::Tree tree;               // leaf i is packets[i]
-  std::vector<Packet> packets;
+  std::vector<Packet, LargeArrayAllocator<Packet>> packets;
   int triangleCount = 0;
 };
 

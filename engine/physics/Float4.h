@@ -42,6 +42,9 @@ struct Float4 {
   friend Mask4 operator!=(Float4 a, Float4 b) { return {_mm_cmpneq_ps(a.v, b.v)}; }
 };
 
+// Lanes rounded toward zero (they must be in int range).
+inline void Truncate(Float4 f, int32_t* out) { _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_cvttps_epi32(f.v)); }
+
 // a < b ? a : b, lane by lane (b when either is NaN).
 inline Float4 Min(Float4 a, Float4 b) { return {_mm_min_ps(a.v, b.v)}; }
 // a > b ? a : b, lane by lane (b when either is NaN).
@@ -88,6 +91,9 @@ struct Float4 {
 #undef JW_FLOAT4_CMP
 };
 
+inline void Truncate(Float4 f, int32_t* out) {
+  for (int i = 0; i < 4; ++i) out[i] = static_cast<int32_t>(f.v[i]);
+}
 inline Float4 Min(Float4 a, Float4 b) {
   Float4 r;
   for (int i = 0; i < 4; ++i) r.v[i] = a.v[i] < b.v[i] ? a.v[i] : b.v[i];

@@ -1,6 +1,7 @@
 #include "engine/physics/WideBvh.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace jw::wide {
@@ -12,7 +13,7 @@ using simd::Float4;
 constexpr int kBins = 16;
 // Below this many node levels splits follow the heuristic; deeper ones halve at the median,
 // so no input can grow the tree past the traversal stack.
-constexpr int kHeuristicDepth = 20;
+constexpr int kHeuristicDepth = 16;
 
 // The primitive id rides in the fourth lanes, 23 bits in lo and the rest in hi, each under the
 // exponent of 1.0 so the box arithmetic on those lanes never meets a denormal or a NaN.
@@ -92,25 +93,36 @@ struct Builder {
       scale[a] = extent[a] > 0.0f ? static_cast<float>(kBins) * 0.9999f / extent[a] : 0.0f;
       if (extent[a] > extent[widest]) widest = a;
     }
-    const auto binOf = [&](const Ref& p, int a) {
-      const float c = p.lo[a] + p.hi[a];
-      float f = (c - cl[a]) * scale[a];
-      f = f > 0.0f ? f : 0.0f;  // also NaN
-      f = f < static_cast<float>(kBins - 1) ? f : static_cast<float>(kBins - 1);
-      return static_cast<int>(f);
+    const Float4 base = r.centres.lo;
+    const Float4 scale4 = Float4::Load(std::array<float, 4>{scale[0], scale[1], scale[2], 0.0f}.data());
+    const Float4 zero = Float4::Splat(0.0f), top = Float4::Splat(static_cast<float>(kBins - 1));
+    // Bin of a primitive on each axis (NaN centres land in bin 0).
+    const auto binsOf = [&](const Ref& p, int32_t* out) {
+      const Float4 c = Float4::Load(p.lo) + Float4::Load(p.hi);
+      simd::Truncate(simd::Min(simd::Max((c - base) * scale4, zero), top), out);
     };
 
     int bestAxis = -1, bestBin = 0;
     if (depth < kHeuristicDepth && extent[widest] > 0.0f) {
-      Box4 bins[3][kBins];
-      uint32_t counts[3][kBins] = {};
-      for (uint32_t i = r.first; i < r.first + r.count; ++i) {
+      // Two sets of bins, for neighbouring primitives, so updates of one bin do not queue.
+      Box4 bins[2][3][kBins];
+      uint32_t counts[2][3][kBins] = {};
+      alignas(16) int32_t b[4];
+      const uint32_t end = r.first + r.count;
+      for (uint32_t i = r.first; i < end; ++i) {
+        const int set = i & 1;
         const Ref& p = refs[i];
         const Float4 l = Float4::Load(p.lo), h = Float4::Load(p.hi);
+        binsOf(p, b);
         for (int a = 0; a < 3; ++a) {
-          const int b = binOf(p, a);
-          bins[a][b].Grow(l, h);
-          ++counts[a][b];
+          bins[set][a][b[a]].Grow(l, h);
+          ++counts[set][a][b[a]];
+        }
+      }
+      for (int a = 0; a < 3; ++a) {
+        for (int k = 0; k < kBins; ++k) {
+          bins[0][a][k].Grow(bins[1][a][k]);
+          counts[0][a][k] += counts[1][a][k];
         }
       }
       float bestCost = std::numeric_limits<float>::infinity();
@@ -119,26 +131,31 @@ struct Builder {
         float rightCost[kBins];
         Box4 acc;
         uint32_t n = 0;
-        for (int b = kBins - 1; b > 0; --b) {
-          acc.Grow(bins[a][b]);
-          n += counts[a][b];
-          rightCost[b] = acc.HalfArea() * static_cast<float>(n);
+        for (int k = kBins - 1; k > 0; --k) {
+          acc.Grow(bins[0][a][k]);
+          n += counts[0][a][k];
+          rightCost[k] = acc.HalfArea() * static_cast<float>(n);
         }
         acc = {};
         n = 0;
-        for (int b = 0; b < kBins - 1; ++b) {
-          acc.Grow(bins[a][b]);
-          n += counts[a][b];
+        for (int k = 0; k < kBins - 1; ++k) {
+          acc.Grow(bins[0][a][k]);
+          n += counts[0][a][k];
           if (n == 0 || n == r.count) continue;
-          const float cost = acc.HalfArea() * static_cast<float>(n) + rightCost[b + 1];
+          const float cost = acc.HalfArea() * static_cast<float>(n) + rightCost[k + 1];
           if (cost < bestCost) {
             bestCost = cost;
             bestAxis = a;
-            bestBin = b;
+            bestBin = k;
           }
         }
       }
     }
+    const auto binOf = [&](const Ref& p, int a) {
+      alignas(16) int32_t b[4];
+      binsOf(p, b);
+      return b[a];
+    };
 
     uint32_t mid = r.first;
     if (bestAxis >= 0) {
@@ -179,16 +196,17 @@ struct Builder {
 
   void BuildNode(uint32_t nodeIndex, const Range& range, int depth) {
     tree.depth = std::max(tree.depth, depth + 1);
-    Range kids[4];
+    Range kids[kWidth];
     int n = 1;
     kids[0] = range;
-    // Open the largest splittable child until there are four.
-    while (n < 4) {
+    // Open the largest splittable child until the node is full.
+    while (n < kWidth) {
       int pick = -1;
       float pickArea = -1.0f;
       for (int i = 0; i < n; ++i) {
         if (kids[i].count <= maxLeaf) continue;
-        const float area = kids[i].box.HalfArea();
+        // Past the heuristic's depth the largest count, so every level divides the rest.
+        const float area = depth < kHeuristicDepth ? kids[i].box.HalfArea() : static_cast<float>(kids[i].count);
         if (area > pickArea) {
           pickArea = area;
           pick = i;
@@ -200,7 +218,7 @@ struct Builder {
       kids[pick] = a;
       kids[n++] = b;
     }
-    uint32_t childRef[4];
+    uint32_t childRef[kWidth];
     for (int i = 0; i < n; ++i) {
       if (kids[i].count <= maxLeaf) {
         childRef[i] = Node::kLeaf | static_cast<uint32_t>(tree.leaves.size());
@@ -211,7 +229,7 @@ struct Builder {
       }
     }
     Node& node = tree.nodes[nodeIndex];
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kWidth; ++i) {
       alignas(16) float l[4], h[4];
       if (i < n) {
         kids[i].box.lo.Store(l);
@@ -260,11 +278,12 @@ void Build(std::span<const Bounds> boxes, uint32_t maxLeafSize, Tree& out) {
   if (refs.empty()) return;
   Range root;
   Builder::Measure(refs.data(), 0, static_cast<uint32_t>(refs.size()), root);
-  out.nodes.reserve(refs.size() / 2 + 1);
+  out.nodes.reserve(refs.size() / (2 * maxLeafSize) + 1);
   out.leaves.reserve(refs.size() / 2 + 1);
   out.nodes.emplace_back();
   Builder builder{refs, out, maxLeafSize};
   builder.BuildNode(0, root, 0);
+  out.nodes.shrink_to_fit();
   out.order.resize(refs.size());
   for (size_t i = 0; i < refs.size(); ++i) out.order[i] = RefId(refs[i]);
   alignas(16) float l[4], h[4];

@@ -1,5 +1,5 @@
-// The 4-wide tree shared by the triangle BVH and the physics world's tree over colliders:
-// nodes of four child boxes tested at once, built with a binned surface-area heuristic over
+// The wide tree shared by the triangle BVH and the physics world's tree over colliders:
+// nodes of eight child boxes, tested four at a time, built with a binned surface-area heuristic over
 // any set of boxes, and a nearest-first traversal whose box test never loses a box a ray
 // touches (rounding is covered, axis-parallel rays on a box face count as inside).
 #pragma once
@@ -13,19 +13,23 @@
 #include "engine/math/Bounds.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/Float4.h"
+#include "engine/physics/LargeArray.h"
 
 namespace jw::wide {
 
-// 128 bytes, two cache lines. Bounds are stored per axis as [min, max] rows of four lanes, so
-// a ray picks its near and far rows once by the signs of its direction.
+inline constexpr int kWidth = 8;
+
+// 256 bytes, four cache lines fetched side by side: a random ray waits on memory, and eight
+// children a node halve the levels it waits through compared with two. Bounds are stored per
+// axis as [min, max] rows, so a ray picks its near and far rows once by its direction's signs.
 struct alignas(64) Node {
   static constexpr uint32_t kLeaf = 0x80000000u;
   static constexpr uint32_t kEmpty = 0xffffffffu;
-  float bounds[3][2][4];  // [axis][0 = min, 1 = max][child]
-  uint32_t child[4];      // inner: node index; leaf: kLeaf | leaf index; kEmpty: unused lane
-  uint32_t pad[4];
+  float bounds[3][2][kWidth];  // [axis][0 = min, 1 = max][child]
+  uint32_t child[kWidth];      // inner: node index; leaf: kLeaf | leaf index; kEmpty: unused lane
+  uint32_t pad[kWidth];
 };
-static_assert(sizeof(Node) == 128);
+static_assert(sizeof(Node) == 256);
 
 // One leaf: a range of the reordered primitives.
 struct Leaf {
@@ -34,7 +38,7 @@ struct Leaf {
 };
 
 struct Tree {
-  std::vector<Node> nodes;    // nodes[0] is the root (when there are primitives)
+  std::vector<Node, LargeArrayAllocator<Node>> nodes;  // nodes[0] is the root (when there are primitives)
   std::vector<Leaf> leaves;
   std::vector<uint32_t> order;  // primitive ids in leaf order
   int depth = 0;              // levels of nodes
@@ -65,22 +69,22 @@ inline constexpr float kGamma3 = 3.0f * std::numeric_limits<float>::epsilon() * 
 inline constexpr float kFarScale = 1.0f + 2.0f * kGamma3;
 inline constexpr float kNearScale = 1.0f - 2.0f * kGamma3;
 
-// Entry distances of the four children; lane bits set where the ray meets the box within
-// [0, maxT]. An origin on a slab's plane with a zero direction component gives NaN there;
-// Max and Min then keep the other value, so that slab does not cut the ray.
-inline int IntersectChildren(const Node& n, const RayBoxes& r, simd::Float4 maxT, simd::Float4& tNear) {
+// Entry distances of children [lane0, lane0 + 4); bit i set where the ray meets child
+// lane0 + i within [0, maxT]. An origin on a slab's plane with a zero direction component gives
+// NaN there; Max and Min then keep the other value, so that slab does not cut the ray.
+inline int IntersectChildren(const Node& n, int lane0, const RayBoxes& r, simd::Float4 maxT, float* tNear) {
   using simd::Float4;
   Float4 tn = Float4::Splat(0.0f);
   Float4 tf = Float4::Splat(std::numeric_limits<float>::infinity());
   for (int a = 0; a < 3; ++a) {
-    const Float4 nearT = (Float4::Load(n.bounds[a][r.nearRow[a]]) - r.org[a]) * r.inv[a];
-    const Float4 farT = (Float4::Load(n.bounds[a][1 - r.nearRow[a]]) - r.org[a]) * r.inv[a];
+    const Float4 nearT = (Float4::Load(n.bounds[a][r.nearRow[a]] + lane0) - r.org[a]) * r.inv[a];
+    const Float4 farT = (Float4::Load(n.bounds[a][1 - r.nearRow[a]] + lane0) - r.org[a]) * r.inv[a];
     tn = simd::Max(nearT, tn);
     tf = simd::Min(farT, tf);
   }
   tn = tn * Float4::Splat(kNearScale);
   tf = simd::Min(tf * Float4::Splat(kFarScale), maxT);
-  tNear = tn;
+  tn.Store(tNear);
   return (tn <= tf).Bits();
 }
 
@@ -97,11 +101,11 @@ void Traverse(const Tree& tree, const RayBoxes& ray, float& best, OnLeaf&& onLea
     uint32_t ref;
     float tNear;
   };
-  // Each level pushes at most three siblings; the builder keeps the depth under 40.
-  Entry stack[128];
+  // Each level pushes at most seven siblings; the builder keeps the depth under 50.
+  Entry stack[7 * 50 + 1];
   int sp = 0;
   stack[sp++] = {0, 0.0f};
-  alignas(16) float dist[4];
+  alignas(16) float dist[kWidth];
   while (sp > 0) {
     const Entry e = stack[--sp];
     if (e.tNear > best) continue;
@@ -110,14 +114,13 @@ void Traverse(const Tree& tree, const RayBoxes& ray, float& best, OnLeaf&& onLea
       continue;
     }
     const Node& node = tree.nodes[e.ref];
-    simd::Float4 tn;
-    const int mask = IntersectChildren(node, ray, simd::Float4::Splat(best), tn);
+    const simd::Float4 limit = simd::Float4::Splat(best);
+    const int mask = IntersectChildren(node, 0, ray, limit, dist) | (IntersectChildren(node, 4, ray, limit, dist + 4) << 4);
     if (mask == 0) continue;
-    tn.Store(dist);
     // Push the hit children farthest first, so the nearest is popped next.
-    Entry hits[4];
+    Entry hits[kWidth];
     int count = 0;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kWidth; ++i) {
       if (!(mask & (1 << i))) continue;
       const Entry h{node.child[i], dist[i]};
       int j = count++;
@@ -131,11 +134,11 @@ void Traverse(const Tree& tree, const RayBoxes& ray, float& best, OnLeaf&& onLea
       const uint32_t ref = hits[i].ref;
       if (!(ref & Node::kLeaf)) {
         const char* p = reinterpret_cast<const char*>(&tree.nodes[ref]);
-        simd::Prefetch(p);
-        simd::Prefetch(p + 64);
+        for (int line = 0; line < 4; ++line) simd::Prefetch(p + 64 * line);
       } else if (leafBytes != nullptr) {
         const char* p = leafBytes + static_cast<size_t>(ref & ~Node::kLeaf) * leafSize;
-        for (size_t off = 0; off < leafSize; off += 64) simd::Prefetch(p + off);
+        simd::Prefetch(p);
+        simd::Prefetch(p + leafSize - 1);
       }
       stack[sp++] = hits[i];
     }
