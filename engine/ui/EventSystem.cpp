@@ -1,6 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -111,7 +112,48 @@ bool EventSystem::IsPointerOverUi(int pointerId) const {
   return it != pointers.end() && it->second.hitUi;
 }
 
-bool EventSystem::BackPressed() const { return Engine::Get().Service<Input>().BackPressed(); }
+bool EventSystem::BackPressed() const {
+  RefreshBackKeyHolder();
+  return !backKeyHeld && Engine::Get().Service<Input>().BackPressed();
+}
+
+void EventSystem::AddBackKeyHolder(SceneObject* holder, int order) {
+  if (holder == nullptr) return;
+  for (const BackKeyHolderEntry& e : backKeyHolders) {
+    if (e.holder.Get() == holder) return;
+  }
+  backKeyHolders.push_back({Handle<SceneObject>(holder), order});
+  heldFrame = -1;  // look again
+}
+
+void EventSystem::RefreshBackKeyHolder() const {
+  // Decided once a frame: a layer that closes on this frame's back key still has it for the
+  // rest of the frame, so the key cannot fall through to what the layer uncovers.
+  const long long frame = Time::FrameCount();
+  if (frame == heldFrame) return;
+  heldFrame = frame;
+  std::erase_if(backKeyHolders, [](const BackKeyHolderEntry& e) { return e.holder.Get() == nullptr; });
+  SceneObject* best = nullptr;
+  int bestOrder = 0;
+  for (const BackKeyHolderEntry& e : backKeyHolders) {
+    SceneObject* o = e.holder.Get();
+    if (!o->ActiveInHierarchy() || (best != nullptr && e.order < bestOrder)) continue;
+    best = o;
+    bestOrder = e.order;
+  }
+  backKeyHolder = best;
+  backKeyHeld = best != nullptr;
+}
+
+SceneObject* EventSystem::BackKeyHolder() const {
+  RefreshBackKeyHolder();
+  return backKeyHolder.Get();
+}
+
+bool EventSystem::BackPressedFor(const SceneObject* holder) const {
+  RefreshBackKeyHolder();
+  return holder != nullptr && backKeyHeld && backKeyHolder.Get() == holder && Engine::Get().Service<Input>().BackPressed();
+}
 
 void EventSystem::Process(const std::vector<PointerEvent>& events) {
   for (const PointerEvent& e : events) Process(e);

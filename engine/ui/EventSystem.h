@@ -42,7 +42,16 @@ class EventSystem {
   void Reset() { pointers.clear(); }
 
   // The back key went down this frame (Escape, the phone's back button, a gamepad's back).
+  // False while a back-key holder is active: what lies under a full-screen layer must not hear it.
   bool BackPressed() const;
+  // A full-screen layer (an advert, the consent form) takes the back key whenever `holder` is
+  // active in the hierarchy; of several active holders the highest `order` has it. Only
+  // BackPressedFor(that holder) then sees the key. Who holds it is settled at the first look in
+  // a frame and kept for that frame. A destroyed holder drops out by itself.
+  void AddBackKeyHolder(SceneObject* holder, int order);
+  bool BackPressedFor(const SceneObject* holder) const;
+  // The active holder with the highest order, or none.
+  SceneObject* BackKeyHolder() const;
 
  private:
   struct PointerState {
@@ -56,7 +65,18 @@ class EventSystem {
   void Drag(const PointerEvent& e);
   void Release(const PointerEvent& e, bool allowClick);
 
+  struct BackKeyHolderEntry {
+    Handle<SceneObject> holder;
+    int order = 0;
+  };
+
+  void RefreshBackKeyHolder() const;
+
   std::unordered_map<int, PointerState> pointers;
+  mutable std::vector<BackKeyHolderEntry> backKeyHolders;
+  mutable long long heldFrame = -1;
+  mutable Handle<SceneObject> backKeyHolder;
+  mutable bool backKeyHeld = false;
 };
 
 }  // namespace jw
