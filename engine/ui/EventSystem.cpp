@@ -89,6 +89,17 @@ void CollectHit(Transform& t, const Rect& parentRect, bool parentBlocks, Vector2
   for (Transform* child : t.Children()) CollectHit(*child, own, blocks, p, best);
 }
 
+// Whether a held press target can still take its pointer: alive, shown, with an enabled
+// handler, on an enabled canvas, and neither made non-interactable nor see-through by a canvas
+// group.
+bool CanTakePointer(const SceneObject* o) {
+  if (o == nullptr || o->IsDestroyRequested() || !o->ActiveInHierarchy() || !HasHandler(o)) return false;
+  for (const Transform* t = &o->GetTransform(); t != nullptr; t = t->Parent()) {
+    if (const Canvas* c = t->GetSceneObject()->GetComponent<Canvas>(); c != nullptr && !c->Enabled()) return false;
+  }
+  return CanvasGroup::EffectiveInteractable(o) && CanvasGroup::EffectiveBlocksRaycasts(o);
+}
+
 }  // namespace
 
 Graphic* EventSystem::RaycastTop(Vector2 screenPoint) const {
@@ -156,10 +167,30 @@ bool EventSystem::BackPressedFor(const SceneObject* holder) const {
 }
 
 void EventSystem::Process(const std::vector<PointerEvent>& events) {
+  ReleaseLostPresses();
   for (const PointerEvent& e : events) Process(e);
 }
 
+void EventSystem::ReleaseLostPresses() {
+  for (auto& [id, s] : pointers) LetGoIfLost(id, s);
+}
+
+void EventSystem::LetGoIfLost(int pointerId, PointerState& s) {
+  SceneObject* o = s.pressTarget.Get();
+  if (o == nullptr || CanTakePointer(o)) return;
+  // A control hidden, disabled or made non-interactable while held lets go now: the release
+  // would otherwise go nowhere and the control would stay held. A hidden or disabled one was
+  // told by OnDisable; one that is still shown hears a release (never a click). The pointer
+  // stays down but holds nothing.
+  const Handle<SceneObject> target = s.pressTarget;
+  s.pressTarget = nullptr;
+  if (o->IsDestroyRequested() || !o->ActiveInHierarchy()) return;
+  const PointerEventData data{pointerId, s.lastPosition, s.pressPosition, {}, o};
+  Send<IPointerUpHandler>(target, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+}
+
 void EventSystem::Process(const PointerEvent& e) {
+  if (const auto it = pointers.find(e.pointerId); it != pointers.end()) LetGoIfLost(e.pointerId, it->second);
   switch (e.phase) {
     case PointerPhase::Press: Press(e); break;
     case PointerPhase::Drag: Drag(e); break;

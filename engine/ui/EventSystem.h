@@ -7,8 +7,10 @@
 // Drag and release of the pointer go to its press target, wherever the pointer is. The
 // release is a click when the element under the release resolves to the same press target.
 // A second press of a pointer id that is still down first releases the old press (no click).
-// A press target destroyed or hidden while held simply stops receiving events. Hit tests use
-// the tree as last laid out (the UiSystem lays it out just before routing).
+// A press target that is destroyed, hidden, disabled, on a disabled canvas or under a canvas
+// group that stops interaction while held loses the pointer before the next event is routed:
+// one that is still shown gets OnPointerUp (no click), a hidden one learns it from OnDisable.
+// Hit tests use the tree as last laid out (the UiSystem lays it out just before routing).
 #pragma once
 
 #include <unordered_map>
@@ -61,6 +63,8 @@ class EventSystem {
     Vector2 lastPosition;
   };
 
+  void ReleaseLostPresses();
+  void LetGoIfLost(int pointerId, PointerState& s);
   void Press(const PointerEvent& e);
   void Drag(const PointerEvent& e);
   void Release(const PointerEvent& e, bool allowClick);
