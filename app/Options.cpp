@@ -34,6 +34,7 @@ int ParseOptions(int argc, char** argv, Options& options) {
   cli.add_option("--frames", options.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
   cli.add_flag("--realtime", options.realtime, "Headless: pace frames to real time");
   cli.add_option("--data-dir", options.dataDir, "Folder for preferences, analytics and logs");
+  cli.add_option("--content-dir", options.contentDir, "Folder of the game's content (the one holding levels.json)");
   cli.add_flag("--dev", options.dev, "In-house developer build features");
   cli.add_flag("--autoplay", options.autoplay, "The game cleans the level being played by itself");
   cli.add_option("--window", options.window, "Window size, WIDTHxHEIGHT (default 1280x720)");

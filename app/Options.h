@@ -11,6 +11,7 @@ struct Options {
   long long frames = 0;  // 0: until quit
   bool realtime = false;
   std::string dataDir;
+  std::string contentDir;  // empty: found next to the program (build folder or install)
   bool dev = false;
   bool autoplay = false;
   std::string window = "1280x720";
