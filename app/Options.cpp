@@ -48,6 +48,8 @@ int ParseOptions(int argc, char** argv, Options& options) {
   cli.add_flag("--uncapped", options.uncapped, "No vsync and no frame-rate pacing (frame-time benchmarks)");
   cli.add_flag("--fixed-step", options.fixedStep, "Every frame advances 1 / target frame rate (repeatable runs)");
   cli.add_flag("--stats", options.stats, "Print frame-time statistics at exit");
+  cli.add_flag("--save-stress", options.saveStress,
+               "Test, headless: every frame write and flush coins, level unlocks and tool purchases");
   cli.add_option("--resize-at", options.resizeAt, "Test: frame at which the window is resized to --resize-to");
   cli.add_option("--resize-to", options.resizeTo, "Test: new window size, WIDTHxHEIGHT");
   cli.add_option("--sandbox-spray-at", options.sprayAt, "Sandbox script: frame that turns the water on");

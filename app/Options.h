@@ -24,6 +24,7 @@ struct Options {
   bool uncapped = false;
   bool fixedStep = false;
   bool stats = false;
+  bool saveStress = false;
   int sprayAt = -1;
   int sprayFrames = 0;
   int revealAt = -1;
