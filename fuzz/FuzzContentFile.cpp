@@ -1,6 +1,8 @@
 // The content loader: any bytes as one of the authored files (levels, tools, characters or an
 // object recipe, picked by the first byte) load or are refused with messages that name the
-// file; never a crash, never a database left half-loaded.
+// file; never a crash, never a database left half-loaded. The fixture's recipes get coarse
+// masks (texelsPerUnit 4), so an input that loads costs milliseconds, not the real content's
+// half second of mask generation.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -9,6 +11,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "game/levels/ContentDatabase.h"
@@ -27,6 +31,13 @@ struct Fixture {
     folder = fs::temp_directory_path() / ("jetwash-fuzz-content-" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::copy(fs::path(JETWASH_SOURCE_DIR) / "content", folder, fs::copy_options::recursive);
+    for (const auto& entry : fs::directory_iterator(folder / "objects")) {
+      if (entry.path().extension() != ".json") continue;
+      std::ifstream in(entry.path());
+      nlohmann::json recipe = nlohmann::json::parse(in, nullptr, false);
+      if (recipe.is_object()) recipe["texelsPerUnit"] = 4;
+      std::ofstream(entry.path(), std::ios::trunc) << recipe.dump(1);
+    }
     targets = {folder / "levels.json", folder / "tools.json", folder / "characters.json"};
     for (const auto& entry : fs::directory_iterator(folder / "objects")) {
       if (entry.path().extension() == ".json") {
