@@ -557,12 +557,18 @@ std::vector<uint8_t> ContentDatabase::ReachablePixels(const ReachScene& scene, c
 }
 
 void ContentDatabase::ClearUnreachableDirt(jw::Texture2D& mask, const std::vector<uint8_t>& reachable, bool alsoGreen) {
-  std::span<jw::Color> px = mask.Pixels();
-  if (reachable.size() != px.size()) return;
-  for (size_t i = 0; i < px.size(); ++i) {
-    if (reachable[i] != 0) continue;
-    px[i].r = 0.0f;
-    if (alsoGreen) px[i].g = 0.0f;
+  if (reachable.size() != mask.PixelCount()) return;
+  const auto clear = [&](auto px) {
+    for (size_t i = 0; i < px.size(); ++i) {
+      if (reachable[i] != 0) continue;
+      px[i].r = 0;
+      if (alsoGreen) px[i].g = 0;
+    }
+  };
+  if (mask.Format() == jw::TextureFormat::RGBA8) {
+    clear(mask.Pixels32());
+  } else {
+    clear(mask.Pixels());
   }
   mask.MarkDirty(0, 0, mask.Width(), mask.Height());
 }
@@ -628,7 +634,8 @@ void ContentDatabase::BuildAssets() {
         PartWork& pw = *job.work;
         PartRecipe& p = *pw.part;
         if (job.y0 == job.y1) {
-          p.dirtMask = jw::MaskGenerator::Generate(p.mask);
+          // Kept in the format the GPU samples: parts copy it byte for byte.
+          p.dirtMask = jw::MaskGenerator::Generate(p.mask, jw::TextureFormat::RGBA8);
           p.dirtMask->SetName(p.objectName + "_DirtMask");
         } else {
           // Bands own disjoint rows of `reach` (and whole blocks, so their answers match one pass).

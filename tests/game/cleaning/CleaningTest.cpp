@@ -180,7 +180,7 @@ TEST_F(CleaningTest, SprayingOneSpotRemovesDirtOnlyInTheFirstStep) {
   EXPECT_FLOAT_EQ(part->DirtAmountLeft(), 1024.0f - 15.0f);
   StepFrames(3, 0.02);  // lets the pending change upload
   const uint64_t version = part->DirtMaskTexture()->Version();
-  const std::vector<jw::Color> pixels(part->PixelColors().begin(), part->PixelColors().end());
+  const std::vector<jw::Color32> pixels(part->PixelColors().begin(), part->PixelColors().end());
   StepFrames(20, 0.02);
   EXPECT_FLOAT_EQ(part->DirtAmountLeft(), 1024.0f - 15.0f);
   EXPECT_FLOAT_EQ(level->dirtAmountLeft, 1024.0f - 15.0f);

@@ -44,7 +44,7 @@ TEST_F(LevelItemTest, GathersActivePartsDepthFirstAndSumsTheirTotals) {
   EXPECT_EQ(level->levelItemParts[0]->PartName(), "A");
   EXPECT_EQ(level->levelItemParts[1]->PartName(), "A.child");
   EXPECT_EQ(level->levelItemParts[2]->PartName(), "B");
-  EXPECT_FLOAT_EQ(level->dirtAmountTotal, 16.0f + 4.0f + 1.0f);
+  EXPECT_FLOAT_EQ(level->dirtAmountTotal, 16.0f + 4.0f + 0.5f * 4.0f * 128.0f / 255.0f);  // 0.5 is byte 128
   EXPECT_FLOAT_EQ(level->dirtAmountLeft, level->dirtAmountTotal);
   EXPECT_EQ(level->GetTotalCleanedPercentile(), 0.0f);
   for (const auto& part : level->levelItemParts) EXPECT_EQ(part->AttachedLevelItem(), level);
