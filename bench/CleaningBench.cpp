@@ -45,7 +45,7 @@ std::shared_ptr<const ObjectRecipe> Car1024() {
       if (!p.cleanable) continue;
       p.mask.width = kMask;
       p.mask.height = kMask;
-      p.dirtMask = jw::MaskGenerator::Generate(p.mask);
+      p.dirtMask = jw::MaskGenerator::Generate(p.mask, jw::TextureFormat::RGBA8);
     }
     return std::shared_ptr<const ObjectRecipe>(copy);
   }();

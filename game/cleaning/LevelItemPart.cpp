@@ -209,7 +209,7 @@ void LevelItemPart::MarkChanged(int x, int y, int w, int h) {
   pendingRect = jw::RectInt::Union(pendingRect, jw::RectInt{x, y, w, h});
 }
 
-void LevelItemPart::ApplyTextureChanges() {
+void LevelItemPart::ApplyTextureChanges(bool selected) {
   if (dirtMaskTexture) {
     // pixelColors is the texture's own store: only the changed rectangle needs marking.
     dirtMaskTexture->MarkDirty(pendingRect.x, pendingRect.y, pendingRect.width, pendingRect.height);
@@ -220,13 +220,13 @@ void LevelItemPart::ApplyTextureChanges() {
   }
   pendingRect = {};
   requiresUpdate = false;
-  WriteProgressToHud();
+  WriteProgressToHud(selected);
 }
 
-void LevelItemPart::WriteProgressToHud() const {
+void LevelItemPart::WriteProgressToHud(bool local) const {
   MenuInGame* hud = MenuInGame::Instance();
   if (hud == nullptr) return;
-  hud->WriteLocalProgress(LocalProgress());
+  if (local) hud->WriteLocalProgress(LocalProgress());
   if (const LevelItem* level = attachedLevelItem.Get()) hud->WriteTotalProgress(level->GetTotalCleanedPercentile());
 }
 
@@ -275,7 +275,10 @@ void LevelItemPart::DoneCleaning() {
   // Brings the remaining dirt to exactly 0 and gives any over-cleaning back to the level.
   DecreaseDirtAmount(dirtAmountLeft);
   cleaned = true;
-  if (LevelItem* level = attachedLevelItem.Get()) StartCoroutine(level->CheckAllPartsCleaned());
+  if (LevelItem* level = attachedLevelItem.Get()) {
+    level->PartCleaned();
+    StartCoroutine(level->CheckAllPartsCleaned());
+  }
 }
 
 void LevelItemPart::SetVisualIndicatorValue(float _value) {

@@ -66,7 +66,9 @@ class LevelItemPart : public jw::Component {
   // pixel of `columns` x `rows` from (x0, y0), without the per-pixel calls. Returns the sum.
   float CleanFootprint(int x0, int y0, int columns, int rows);
 
-  void ApplyTextureChanges();
+  // Uploads and writes the local and the level's progress to the HUD; a part the spray has
+  // left (`selected` false) leaves the local progress to the part now selected.
+  void ApplyTextureChanges(bool selected = true);
   void DecreaseDirtAmount(float _decreaseAmount);
   void CheckAllCleaned();
   void CleanAll();
@@ -105,7 +107,7 @@ class LevelItemPart : public jw::Component {
   void SetDirtAmount();
   void DoneCleaning();
   void MarkChanged(int x, int y, int w, int h);
-  void WriteProgressToHud() const;
+  void WriteProgressToHud(bool local = true) const;
 
   jw::Handle<LevelItem> attachedLevelItem;
   jw::Handle<jw::Renderer> _rend;
