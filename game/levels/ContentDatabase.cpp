@@ -22,6 +22,7 @@
 #include "engine/render/UvChartCoverage.h"
 #include "game/levels/ContentReader.h"
 #include "game/levels/ObjectRecipeBuilder.h"
+#include "game/levels/ReachCache.h"
 #include "game/levels/RecipeThumbnail.h"
 #include "game/player/PlayerMovement.h"
 
@@ -582,8 +583,20 @@ void ContentDatabase::BuildAssets() {
     const ReachScene* scene = nullptr;
     std::vector<int32_t> map;
     std::vector<uint8_t> reach;
+    bool cached = false;  // reach came from the cache, margin included
     std::atomic<int> pending{0};
   };
+  // Per recipe with cleanable parts: its cache key and whether the cache answered.
+  struct RecipeWork {
+    uint64_t key = 0;
+    std::vector<std::pair<int, int>> sizes;
+    std::vector<PartWork*> parts;
+    bool cached = false;
+  };
+  const ReachCache cache(cacheFolder);
+  const float rules[] = {kBodyRadius, kSprayReach, kLookDown, kLookUp, static_cast<float>(kReachMargin),
+                         static_cast<float>(kReachBlock), PlayerMovement::EyeHeight(false), PlayerMovement::EyeHeight(true)};
+  std::deque<RecipeWork> recipeWork;
   struct MaskJob {
     PartWork* work;
     int y0 = 0, y1 = 0;  // rows to mark; an empty range generates the mask
@@ -598,7 +611,8 @@ void ContentDatabase::BuildAssets() {
       part.mesh->SetName(id + "/" + part.objectName);
     }
     const bool anyCleanable = std::any_of(recipe->parts.begin(), recipe->parts.end(), [](const PartRecipe& p) { return p.cleanable; });
-    if (anyCleanable) scenes.push_back(MakeReachScene(*recipe));
+    if (!anyCleanable) continue;
+    RecipeWork& rw = recipeWork.emplace_back();
     for (size_t partIndex = 0; partIndex < recipe->parts.size(); ++partIndex) {
       PartRecipe& part = recipe->parts[partIndex];
       if (!part.cleanable) continue;
@@ -611,10 +625,28 @@ void ContentDatabase::BuildAssets() {
       parts.emplace_back();
       PartWork& pw = parts.back();
       pw.part = &part;
-      pw.scene = scenes.back().get();
+      rw.parts.push_back(&pw);
+      rw.sizes.emplace_back(part.mask.width, part.mask.height);
     }
+    // The reach rays only change with the geometry: a cached answer skips them.
+    rw.key = ReachCache::Key(*recipe, rules);
+    if (auto reach = cache.Read(rw.key, rw.sizes)) {
+      rw.cached = true;
+      for (size_t i = 0; i < rw.parts.size(); ++i) {
+        rw.parts[i]->reach = std::move((*reach)[i]);
+        rw.parts[i]->cached = true;
+      }
+      continue;
+    }
+    scenes.push_back(MakeReachScene(*recipe));
+    for (PartWork* pw : rw.parts) pw->scene = scenes.back().get();
   }
   for (PartWork& pw : parts) {
+    if (pw.cached) {
+      jobs.push_back({&pw, 0, 0});
+      pw.pending = 1;
+      continue;
+    }
     const int w = pw.part->mask.width, h = pw.part->mask.height;
     pw.map = jw::UvChartCoverage::TriangleMap(*pw.part->mesh, w, h);
     pw.reach.assign(pw.map.size(), 0);
@@ -642,10 +674,10 @@ void ContentDatabase::BuildAssets() {
           MarkSeenRows(pw.scene->bvh, pw.scene->viewer, p, pw.map, job.y0, job.y1, pw.reach);
         }
         if (pw.pending.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-          AddReachMargin(pw.map, p.mask.width, p.mask.height, pw.reach);
+          if (!pw.cached) AddReachMargin(pw.map, p.mask.width, p.mask.height, pw.reach);
           ClearUnreachableDirt(*p.dirtMask, pw.reach, p.mask.alsoGreen);
           pw.map = {};
-          pw.reach = {};
+          if (pw.cached) pw.reach = {};  // else kept for the cache file, written below
         }
       } else {
         IconJob& icon = iconJobs[i - jobs.size()];
@@ -658,12 +690,19 @@ void ContentDatabase::BuildAssets() {
   work();
   for (std::thread& t : threads) t.join();
   iconJobs.clear();
+  for (RecipeWork& rw : recipeWork) {
+    if (rw.cached) continue;
+    std::vector<std::vector<uint8_t>> reach;
+    for (PartWork* pw : rw.parts) reach.push_back(std::move(pw->reach));
+    cache.Write(rw.key, rw.sizes, reach);
+  }
 }
 
 namespace {
 std::mutex sharedMutex;
 std::shared_ptr<const ContentDatabase> sharedDatabase;
 bool sharedTried = false;
+std::filesystem::path sharedCacheFolder;
 }  // namespace
 
 std::shared_ptr<const ContentDatabase> ContentDatabase::Shared() {
@@ -676,6 +715,7 @@ std::shared_ptr<const ContentDatabase> ContentDatabase::Shared() {
       return nullptr;
     }
     auto db = std::make_shared<ContentDatabase>();
+    db->SetCacheFolder(sharedCacheFolder);
     if (!db->Load(*where)) {
       jw::Log::Error(db->ErrorText());
       return nullptr;
@@ -683,6 +723,11 @@ std::shared_ptr<const ContentDatabase> ContentDatabase::Shared() {
     sharedDatabase = std::move(db);
   }
   return sharedDatabase;
+}
+
+void ContentDatabase::SetSharedCacheFolder(const std::filesystem::path& cache) {
+  std::lock_guard<std::mutex> lock(sharedMutex);
+  sharedCacheFolder = cache;
 }
 
 void ContentDatabase::SetShared(std::shared_ptr<const ContentDatabase> database) {
