@@ -140,16 +140,41 @@ float LevelItemPart::CleanFootprint(int x0, int y0, int columns, int rows) {
   long long cleanedNow = 0;
   // Bounds of what was written, so the upload rectangle is no larger than the pixel rule's.
   long long wx0 = xb, wx1 = xa - 1, wy0 = yb, wy1 = ya - 1;
+  // Rows lie a whole mask row apart, a stride the hardware prefetcher does not follow: ask for
+  // a later row's flags and pixels while this one is written.
+  // The footprint's flags are few (one line per row): all asked for at once. Pixels are asked
+  // for a few rows ahead, and only while rows come out dirty: a clean spot writes none.
+  constexpr long long kAhead = 6;
   for (long long y = ya; y < yb; ++y) {
+    const uint8_t* flags = cheapPixel.data() + static_cast<size_t>(y) * w;
+    for (long long x = xa; x < xb; x += 64) __builtin_prefetch(flags + x, 1);
+  }
+  bool lastRowDirty = true;
+  const auto prefetchRow = [&](long long y) {
+    if (!lastRowDirty) return;
+    const jw::Color32* row = pixelColors.data() + static_cast<size_t>(y) * w;
+    for (long long x = xa; x < xb; x += 16) __builtin_prefetch(row + x, 1);
+  };
+  for (long long y = ya; y < std::min(yb, ya + kAhead); ++y) prefetchRow(y);
+  for (long long y = ya; y < yb; ++y) {
+    if (y + kAhead < yb) prefetchRow(y + kAhead);
     uint8_t* flags = cheapPixel.data() + static_cast<size_t>(y) * w;
     jw::Color32* row = pixelColors.data() + static_cast<size_t>(y) * w;
     long long rowFirst = xb, rowLast = xa - 1;
     long long x = xa;
     // A fresh spot is dirty across the whole row: one fill instead of a test per chunk.
-    uint64_t any = 0;
+    uint64_t any = 0, all = kAllCleaned;
     long long k = xa;
-    for (; k + 8 <= xb; k += 8) any |= LoadFlags8(flags + k);
-    for (; k < xb; ++k) any |= flags[k];
+    for (; k + 8 <= xb; k += 8) {
+      const uint64_t f = LoadFlags8(flags + k);
+      any |= f;
+      all &= f;
+    }
+    for (; k < xb; ++k) {
+      any |= flags[k];
+      all &= flags[k] != 0 ? kAllCleaned : 0;
+    }
+    lastRowDirty = all != kAllCleaned;
     if (any == 0) {
       FillClean(row + xa, static_cast<size_t>(xb - xa));
       std::memset(flags + xa, 1, static_cast<size_t>(xb - xa));
