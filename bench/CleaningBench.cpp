@@ -460,6 +460,36 @@ void BM_MaskPoolWarmUp(benchmark::State& state) {
 }
 BENCHMARK(BM_MaskPoolWarmUp)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The memory a start of each shipped level holds for its parts (mask copies + flags; the
+// shared masks once more), against the level budget of 16 MB for those copies.
+void BM_LevelMemoryBudget(benchmark::State& state) {
+  constexpr double kBudgetMB = 16.0;
+  ContentDatabase content;
+  const auto folder = ContentDatabase::FindContentFolder();
+  if (!folder || !content.Load(*folder)) {
+    state.SkipWithError("no content");
+    return;
+  }
+  double worstMB = 0.0, sharedMB = 0.0;
+  for (auto _ : state) {
+    for (const LevelData& level : content.Levels().levelList) {
+      double bytes = 0.0, shared = 0.0;
+      for (const PartRecipe& p : level.levelItemRecipe->parts) {
+        if (!p.cleanable || !p.dirtMask) continue;
+        bytes += static_cast<double>(p.dirtMask->PixelCount()) * (sizeof(jw::Color32) + 1);
+        shared += static_cast<double>(p.dirtMask->PixelBytes());
+      }
+      worstMB = std::max(worstMB, bytes / (1 << 20));
+      sharedMB = std::max(sharedMB, shared / (1 << 20));
+    }
+  }
+  state.counters["level_copies_MB"] = worstMB;
+  state.counters["level_shared_masks_MB"] = sharedMB;
+  state.counters["budget_MB"] = kBudgetMB;
+  state.counters["within_budget"] = worstMB <= kBudgetMB ? 1.0 : 0.0;
+}
+BENCHMARK(BM_LevelMemoryBudget)->Iterations(1);
+
 // The upload while spraying: two steps' footprints converted to RGBA8, against the whole mask.
 void BM_UploadChangedRect(benchmark::State& state) {
   FootprintScene scene;

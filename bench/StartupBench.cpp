@@ -84,8 +84,8 @@ std::string FreshFolder() {
   return made != nullptr ? made : "/tmp";
 }
 
-std::vector<std::string> GameArgs(int frames, bool spray) {
-  std::vector<std::string> args{GameBinary(), "--frames", std::to_string(frames), "--stats", "--data-dir", FreshFolder()};
+std::vector<std::string> GameArgs(int frames, bool spray, const std::string& dataFolder = FreshFolder()) {
+  std::vector<std::string> args{GameBinary(), "--frames", std::to_string(frames), "--stats", "--data-dir", dataFolder};
   if (spray) {
     for (const char* a : {"--sandbox-spray-at", "5", "--sandbox-spray-frames", "110", "--sandbox-sweep", "--fixed-step"}) {
       args.emplace_back(a);
@@ -95,7 +95,8 @@ std::vector<std::string> GameArgs(int frames, bool spray) {
 }
 
 // Start-up to the first frame: the anchor and the game alternately, `state.range(0)` pairs per
-// iteration; medians reported.
+// iteration; medians reported. The game's runs share one data folder, as a player's starts do:
+// the first (reported apart) fills its cache, the others start from it.
 void BM_StartupToFirstFrame(benchmark::State& state) {
   if (std::getenv("DISPLAY") == nullptr) {
     state.SkipWithError("no display: run under xvfb-run");
@@ -103,10 +104,13 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
   }
   std::vector<double> anchor, game;
   double anchorPeak = 0.0, gamePeak = 0.0;
+  const std::string data = FreshFolder();
+  const Run first = Launch(GameArgs(1, false, data));
+  state.counters["game_first_start_s"] = first.firstFrameSeconds;
   for (auto _ : state) {
     for (int i = 0; i < state.range(0); ++i) {
       const Run a = Launch({Self(), "--anchor"});
-      const Run g = Launch(GameArgs(1, false));
+      const Run g = Launch(GameArgs(1, false, data));
       if (a.firstFrameSeconds < 0 || g.firstFrameSeconds < 0) {
         state.SkipWithError("a child never showed its first frame");
         return;
