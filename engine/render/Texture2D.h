@@ -27,6 +27,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Color32.h"
 #include "engine/math/RectInt.h"
+#include "engine/render/LargePageAllocator.h"
 
 namespace jw {
 
@@ -112,7 +113,7 @@ class Texture2D {
   FilterMode filterMode = FilterMode::Bilinear;
   TextureFormat format = TextureFormat::RGBAFloat;
   std::vector<Color> pixels;      // RGBAFloat
-  std::vector<Color32> pixels32;  // RGBA8
+  std::vector<Color32, LargePageAllocator<Color32>> pixels32;  // RGBA8
   RectInt pending{};
   RectInt uploaded{};
   uint64_t version = 0;
