@@ -25,6 +25,7 @@ struct Options {
   bool uncapped = false;
   bool fixedStep = false;
   bool stats = false;
+  bool saveStress = false;
   int sprayAt = -1;
   int sprayFrames = 0;
   int revealAt = -1;
@@ -33,10 +34,16 @@ struct Options {
   bool sandboxSweep = false;
   int resizeAt = -1;
   std::string resizeTo;
+  int minimiseAt = -1;
+  int windowWidth = 1280;
+  int windowHeight = 720;
+  int resizeWidth = 0;
+  int resizeHeight = 0;
   bool hasSafeArea = false;
   jw::Rect safeAreaRect;
   int qualityLevel = -1;
 };
 
-// Fills `options`. Returns -1 to go on, or the exit code (0 after --help, 2 for a bad option).
+// Fills `options`. Returns -1 to go on, or the exit code (0 after --help, 2 for a bad option,
+// after one line on stderr that names the option and what it expects).
 int ParseOptions(int argc, char** argv, Options& options);
