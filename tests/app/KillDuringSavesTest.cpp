@@ -108,6 +108,7 @@ TEST_P(KillDuringSavesTest, EveryFlushedValueSurvives) {
       EXPECT_EQ(line.find("Preferences"), std::string::npos) << line;
     }
     std::optional<int> flushing;
+    bool sawCoins = false;  // a load or a coin flush: what was in flight before is settled
     for (const auto& line : run.OutLines()) {
       if (const auto loaded = ParseLoaded(line)) {
         ++loadsChecked;
@@ -117,18 +118,20 @@ TEST_P(KillDuringSavesTest, EveryFlushedValueSurvives) {
           ASSERT_EQ(loaded->coins, expected.coins) << "a flushed coin total did not survive the kill";
         }
         expected.coinsInFlight.reset();
+        sawCoins = true;
         ExpectConsistent(*loaded);
         continue;
       }
       int value = 0;
-      if (std::sscanf(line.c_str(), "save-stress: flushing coins %d", &value) == 1) flushing = value;
+      if (std::sscanf(line.c_str(), "save-stress: flushing coins %d", &value) == 1) flushing = value, sawCoins = true;
       if (std::sscanf(line.c_str(), "save-stress: flushed coins %d", &value) == 1) {
         ASSERT_EQ(flushing, value);
         expected.coins = value;
         flushing.reset();
       }
     }
-    expected.coinsInFlight = flushing;
+    // A run killed before it loaded anything leaves the previous run's write in flight.
+    if (sawCoins) expected.coinsInFlight = flushing;
 
     // The file on disk is whole (after the first flush ever) and nothing was set aside as damaged.
     const fs::path main = data / "prefs.json";
