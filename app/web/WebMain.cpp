@@ -20,11 +20,15 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
 #include "engine/gl/GlRenderer.h"
 #include "engine/platform/web/WebAudioOutput.h"
 #include "engine/platform/web/WebPlatform.h"
 #include "engine/platform/web/WebStorage.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "game/cleaning/MaskCopyPool.h"
 #include "game/levels/ContentDatabase.h"
@@ -73,6 +77,15 @@ struct WebGame {
 
 WebGame* game = nullptr;
 
+const jw::SceneObject* FindActive(const jw::SceneObject* o, std::string_view name) {
+  if (o == nullptr || !o->ActiveInHierarchy()) return nullptr;
+  if (o->Name() == name) return o;
+  for (const jw::Transform* c : o->GetTransform().Children()) {
+    if (const jw::SceneObject* found = FindActive(c->GetSceneObject(), name)) return found;
+  }
+  return nullptr;
+}
+
 bool SceneReady(const WebGame& g) {
   if (g.scene == "sandbox") return GetSandboxStatus().built;
   return g.frames >= 2;  // menus draw from their first frame
@@ -109,6 +122,7 @@ EMSCRIPTEN_KEEPALIVE const char* jetwash_status() {
   if (game == nullptr) return "{}";
   nlohmann::json j;
   j["frames"] = game->frames;
+  j["time"] = game->engine.Clock().time;
   j["scene"] = game->scene;
   j["interactive"] = game->interactive;
   j["width"] = game->platform.DrawableWidth();
@@ -118,7 +132,7 @@ EMSCRIPTEN_KEEPALIVE const char* jetwash_status() {
   j["persisted"] = jw::WebStorage::PersistedCount();
   j["unsaved"] = jw::PreferenceStore::Current().HasUnsavedChanges();
   const SandboxStatus s = GetSandboxStatus();
-  j["sandbox"] = {{"built", s.built}, {"waterOn", s.waterOn}, {"progress", s.progress}, {"progressText", s.shownProgressText}};
+  j["sandbox"] = {{"built", s.built}, {"waterOn", s.waterOn}, {"progress", s.progress}, {"progressText", s.shownProgressText}, {"yaw", s.playerYaw}};
   const auto ms = [](const std::vector<double>& v, double p) { return FrameTimes::Percentile(v, p) * 1e3; };
   j["frameMs"] = {{"count", game->times.frame.size()},
                   {"median", ms(game->times.frame, 0.5)},
@@ -127,6 +141,24 @@ EMSCRIPTEN_KEEPALIVE const char* jetwash_status() {
                   {"renderMedian", ms(game->times.render, 0.5)}};
   game->status = j.dump();
   return game->status.c_str();
+}
+
+// Where an active interface object of that name is, as JSON {x, y, width, height} in drawable
+// pixels from the bottom-left, or {} (the tests tap the game's own buttons with it).
+EMSCRIPTEN_KEEPALIVE const char* jetwash_object_rect(const char* name) {
+  static std::string answer;
+  answer = "{}";
+  const jw::Scene* scene = game != nullptr ? game->engine.Scenes().ActiveScene() : nullptr;
+  if (scene == nullptr || name == nullptr) return answer.c_str();
+  for (const jw::SceneObject* root : scene->GetRootObjects()) {
+    const jw::SceneObject* found = FindActive(root, name);
+    const auto* rect = found != nullptr ? found->GetComponent<jw::RectTransform>() : nullptr;
+    if (rect == nullptr) continue;
+    const jw::Rect r = rect->WorldRect();
+    answer = nlohmann::json{{"x", r.x}, {"y", r.y}, {"width", r.width}, {"height", r.height}}.dump();
+    break;
+  }
+  return answer.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE void jetwash_reset_frame_stats() {
@@ -138,6 +170,7 @@ EMSCRIPTEN_KEEPALIVE int jetwash_flush() { return jw::PreferenceStore::Current()
 }
 
 int main() {
+  jw_web_mark("main");
   jw::Application::SetDataPath(jw::WebStorage::kFolder);
   jw::WebStorage::PersistAfterEverySave();
   jw::PreferenceStore::Current().Open(jw::WebStorage::kFolder);
@@ -149,6 +182,8 @@ int main() {
     return 1;
   }
   MaskCopyPool::Warm(*content, MaskCopyPool::LargestLevel(*content));
+  jw_web_mark("contentReady");
+  if (const std::string q = Query("quality"); q == "0" || q == "1" || q == "2") jw::QualitySettings::SetQualityLevel(q[0] - '0');
 
   jw::WebSettings settings;
   settings.fullscreenOnFirstTouch = Query("fullscreen") != "0";
