@@ -1,6 +1,8 @@
 // Jetwash in the browser: opens the player's browser storage and the packed content, then hands
 // the frame loop to the page's requestAnimationFrame. The page's address picks the scene
-// (?scene=sandbox|main|gallery) like --scene does on the desktop.
+// (?scene=main|sandbox|gallery, main by default) like --scene does on the desktop; ?pitch=N
+// tilts the sandbox's view like --sandbox-pitch; ?quick=1 makes one hit clean a whole part (the
+// browser test plays a level to its end with it).
 // jetwash_status() answers the page (and the browser test) with what the game shows.
 #include <emscripten.h>
 
@@ -31,7 +33,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "game/cleaning/MaskCopyPool.h"
+#include "game/cleaning/LevelItem.h"
 #include "game/levels/ContentDatabase.h"
+#include "game/levels/LevelController.h"
+#include "game/levels/LevelObjectFactory.h"
+#include "game/ui/MenuBase.h"
+#include "game/ui/MenuManager.h"
+#include "scenes/AutoplayBot.h"
+#include "scenes/main/MainScene.h"
 #include "scenes/Sandbox.h"
 
 namespace {
@@ -132,6 +141,12 @@ EMSCRIPTEN_KEEPALIVE const char* jetwash_status() {
   j["persisted"] = jw::WebStorage::PersistedCount();
   j["unsaved"] = jw::PreferenceStore::Current().HasUnsavedChanges();
   const SandboxStatus s = GetSandboxStatus();
+  const MenuBase* top = MenuManager::Instance() != nullptr ? MenuManager::Instance()->Top() : nullptr;
+  j["menu"] = top != nullptr ? top->GetSceneObject()->Name() : "";
+  // Instance() would make a controller where there is none: ask only in the main scene.
+  const LevelController* levels = game->scene == "main" ? LevelController::Instance() : nullptr;
+  const LevelItem* level = levels != nullptr ? levels->createdLevel.Get() : nullptr;
+  j["levelProgress"] = level != nullptr ? level->GetTotalCleanedPercentile() : -1.0f;
   j["sandbox"] = {{"built", s.built}, {"waterOn", s.waterOn}, {"progress", s.progress}, {"progressText", s.shownProgressText}, {"yaw", s.playerYaw}};
   const auto ms = [](const std::vector<double>& v, double p) { return FrameTimes::Percentile(v, p) * 1e3; };
   j["frameMs"] = {{"count", game->times.frame.size()},
@@ -159,6 +174,11 @@ EMSCRIPTEN_KEEPALIVE const char* jetwash_object_rect(const char* name) {
     break;
   }
   return answer.c_str();
+}
+
+// The demo player takes over (the browser test finishes a level with it).
+EMSCRIPTEN_KEEPALIVE void jetwash_autoplay() {
+  if (game != nullptr) AttachAutoplay(nullptr);
 }
 
 EMSCRIPTEN_KEEPALIVE void jetwash_reset_frame_stats() {
@@ -190,9 +210,17 @@ int main() {
   game = new WebGame(settings);  // lives as long as the page
   Options options;
   options.scene = Query("scene");
-  if (options.scene != "main" && options.scene != "gallery") options.scene = "sandbox";
+  if (options.scene != "sandbox" && options.scene != "gallery") options.scene = "main";
+  options.sandboxPitch = std::clamp(static_cast<float>(std::atof(Query("pitch").c_str())), -45.0f, 45.0f);
   game->scene = options.scene;
   SetUpEngine(game->engine, options);
+  if (Query("quick") == "1") {
+    auto levels = std::make_shared<LevelContainer>(LevelObjectFactory::WithTemplates(content->Levels()));
+    for (LevelData& level : levels->levelList) level.cleanRadiusMultiplier = 200.0f;
+    MainSceneOptions main;
+    main.levels = std::move(levels);
+    RegisterMainScene(game->engine.Scenes(), main);
+  }
 
   std::string error;
   if (!game->platform.Open(error)) {

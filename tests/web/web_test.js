@@ -127,7 +127,7 @@ async function runViewport(browser, base, viewport, artefacts) {
   page.on("requestfailed", (r) => errors.push(`request failed: ${r.url()}`));
   await page.setViewport(viewport);
   const figures = { viewport: viewport.name };
-  const url = `${base}/jetwash.html?fullscreen=0`;
+  const url = `${base}/jetwash.html?fullscreen=0&scene=sandbox&pitch=6`;
 
   const started = Date.now();
   await page.goto(url);
@@ -147,7 +147,8 @@ async function runViewport(browser, base, viewport, artefacts) {
 
   // The spot under the crosshair, a little below it (clear of the crosshair's own lines).
   const w = s.width, h = s.height;
-  const spot = { x: Math.round(w * 0.4), y: Math.round(h * 0.5 + h * 0.02), width: Math.round(w * 0.2), height: Math.round(h * 0.04) };
+  const side = Math.round(Math.min(w, h) * 0.045);
+  const spot = { x: Math.round(w / 2 - side / 2), y: Math.round(h / 2 - side / 2), width: side, height: side };
   const before = await brightness(page, await shot(page, dir, "01-loaded"), spot);
 
   const water = await objectCentre(page, "WaterButton");
@@ -212,6 +213,94 @@ async function runViewport(browser, base, viewport, artefacts) {
   return figures;
 }
 
+// The real game on the phone: main menu -> tool menu -> level 0 by touch, the water on by touch,
+// then the demo player finishes the level (?quick=1: one hit cleans a part) -> the end screen
+// -> next; the progress is still there after a reload.
+async function runGame(browser, base, artefacts) {
+  const viewport = VIEWPORTS[0];
+  const dir = path.join(artefacts, "game");
+  fs.mkdirSync(dir, { recursive: true });
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const errors = [];
+  page.on("console", (m) => {
+    if (m.type() === "error" || /GL_INVALID|WebGL: INVALID/.test(m.text())) errors.push(m.text());
+  });
+  page.on("pageerror", (e) => errors.push(e.message));
+  await page.setViewport(viewport);
+  await page.goto(`${base}/jetwash.html?fullscreen=0&quick=1`);
+  await page.waitForFunction(() => window.Module && Module.jetwashTimes && Module.jetwashTimes.interactive, { timeout: 60000 });
+  const times = await page.evaluate(() => Module.jetwashTimes);
+  await gameTime(page, 1.5);  // the level rows fill and the consent question comes after a second
+  await shot(page, dir, "10-start");
+  const consent = await objectCentre(page, "ConsentDecline");
+  if (consent) {
+    await page.touchscreen.tap(consent.x, consent.y);
+    await gameTime(page, 0.5);
+  }
+  let s = await status(page);
+  check(s.menu === "MenuMain", `game: the main menu shows first (${s.menu}); first frame ${times.firstFrame.toFixed(0)} ms, interactive ${times.interactive.toFixed(0)} ms`);
+  await shot(page, dir, "11-main-menu");
+  const tapButton = async (name, menu) => {
+    const at = await objectCentre(page, name);
+    check(at !== null, `game: ${name} is on screen`);
+    if (!at) return false;
+    await page.touchscreen.tap(at.x, at.y);
+    try {
+      await until(page, (m) => JSON.parse(UTF8ToString(Module._jetwash_status())).menu === m, menu);
+    } catch (e) {
+      return false;
+    }
+    await gameTime(page, 0.6);
+    return true;
+  };
+  check(await tapButton("PlayButton", "MenuToolSelection"), "game: PLAY opens the tool menu");
+  await shot(page, dir, "12-tools");
+  check(await tapButton("PlayButton", "MenuInGame"), "game: PLAY on the tool menu starts level 0");
+  await gameTime(page, 1.0);
+  await shot(page, dir, "13-level-0");
+  const water = await objectCentre(page, "WaterButton");
+  check(water !== null, "game: the water button is on screen in level 0");
+  const before = (await status(page)).levelProgress;
+  if (water) await page.touchscreen.tap(water.x, water.y);
+  await gameTime(page, 1.0);
+  s = await status(page);
+  check(s.levelProgress > before, `game: tapping water cleans (${(before * 100).toFixed(1)}% -> ${(s.levelProgress * 100).toFixed(1)}%)`);
+  await shot(page, dir, "14-spraying");
+  await page.evaluate(() => Module._jetwash_autoplay());
+  let ended = true;
+  try {
+    await until(page, () => JSON.parse(UTF8ToString(Module._jetwash_status())).menu === "MenuLevelEnd");
+  } catch (e) {
+    ended = false;
+  }
+  s = await status(page);
+  check(ended, `game: the cleaned level opens the end screen (${s.menu}, ${(s.levelProgress * 100).toFixed(1)}%)`);
+  await gameTime(page, 1.0);
+  await shot(page, dir, "15-level-end");
+  if (ended) {
+    const next = await objectCentre(page, "NextButton");
+    if (next) await page.touchscreen.tap(next.x, next.y);
+    await gameTime(page, 2.0);
+    await shot(page, dir, "16-after-next");
+  }
+  await page.evaluate(() => Module._jetwash_flush());
+  const saved = await page.evaluate(() => new Promise((resolve) => {
+    const wait = () => (Module.jetwashStorage && !Module.jetwashStorage.running && Module.jetwashStorage.done > 0)
+      ? resolve(FS.readFile("/save/prefs.json", { encoding: "utf8" })) : setTimeout(wait, 20);
+    wait();
+  }));
+  await page.reload();
+  await page.waitForFunction(() => window.Module && Module.jetwashTimes && Module.jetwashTimes.interactive, { timeout: 60000 });
+  await gameTime(page, 1.5);
+  const reloaded = await page.evaluate(() => FS.readFile("/save/prefs.json", { encoding: "utf8" }));
+  check(reloaded === saved, `game: the progress (${saved.length} bytes of saved data) is there after a reload`);
+  await shot(page, dir, "17-reloaded");
+  check(errors.length === 0, `game: no console error${errors.length ? ": " + errors.slice(0, 5).join(" | ") : ""}`);
+  await context.close();
+  return { viewport: "game (phone)", firstFrameMs: times.firstFrame, interactiveMs: times.interactive, saved: JSON.parse(saved) };
+}
+
 async function main() {
   const [buildDir, artefacts] = process.argv.slice(2);
   if (!buildDir || !artefacts) {
@@ -228,6 +317,7 @@ async function main() {
   const browser = await puppeteer.launch({ executablePath: CHROMIUM, headless: true, args: launchArgs() });
   const all = [];
   try {
+    all.push(await runGame(browser, base, artefacts));
     for (const viewport of VIEWPORTS) all.push(await runViewport(browser, base, viewport, artefacts));
   } catch (e) {
     check(false, `test stopped: ${e.stack || e}`);
