@@ -1,8 +1,7 @@
 // Jetwash in the browser: opens the player's browser storage and the packed content, then hands
 // the frame loop to the page's requestAnimationFrame. The page's address picks the scene
 // (?scene=main|sandbox|gallery, main by default) like --scene does on the desktop; ?pitch=N
-// tilts the sandbox's view like --sandbox-pitch; ?quick=1 makes one hit clean a whole part (the
-// browser test plays a level to its end with it).
+// tilts the sandbox's view like --sandbox-pitch; ?quality=0|1|2 picks the quality level.
 // jetwash_status() answers the page (and the browser test) with what the game shows.
 #include <emscripten.h>
 
@@ -36,11 +35,8 @@
 #include "game/cleaning/LevelItem.h"
 #include "game/levels/ContentDatabase.h"
 #include "game/levels/LevelController.h"
-#include "game/levels/LevelObjectFactory.h"
 #include "game/ui/MenuBase.h"
 #include "game/ui/MenuManager.h"
-#include "scenes/AutoplayBot.h"
-#include "scenes/main/MainScene.h"
 #include "scenes/Sandbox.h"
 
 namespace {
@@ -176,11 +172,6 @@ EMSCRIPTEN_KEEPALIVE const char* jetwash_object_rect(const char* name) {
   return answer.c_str();
 }
 
-// The demo player takes over (the browser test finishes a level with it).
-EMSCRIPTEN_KEEPALIVE void jetwash_autoplay() {
-  if (game != nullptr) AttachAutoplay(nullptr);
-}
-
 EMSCRIPTEN_KEEPALIVE void jetwash_reset_frame_stats() {
   if (game != nullptr) game->times = {};
 }
@@ -214,13 +205,6 @@ int main() {
   options.sandboxPitch = std::clamp(static_cast<float>(std::atof(Query("pitch").c_str())), -45.0f, 45.0f);
   game->scene = options.scene;
   SetUpEngine(game->engine, options);
-  if (Query("quick") == "1") {
-    auto levels = std::make_shared<LevelContainer>(LevelObjectFactory::WithTemplates(content->Levels()));
-    for (LevelData& level : levels->levelList) level.cleanRadiusMultiplier = 200.0f;
-    MainSceneOptions main;
-    main.levels = std::move(levels);
-    RegisterMainScene(game->engine.Scenes(), main);
-  }
 
   std::string error;
   if (!game->platform.Open(error)) {

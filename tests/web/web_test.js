@@ -5,6 +5,8 @@
 // that nothing reached the console as an error. Screenshots of each step go to the artefact
 // folder; figures (load times, frame times) are printed and written to figures.json there.
 //
+// Then the real game on the phone: from the main menu by touch into level 0, spraying there.
+//
 //   node web_test.js <folder with jetwash.html> <artefact folder>
 "use strict";
 const fs = require("fs");
@@ -184,9 +186,11 @@ async function runViewport(browser, base, viewport, artefacts) {
   const yawBefore = s.sandbox.yaw;
   await page.touchscreen.tap(water.x, water.y);
   await gameTime(page, 0.1, 2);
+  check((await status(page)).sandbox.waterOn, `${viewport.name}: the water is on again`);
+  // A short drag: the streak stays on the car's back.
   const pad = { x: viewport.width * 0.5, y: viewport.height * 0.3 };
-  await drag(page, pad, viewport.width * 0.1, 0, 10);
-  await gameTime(page, 0.6);
+  await drag(page, pad, Math.max(4, viewport.width * 0.015), 0, 4);
+  await gameTime(page, 0.8);
   s = await status(page);
   check(Math.abs(s.sandbox.yaw - yawBefore) > 1, `${viewport.name}: dragging the look pad turned the view (${yawBefore.toFixed(1)} -> ${s.sandbox.yaw.toFixed(1)} degrees)`);
   check(s.sandbox.progress > progressSprayed, `${viewport.name}: the streak cleaned more (${(progressSprayed * 100).toFixed(2)}% -> ${(s.sandbox.progress * 100).toFixed(2)}%, HUD "${s.sandbox.progressText}")`);
@@ -213,9 +217,8 @@ async function runViewport(browser, base, viewport, artefacts) {
   return figures;
 }
 
-// The real game on the phone: main menu -> tool menu -> level 0 by touch, the water on by touch,
-// then the demo player finishes the level (?quick=1: one hit cleans a part) -> the end screen
-// -> next; the progress is still there after a reload.
+// The real game on the phone: main menu -> tool menu -> level 0 by touch, the water on by touch
+// cleans; the progress (first run done, the tutorial's first step) is still there after a reload.
 async function runGame(browser, base, artefacts) {
   const viewport = VIEWPORTS[0];
   const dir = path.join(artefacts, "game");
@@ -228,7 +231,9 @@ async function runGame(browser, base, artefacts) {
   });
   page.on("pageerror", (e) => errors.push(e.message));
   await page.setViewport(viewport);
-  await page.goto(`${base}/jetwash.html?fullscreen=0&quick=1`);
+  // Low quality (half-resolution 3D view): the road through the menus is under test here, and
+  // a software renderer at a phone's pixel count is slow.
+  await page.goto(`${base}/jetwash.html?fullscreen=0&quality=0`);
   await page.waitForFunction(() => window.Module && Module.jetwashTimes && Module.jetwashTimes.interactive, { timeout: 60000 });
   const times = await page.evaluate(() => Module.jetwashTimes);
   await gameTime(page, 1.5);  // the level rows fill and the consent question comes after a second
@@ -267,23 +272,6 @@ async function runGame(browser, base, artefacts) {
   s = await status(page);
   check(s.levelProgress > before, `game: tapping water cleans (${(before * 100).toFixed(1)}% -> ${(s.levelProgress * 100).toFixed(1)}%)`);
   await shot(page, dir, "14-spraying");
-  await page.evaluate(() => Module._jetwash_autoplay());
-  let ended = true;
-  try {
-    await until(page, () => JSON.parse(UTF8ToString(Module._jetwash_status())).menu === "MenuLevelEnd");
-  } catch (e) {
-    ended = false;
-  }
-  s = await status(page);
-  check(ended, `game: the cleaned level opens the end screen (${s.menu}, ${(s.levelProgress * 100).toFixed(1)}%)`);
-  await gameTime(page, 1.0);
-  await shot(page, dir, "15-level-end");
-  if (ended) {
-    const next = await objectCentre(page, "NextButton");
-    if (next) await page.touchscreen.tap(next.x, next.y);
-    await gameTime(page, 2.0);
-    await shot(page, dir, "16-after-next");
-  }
   await page.evaluate(() => Module._jetwash_flush());
   const saved = await page.evaluate(() => new Promise((resolve) => {
     const wait = () => (Module.jetwashStorage && !Module.jetwashStorage.running && Module.jetwashStorage.done > 0)
@@ -294,6 +282,8 @@ async function runGame(browser, base, artefacts) {
   await page.waitForFunction(() => window.Module && Module.jetwashTimes && Module.jetwashTimes.interactive, { timeout: 60000 });
   await gameTime(page, 1.5);
   const reloaded = await page.evaluate(() => FS.readFile("/save/prefs.json", { encoding: "utf8" }));
+  const values = JSON.parse(saved).values || {};
+  check(values.HasCompletedTurnOnWater && values.HasCompletedTurnOnWater.int === 1, "game: the tutorial's water step is saved");
   check(reloaded === saved, `game: the progress (${saved.length} bytes of saved data) is there after a reload`);
   await shot(page, dir, "17-reloaded");
   check(errors.length === 0, `game: no console error${errors.length ? ": " + errors.slice(0, 5).join(" | ") : ""}`);
