@@ -38,9 +38,7 @@ fi
 # The browser test's driver (puppeteer-core, pinned by tests/web/package-lock.json). It drives
 # Debian's chromium: never let it download a browser of its own.
 web_tests="$(cd "$(dirname "$0")/.." && pwd)/tests/web"
-if [ ! -f "$web_tests/node_modules/.package-lock.json" ] || ! cmp -s "$web_tests/package-lock.json" "$web_tests/node_modules/.package-lock.json" 2>/dev/null; then
-  if [ ! -d "$web_tests/node_modules/puppeteer-core" ] || [ "$web_tests/package-lock.json" -nt "$web_tests/node_modules/.package-lock.json" ]; then
-    echo "setup: installing the browser test's node modules"
-    (cd "$web_tests" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
-  fi
+if [ ! -d "$web_tests/node_modules/puppeteer-core" ] || [ "$web_tests/package-lock.json" -nt "$web_tests/node_modules/.package-lock.json" ]; then
+  echo "setup: installing the browser test's node modules"
+  (cd "$web_tests" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
 fi
