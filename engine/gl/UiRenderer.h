@@ -6,7 +6,7 @@
 // colour). Quads are batched by texture, back to front, in the tree's order.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "engine/gl/GlApi.h"
 
 #include <memory>
 #include <string>
