@@ -66,6 +66,7 @@ int RunWindowed(const Options& options) {
     while (!platform.QuitRequested() && !jw::Application::IsQuitRequested()) {
       if (frame == options.resizeAt) platform.ResizeWindow(resizeW, resizeH);
       platform.PumpEvents();
+      FeedScriptedTaps(engine, options.taps, frame);
       const auto t0 = std::chrono::steady_clock::now();
       engine.RunFrame(platform.NextFrameDelta());
       const auto t1 = std::chrono::steady_clock::now();
@@ -79,6 +80,15 @@ int RunWindowed(const Options& options) {
           status = 5;
         } else {
           jw::Log::Info("Jetwash: wrote " + options.screenshot);
+        }
+      }
+      for (const auto& [at, file] : options.shotsAt) {
+        if (at != frame) continue;
+        if (!jw::SaveScreenshot(file, platform.DrawableWidth(), platform.DrawableHeight(), error)) {
+          std::fprintf(stderr, "Jetwash: %s\n", error.c_str());
+          status = 5;
+        } else {
+          jw::Log::Info("Jetwash: wrote " + file);
         }
       }
       platform.EndFrame();
