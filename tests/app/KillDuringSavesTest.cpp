@@ -128,7 +128,9 @@ TEST_P(KillDuringSavesTest, EveryFlushedValueSurvives) {
         flushing.reset();
       }
     }
-    expected.coinsInFlight = flushing;
+    // A run killed before it wrote anything leaves an earlier flush in flight: only a load or a
+    // newer flush settles it.
+    if (flushing) expected.coinsInFlight = flushing;
 
     // The file on disk is whole (after the first flush ever) and nothing was set aside as damaged.
     const fs::path main = data / "prefs.json";
