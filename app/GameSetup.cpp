@@ -27,7 +27,9 @@ void SetUpEngine(jw::Engine& engine, const Options& options) {
   // Advert answers and the remote configuration arrive on worker threads; this drains them
   // on the main thread at the start of every frame.
   RuntimeUtility::Install(engine);
-  RegisterGameScenes(engine.Scenes());
+  MainSceneOptions main;
+  main.sprayScale = options.sprayScale;
+  RegisterGameScenes(engine.Scenes(), main);
   RegisterSandboxScene(engine.Scenes(), SandboxFrom(options));
   RegisterGalleryScene(engine.Scenes());
 }

@@ -54,6 +54,7 @@ int RunHeadless(const Options& options) {
   long long doneFrame = -1;
   while (!platform.QuitRequested() && !jw::Application::IsQuitRequested()) {
     platform.PumpEvents();
+    FeedScriptedTaps(engine, options.taps, frame);
     engine.RunFrame(platform.NextFrameDelta());
     platform.EndFrame();
     if (saveStress) saveStress->Round();

@@ -98,6 +98,10 @@ int ParseOptions(int argc, char** argv, Options& options) {
   cli.add_flag("--sandbox-yard", options.sandboxYard, "Sandbox: the outdoor environment instead of the garage");
   cli.add_option("--sandbox-reveal-at", options.revealAt, "Sandbox script: frame that reveals the dirt")
       ->check(NonNegativeWhole);
+  cli.add_option("--tap", options.tapTexts, "Test: FRAME:BUTTON taps the named on-screen button at that frame (repeatable)");
+  cli.add_option("--screenshot-at", options.shotTexts, "Test: FRAME:FILE writes a PNG after that frame (repeatable)");
+  cli.add_option("--spray-scale", options.sprayScale, "Test and demo: scales every level's spray footprint")
+      ->check(CLI::Range(0.01f, 1000.0f));
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -155,6 +159,25 @@ int ParseOptions(int argc, char** argv, Options& options) {
       std::fprintf(stderr, "Jetwash: --quality expects Low, Medium or High, got \"%s\"\n", options.quality.c_str());
       return 2;
     }
+  }
+  for (const std::string& text : options.tapTexts) {
+    ScriptedTap tap;
+    std::string error;
+    if (!ParseTap(text, tap, error)) {
+      std::fprintf(stderr, "Jetwash: %s\n", error.c_str());
+      return 2;
+    }
+    options.taps.push_back(tap);
+  }
+  for (const std::string& text : options.shotTexts) {
+    const auto colon = text.find(':');
+    char* end = nullptr;
+    const long long frame = colon == std::string::npos ? -1 : std::strtoll(text.c_str(), &end, 10);
+    if (colon == std::string::npos || end != text.c_str() + colon || frame < 1 || colon + 1 >= text.size()) {
+      std::fprintf(stderr, "Jetwash: --screenshot-at expects FRAME:FILE with FRAME 1 or more, got \"%s\"\n", text.c_str());
+      return 2;
+    }
+    options.shotsAt.emplace_back(frame, text.substr(colon + 1));
   }
   if (!options.screenshot.empty() && options.frames == 0) options.frames = 60;
   return -1;

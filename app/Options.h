@@ -4,6 +4,10 @@
 
 #include <string>
 
+#include <utility>
+#include <vector>
+
+#include "app/ScriptedInput.h"
 #include "engine/ui/Rect.h"
 
 struct Options {
@@ -42,6 +46,11 @@ struct Options {
   bool hasSafeArea = false;
   jw::Rect safeAreaRect;
   int qualityLevel = -1;
+  std::vector<std::string> tapTexts;
+  std::vector<ScriptedTap> taps;
+  std::vector<std::string> shotTexts;
+  std::vector<std::pair<long long, std::string>> shotsAt;  // extra screenshots: frame, file
+  float sprayScale = 1.0f;
 };
 
 // Fills `options`. Returns -1 to go on, or the exit code (0 after --help, 2 for a bad option,

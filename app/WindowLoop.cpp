@@ -67,6 +67,7 @@ int RunWindowed(const Options& options, const std::function<bool()>& contentRead
       if (frame == options.minimiseAt) platform.MinimiseWindow(true);
       if (options.minimiseAt >= 0 && frame == options.minimiseAt + 30) platform.MinimiseWindow(false);
       platform.PumpEvents();
+      FeedScriptedTaps(engine, options.taps, frame);
       const auto t0 = std::chrono::steady_clock::now();
       engine.RunFrame(platform.NextFrameDelta());
       const auto t1 = std::chrono::steady_clock::now();
@@ -80,6 +81,15 @@ int RunWindowed(const Options& options, const std::function<bool()>& contentRead
           status = 5;
         } else {
           jw::Log::Info("Jetwash: wrote " + options.screenshot);
+        }
+      }
+      for (const auto& [at, file] : options.shotsAt) {
+        if (at != frame) continue;
+        if (!jw::SaveScreenshot(file, platform.DrawableWidth(), platform.DrawableHeight(), error)) {
+          std::fprintf(stderr, "Jetwash: %s\n", error.c_str());
+          status = 5;
+        } else {
+          jw::Log::Info("Jetwash: wrote " + file);
         }
       }
       platform.EndFrame();

@@ -49,7 +49,7 @@ void BM_WindowedSandboxFrame(benchmark::State& state) {
   }
   const int frames = 300;
   const std::string command = "xvfb-run -a -s '-screen 0 1280x720x24' " + binary +
-                              " --window 1280x720 --uncapped --fixed-step --stats --frames " + std::to_string(frames) +
+                              " --scene sandbox --window 1280x720 --uncapped --fixed-step --stats --frames " + std::to_string(frames) +
                               " --quality " + quality + " --sandbox-spray-at 10 --sandbox-spray-frames 100000 --sandbox-sweep 2>&1";
   std::map<std::string, std::pair<double, double>> stats;
   for (auto _ : state) {

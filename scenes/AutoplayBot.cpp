@@ -21,6 +21,7 @@
 #include "game/flow/TempData.h"
 #include "game/levels/LevelData.h"
 #include "game/player/PlayerMovement.h"
+#include "game/flow/GameController.h"
 #include "game/tools/MenuToolSelection.h"
 #include "game/ui/MenuInGame.h"
 #include "game/ui/MenuLevelEnd.h"
@@ -84,6 +85,10 @@ bool AutoplayBot::Setup() {
   PlayerMovement* p = player.Get();
   if (p == nullptr) player = p = jw::FindObjectOfType<PlayerMovement>();
   if (h == nullptr || p == nullptr || p->Body() == nullptr || h->CurrentLevelItem() == nullptr) return false;
+  // In the game the hose has the level two frames before the player stands at its start;
+  // the game state turns to playing once it does. (Scenes without a game controller place
+  // the player at once.)
+  if (GameController::Instance() != nullptr && TempData::currentGameState != GameState::Playing) return false;
   LevelItem* item = h->CurrentLevelItem();
   if (ready && level.Get() == item) return true;
 

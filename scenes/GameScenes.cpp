@@ -2,10 +2,9 @@
 
 #include "engine/core/SceneManager.h"
 #include "game/flow/SceneIds.h"
-#include "scenes/main/MainScene.h"
 
-void RegisterGameScenes(jw::SceneManager& scenes) {
+void RegisterGameScenes(jw::SceneManager& scenes, const MainSceneOptions& main) {
   // The preloader is still empty; the app opens the main scene directly.
   scenes.RegisterScene({static_cast<int>(SceneIds::Ids::Preloader), "Preloader", {}, {}});
-  RegisterMainScene(scenes);
+  RegisterMainScene(scenes, main);
 }

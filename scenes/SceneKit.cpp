@@ -77,4 +77,11 @@ void SafeAreaFitter::Update() {
   rt->SetOffsetMax({0, 0});
 }
 
+void OrientationPlacement::Update() {
+  RectTransform* rt = RectOf(GetSceneObject());
+  const Vector2 wanted = Screen::Height() > Screen::Width() ? portrait : landscape;
+  const Vector2 now = rt->AnchoredPosition();
+  if (now.x != wanted.x || now.y != wanted.y) rt->SetAnchoredPosition(wanted);
+}
+
 }  // namespace scenekit

@@ -53,4 +53,15 @@ class SafeAreaFitter : public jw::Component {
   void Update() override;
 };
 
+// Moves its rectangle between two anchored positions as the screen turns (the top strip is
+// narrower when the device is held upright).
+class OrientationPlacement : public jw::Component {
+ public:
+  jw::Vector2 landscape{};
+  jw::Vector2 portrait{};
+
+ protected:
+  void Update() override;
+};
+
 }  // namespace scenekit

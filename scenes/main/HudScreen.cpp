@@ -71,6 +71,10 @@ LookPad* Pad(Transform* parent, const char* name) {
 void BuildProgressPanel(MenuInGame* hud, Transform* menu) {
   SceneObject* top = UiObject("ProgressPanel", menu, {0.5f, 1.0f}, {760, 190}, {0, -24}, {0.5f, 1.0f});
   Panel(top, {0.05f, 0.07f, 0.1f, 0.7f});
+  // Upright, the strip goes below the pause button and the coin count.
+  auto* placement = top->AddComponent<OrientationPlacement>();
+  placement->landscape = {0, -24};
+  placement->portrait = {0, -150};
   hud->selectedPartText = Label(UiObject("SelectedPart", &top->GetTransform(), {0.5f, 1.0f}, {700, 56}, {0, -10}, {0.5f, 1.0f}),
                                 "", 40, TextAlignment::MiddleCenter);
   for (int i = 0; i < 3; ++i) {

@@ -41,7 +41,7 @@ void BuildLevelEnd(const Interface& ui) {
   picture->SetRaycastTarget(false);
   screen->levelImage = picture;
   screen->rewardButton =
-      TextButton(p, "RewardButton", "200  (AD)", {0.5f, 0.0f}, {380, 120}, {-200, 110}, kButtonGold, "coin");
+      TextButton(p, "RewardButton", "200", {0.5f, 0.0f}, {380, 120}, {-200, 110}, kButtonGold, "eye");
   screen->nextLevelButton = TextButton(p, "NextButton", "100", {0.5f, 0.0f}, {380, 120}, {200, 110}, kButtonGreen, "coin");
   screen->levelSuccessPanel = panel;
   panel->SetActive(false);

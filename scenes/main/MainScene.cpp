@@ -25,6 +25,7 @@ void BuildMainScene(const MainSceneOptions& options) {
   } else {
     jw::Log::Error("MainScene: no content to show (see the content errors above)");
   }
+  for (LevelData& level : levels->levelList) level.cleanRadiusMultiplier *= options.sprayScale;
 
   jw::SceneObject* game = jw::CreateObject("MainGame");
   jw::Transform* root = &game->GetTransform();

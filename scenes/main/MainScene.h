@@ -27,6 +27,8 @@ struct MainSceneOptions {
   bool desktopControls = true;
   // The levels to play; none: the authored content's, with their objects' templates.
   std::shared_ptr<const LevelContainer> levels;
+  // Multiplies every level's spray footprint (demos and window tests finish levels quickly).
+  float sprayScale = 1.0f;
 };
 
 // Registers the main scene under SceneIds::MainGame.

@@ -28,6 +28,7 @@
 #include "engine/core/SceneManager.h"
 #include "scenes/Sandbox.h"
 #include "tests/game/cleaning/CleaningTestScene.h"
+#include "tests/scenes/MainGameDriver.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -264,3 +265,23 @@ TEST_F(AutoplayBotTest, PlaysTheSandboxThroughItsHud) {
 }
 
 }  // namespace
+
+// In the game the hose gets the level two frames before the player stands at its start: the
+// bot waits for play to begin, then cleans the level to the end screen.
+TEST_F(AutoplayBotTest, PlaysALevelOfTheMainSceneOnceThePlayerIsPlaced) {
+  auto levels = std::make_shared<LevelContainer>(*maintest::QuickLevels());
+  for (LevelData& level : levels->levelList) level.cleanRadiusMultiplier = 20.0f;
+  maintest::MainGameDriver driver(engine);
+  driver.Load(levels);
+  AutoplayBot* bot = AttachAutoplay(nullptr, 1);
+  driver.Step(70);
+  MenuManager* menus = MenuManager::Instance();
+  menus->PushMenu(menus->levelSelectionMenu.Get());
+  ASSERT_TRUE(driver.Click("PlayButton"));
+  driver.Step(2);
+  EXPECT_EQ(bot->GetState(), AutoplayBot::State::Waiting);  // the level is not placed yet
+  int frames = 0;
+  for (; frames < 60 * 60 && EndScreensShown() == 0; ++frames) driver.Step();
+  EXPECT_EQ(EndScreensShown(), 1);
+  EXPECT_EQ(bot->GetState(), AutoplayBot::State::Finished);
+}

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -25,6 +27,7 @@
 #include "game/levels/ContentDatabase.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelObjectFactory.h"
+#include "game/levels/MenuLevelSelection.h"
 #include "game/persistence/SaveData.h"
 #include "game/player/PlayerMovement.h"
 #include "game/services/KTAdvertManager.h"
@@ -33,6 +36,7 @@
 #include "game/ui/MenuManager.h"
 #include "scenes/main/MainScene.h"
 #include "tests/engine/ui/UiTestHelpers.h"
+#include "tests/game/cleaning/CleaningTestScene.h"
 #include "tests/support/EngineFixture.h"
 
 namespace maintest {
@@ -46,6 +50,29 @@ inline std::shared_ptr<const LevelContainer> QuickLevels() {
   if (!content) return nullptr;
   auto levels = std::make_shared<LevelContainer>(LevelObjectFactory::WithTemplates(content->Levels()));
   for (LevelData& level : levels->levelList) level.cleanRadiusMultiplier = 200.0f;
+  return levels;
+}
+
+// `count` small levels, each a single dirty 1 x 1 panel in front of the start; the levels in
+// `outdoor` (by index) are in the yard.
+inline std::shared_ptr<const LevelContainer> PanelLevels(int count, std::vector<int> outdoor = {}) {
+  auto levels = std::make_shared<LevelContainer>();
+  for (int i = 0; i < count; ++i) {
+    LevelData data;
+    data.levelName = "Panel " + std::to_string(i);
+    data.outdoor = std::find(outdoor.begin(), outdoor.end(), i) != outdoor.end();
+    data.size = 1.0f + 0.5f * static_cast<float>(i % 2);
+    data.playerStartPosition = {0.0f, 1.0f, -3.0f};
+    data.levelItemTemplate = jw::TemplateOf<LevelItem>(jw::Template("Panel", [](jw::Transform* parent) {
+      jw::SceneObject* root = jw::CreateObject("Panel", parent);
+      root->AddComponent<LevelItem>();
+      cleaningtest::PartSetup panel{"Panel", cleaningtest::Mask(8, 8, 1.0f)};
+      panel.position = {-0.5f, 0.9f, -1.0f};
+      cleaningtest::AddPart(&root->GetTransform(), panel);
+      return root;
+    }));
+    levels->levelList.push_back(std::move(data));
+  }
   return levels;
 }
 
@@ -160,6 +187,42 @@ class MainGameDriver {
 
   jw::Engine& engine;
   jw::test::PointerFeed feed;
+};
+
+// A fresh data folder, scripted services and the driver, per test.
+class MainSceneFixture : public jw::test::EngineFixture {
+ protected:
+  void SetUp() override {
+    jw::PreferenceStore::Current().Open(folder.Path());
+    jw::PreferenceStore::Current().DeleteAll();
+    SaveData::ResetForTests();
+    TempData::ResetForTests();
+    services = std::make_unique<ScriptedServices>();
+  }
+  void TearDown() override {
+    services.reset();
+    jw::PreferenceStore::Current().Close();
+  }
+  // A returning player: tutorial done, the first run behind them, 160 coins.
+  static void ReturningPlayer() {
+    for (auto set : {SaveData::SetHasCompletedTurnOnWater, SaveData::SetHasCompletedMovement,
+                     SaveData::SetHasCompletedLookAround, SaveData::SetHasCompletedEye, SaveData::SetHasCompletedTutorial}) {
+      set(true);
+    }
+    SaveData::SetFirstOpen(false);
+    SaveData::SetCoins(160);
+  }
+  // Shown, playing, with the player placed (the four frames of ShowLevel).
+  void StartLevel(int index) {
+    LevelController* controller = LevelController::Instance();
+    MenuLevelSelection* list = MenuLevelSelection::Instance();
+    list->StartCoroutine(controller->ShowLevel(index));
+    driver.Step(3);
+  }
+
+  jw::test::TempFolder folder;
+  std::unique_ptr<ScriptedServices> services;
+  MainGameDriver driver{engine};
 };
 
 }  // namespace maintest

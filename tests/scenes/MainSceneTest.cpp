@@ -13,6 +13,8 @@
 #include "game/levels/RoomController.h"
 #include "game/tools/GunController.h"
 #include "game/ui/MenuInGame.h"
+#include "game/economy/MoneyEntity.h"
+#include "game/ui/KTMsgBox.h"
 #include "game/ui/MenuLevelEnd.h"
 #include "tests/scenes/MainGameDriver.h"
 
@@ -130,6 +132,9 @@ TEST_F(MainSceneTest, StandardPayoutAfterTheLevelPaysOneHundredAndShowsOneInters
 
   ASSERT_TRUE(driver.Click("NextButton"));
   EXPECT_FALSE(MainGameDriver::FindButton("NextButton"));  // hidden at once: no second press
+  int flying = 0;
+  for (const MoneyEntity* coin : engine.FindObjectsOfType<MoneyEntity>()) flying += coin->GetSceneObject()->ActiveInHierarchy() ? 1 : 0;
+  EXPECT_EQ(flying, 10);
   EXPECT_FALSE(MainGameDriver::FindButton("RewardButton"));
   driver.StepSeconds(1.4f);
   EXPECT_EQ(SaveData::Coins(), 160);
@@ -155,6 +160,23 @@ TEST_F(MainSceneTest, RewardedPayoutPaysTwoHundredAndShowsNoInterstitial) {
   EXPECT_EQ(SaveData::Coins(), 360);
   EXPECT_EQ(InterstitialsShown(), 0);
   ExpectListOnMainMenu();
+}
+
+TEST_F(MainSceneTest, AFailedRewardedAdvertPaysNothingAndLeavesTheScreenAsItWas) {
+  ReturningPlayer();
+  driver.Load(levels);
+  driver.Step(70);
+  PlayLevelZero();
+  CleanTheLevel();
+  services->SetNextRewardedResult(false);
+  ASSERT_TRUE(driver.Click("RewardButton"));
+  driver.Step(3);
+  EXPECT_TRUE(KTMsgBox::IsShowingDialog());
+  driver.StepSeconds(3.0f);
+  EXPECT_EQ(SaveData::Coins(), 160);
+  EXPECT_EQ(MainGameDriver::Top(), MainGameDriver::Menus()->levelEndMenu.Get());
+  EXPECT_TRUE(MainGameDriver::FindButton("RewardButton"));
+  EXPECT_TRUE(MainGameDriver::FindButton("NextButton"));
 }
 
 TEST_F(MainSceneTest, BackDoesNothingOnTheLevelEnd) {

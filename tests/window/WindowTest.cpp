@@ -419,3 +419,41 @@ TEST(WindowTest, FramesArePacedToTheTargetFrameRate) {
 }
 
 }  // namespace
+
+// The real game from the main menu to the end screen through synthetic pointer events: taps on
+// the main and tool menus' play buttons (a first run goes straight into level 0) and on the
+// HUD's water button; the autoplay bot then aims through the player's own controls, with the
+// footprint scaled up so the level is done in seconds. A small window keeps Mesa quick.
+TEST(WindowTest, MainMenuToTheEndScreenThroughTaps) {
+  const std::string hud = ShotPath("main_hud");
+  const std::string end = ShotPath("main_end");
+  std::remove(hud.c_str());
+  std::remove(end.c_str());
+  const RunResult r = RunGame("--scene main --window 640x360 --quality Low --frames 1000 --tap 3:PlayButton "
+                              "--tap 6:PlayButton --tap 12:WaterButton --autoplay --spray-scale 20 --screenshot-at 60:" +
+                              hud + " --screenshot " + end);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(r.output.find("--tap: no button"), std::string::npos) << r.output;
+  const Image h = Image::Load(hud);
+  const Image e = Image::Load(end);
+  ASSERT_TRUE(h.Valid());
+  ASSERT_TRUE(e.Valid());
+  ASSERT_EQ(h.width, 640);
+  ASSERT_EQ(h.height, 360);
+
+  // The HUD: the dark progress strip at the top with its gold percentage, the round buttons
+  // in the lower right, the stick in the lower left.
+  EXPECT_LT(h.Region(250, 8, 390, 20).luma, 0.2f);
+  EXPECT_GT(h.Count(390, 45, 450, 70, IsYellow), 10);
+  EXPECT_GT(h.Count(560, 280, 630, 345, IsWhite), 20);   // the water drop and its neighbours
+  EXPECT_GT(h.Region(40, 250, 110, 320).luma, 0.45f);      // the stick's ring and knob
+
+  // The end screen: the dark success panel in the middle, its gold title and stars, the green
+  // standard payout button and the gold rewarded one.
+  EXPECT_LT(e.Region(200, 100, 440, 140).luma, 0.2f);
+  EXPECT_GT(e.Count(180, 55, 460, 120, IsYellow), 150);
+  const auto isGreen = [](const std::array<float, 3>& c) { return c[1] > 0.6f && c[0] < 0.4f && c[2] < 0.6f; };
+  EXPECT_GT(e.Count(330, 265, 450, 305, isGreen), 300);
+  const auto isGold = [](const std::array<float, 3>& c) { return c[0] > 0.85f && c[1] > 0.55f && c[1] < 0.85f && c[2] < 0.35f; };
+  EXPECT_GT(e.Count(190, 265, 310, 305, isGold), 300);
+}

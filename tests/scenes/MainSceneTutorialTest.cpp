@@ -1,0 +1,143 @@
+// The first-time tutorial on the real HUD: each step with its saved flag, resuming at the
+// first step not done, the look step's eight degrees, and the overlay's fade in and out.
+#include <gtest/gtest.h>
+
+#include "engine/tween/Tweens.h"
+#include "game/flow/GameController.h"
+#include "game/player/JoystickController.h"
+#include "game/ui/MenuInGame.h"
+#include "tests/scenes/MainGameDriver.h"
+
+using maintest::MainGameDriver;
+
+namespace {
+
+class MainSceneTutorialTest : public maintest::MainSceneFixture {
+ protected:
+  void Start() {
+    SaveData::SetFirstOpen(false);
+    driver.Load(maintest::PanelLevels(1));
+    driver.Step(70);
+    StartLevel(0);
+    hud = MenuInGame::Instance();
+  }
+  static bool Shown(const jw::Handle<jw::SceneObject>& o) { return o->ActiveSelf(); }
+  static bool Shown(const jw::Handle<jw::Button>& b) { return b->GetSceneObject()->ActiveSelf(); }
+  static void TurnBody(float yaw) { PlayerMovement::Instance()->Body()->SetLocalEulerAngles({0.0f, yaw, 0.0f}); }
+  jw::SceneObject* LookHint() const { return hud->lookHand->GetTransform().GetChild(0)->GetSceneObject(); }
+
+  MenuInGame* hud = nullptr;
+};
+
+TEST_F(MainSceneTutorialTest, AFreshPlayerTurnsTheWaterOnThroughThePulsingButtonThenMoves) {
+  Start();
+  EXPECT_TRUE(hud->tutorialCanvas->GetSceneObject()->ActiveSelf());
+  EXPECT_FALSE(Shown(hud->toolMenuButton));
+  ASSERT_TRUE(Shown(hud->btnTutorialWash));
+  driver.StepSeconds(0.25f);
+  const float scale = hud->btnTutorialWash->GetTransform().LocalScale().x;
+  EXPECT_GT(scale, 1.0f);  // pulsing
+  EXPECT_LT(scale, 1.1f);
+  EXPECT_GT(hud->tutorialCanvas->Alpha(), 0.0f);
+  EXPECT_FALSE(Shown(hud->movementHand));
+  // The back key does nothing until the tutorial is done.
+  engine.Service<jw::Input>().BeginFrame();
+  engine.Service<jw::Input>().SetKey(jw::Key::Escape, true);
+  driver.Step();
+  engine.Service<jw::Input>().SetKey(jw::Key::Escape, false);
+  EXPECT_FALSE(hud->pauseMenu->ActiveSelf());
+
+  ASSERT_TRUE(driver.Click("TutorialWash"));
+  EXPECT_TRUE(SaveData::HasCompletedTurnOnWater());
+  EXPECT_TRUE(hud->IsWaterOn());
+  driver.Step();
+  EXPECT_FALSE(Shown(hud->btnTutorialWash));
+  EXPECT_FALSE(jw::Tweens::IsTweening(&hud->btnTutorialWash->GetTransform()));
+  EXPECT_TRUE(Shown(hud->movementHand));
+  driver.StepSeconds(0.6f);
+  EXPECT_EQ(hud->imgTutorialBackground->GetColor(), (jw::Color{0.1f, 0.1f, 0.1f, 0.1f}));
+}
+
+TEST_F(MainSceneTutorialTest, StepsAlreadyDoneAreSkippedAndTheLookHintHidesOnlyPastEightDegrees) {
+  SaveData::SetHasCompletedTurnOnWater(true);
+  SaveData::SetHasCompletedMovement(true);
+  Start();
+  driver.Step();
+  EXPECT_FALSE(Shown(hud->btnTutorialWash));
+  EXPECT_FALSE(Shown(hud->movementHand));
+  ASSERT_TRUE(Shown(hud->lookHand));
+  TurnBody(5.0f);
+  driver.Step(2);
+  EXPECT_TRUE(LookHint()->ActiveSelf());
+  TurnBody(9.0f);
+  driver.Step(2);
+  EXPECT_FALSE(LookHint()->ActiveSelf());
+  EXPECT_TRUE(Shown(hud->lookHand));  // still waiting for the look pad to be let go
+  GameController::Instance()->joystickController->OnLookDirectionRelease();
+  driver.Step(2);
+  EXPECT_TRUE(SaveData::HasCompletedLookAround());
+  EXPECT_FALSE(Shown(hud->lookHand));
+  EXPECT_TRUE(Shown(hud->tutorialHideMove));
+  ASSERT_TRUE(Shown(hud->btnTutorialEye));
+  driver.StepSeconds(0.6f);
+  EXPECT_EQ(hud->imgTutorialBackground->GetColor(), (jw::Color{0.1f, 0.1f, 0.1f, 0.9f}));
+
+  ASSERT_TRUE(driver.Click("TutorialEye"));
+  EXPECT_TRUE(SaveData::HasCompletedEye());
+  EXPECT_TRUE(LevelController::Instance()->isAnimatingDirt);
+  driver.Step();
+  EXPECT_TRUE(SaveData::HasCompletedTutorial());
+  EXPECT_FALSE(Shown(hud->btnTutorialEye));
+  driver.StepSeconds(1.1f);
+  EXPECT_FALSE(hud->tutorialCanvas->GetSceneObject()->ActiveSelf());
+}
+
+TEST_F(MainSceneTutorialTest, ATurnAcrossZeroDegreesCountsAsALargeTurn) {
+  SaveData::SetHasCompletedTurnOnWater(true);
+  SaveData::SetHasCompletedMovement(true);
+  Start();
+  driver.Step();
+  ASSERT_TRUE(Shown(hud->lookHand));
+  TurnBody(-1.0f);  // reads back as 359
+  driver.Step(2);
+  EXPECT_FALSE(LookHint()->ActiveSelf());
+}
+
+TEST_F(MainSceneTutorialTest, WithEveryStepDoneTheOverlayFadesInAndOutAndTheTutorialIsMarkedDone) {
+  for (auto set : {SaveData::SetHasCompletedTurnOnWater, SaveData::SetHasCompletedMovement,
+                   SaveData::SetHasCompletedLookAround, SaveData::SetHasCompletedEye}) {
+    set(true);
+  }
+  Start();
+  EXPECT_TRUE(SaveData::HasCompletedTutorial());
+  EXPECT_TRUE(Shown(hud->tutorialHideMove));
+  EXPECT_TRUE(hud->tutorialCanvas->GetSceneObject()->ActiveSelf());
+  // Nothing to wait for: the sequence ran to its end inside Show, before the tool button's turn.
+  EXPECT_TRUE(Shown(hud->toolMenuButton));
+  driver.StepSeconds(2.2f);
+  EXPECT_FALSE(hud->tutorialCanvas->GetSceneObject()->ActiveSelf());
+  LevelController::Instance()->CloseLevel();
+  MainGameDriver::Menus()->ClearToMainMenu(true);
+  driver.Step();
+  StartLevel(0);
+  EXPECT_TRUE(Shown(hud->toolMenuButton));
+  EXPECT_FALSE(hud->tutorialCanvas->GetSceneObject()->ActiveSelf());
+}
+
+TEST_F(MainSceneTutorialTest, TheToolButtonAppearsFromTheShowAfterTheTutorialEnds) {
+  for (auto set : {SaveData::SetHasCompletedTurnOnWater, SaveData::SetHasCompletedMovement,
+                   SaveData::SetHasCompletedLookAround}) {
+    set(true);
+  }
+  Start();
+  EXPECT_FALSE(Shown(hud->toolMenuButton));
+  ASSERT_TRUE(driver.Click("TutorialEye"));
+  driver.Step();
+  EXPECT_TRUE(SaveData::HasCompletedTutorial());
+  EXPECT_FALSE(Shown(hud->toolMenuButton));
+  MainGameDriver::Menus()->HideMenuTopOfStack();
+  MainGameDriver::Menus()->ShowMenuTopOfStack();
+  EXPECT_TRUE(Shown(hud->toolMenuButton));
+}
+
+}  // namespace
