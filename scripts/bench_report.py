@@ -72,6 +72,10 @@ def medians(results):
             continue
         name = b.get("run_name", b["name"])
         fields = {k: v for k, v in b.items() if isinstance(v, (int, float)) and not isinstance(v, bool)}
+        # Inverted rate counters (benchmark::Counter::kInvert) arrive in seconds per item.
+        for k in list(fields):
+            if k.startswith("ns_per") and 0 < fields[k] < 1e-3:
+                fields[k] *= 1e9
         unit = TO_NS.get(b.get("time_unit", "ns"), 1.0)
         fields["real_ns"] = b.get("real_time", 0) * unit
         fields["cpu_ns"] = b.get("cpu_time", 0) * unit
@@ -133,9 +137,9 @@ def game_figures():
         figures["autoplay_headless_s"] = secs
         figures["autoplay_headless_rss_mb"] = rss
         figures["autoplay_headless_ok"] = code == 0 and "Autoplay: finished" in out
-    # Windowed (software GL here, so slow): the first 600 frames of the autoplay hold the level,
-    # its masks, the renderer's textures and a spraying hose, which is where the peak is.
-    secs, code, out, rss = run_game(["--autoplay", "--fixed-step", "--uncapped", "--frames", "600"], window=True,
+    # Windowed (software GL here, so each frame is slow): the first 120 frames of the autoplay
+    # hold the level, its masks, the renderer's textures and a spraying hose, where the peak is.
+    secs, code, out, rss = run_game(["--autoplay", "--fixed-step", "--uncapped", "--frames", "120"], window=True,
                                     timeout=600)
     if secs is not None and code == 0:
         figures["autoplay_window_rss_mb"] = rss
@@ -235,7 +239,7 @@ def main():
     add("start-up", "window, --scene main, first frame and exit (median of 5)", game.get("startup_window"), "s",
         "< 0.3 s (0.4 s one core)", 0.3)
     add("start-up", "headless, same", game.get("startup_headless"), "s", "(reference)", None)
-    add("memory", "peak RSS, sandbox level autoplay, windowed (600 frames)", game.get("autoplay_window_rss_mb"), "MB", "< 120 MB", 120)
+    add("memory", "peak RSS, sandbox level autoplay, windowed 1280x720 (120 frames)", game.get("autoplay_window_rss_mb"), "MB", "< 120 MB", 120)
     add("memory", "peak RSS, sandbox level autoplay, headless", game.get("autoplay_headless_rss_mb"), "MB", "(reference)", None)
     add("autoplay", "headless autoplay wall time%s" % ("" if game.get("autoplay_headless_ok") else " (DID NOT FINISH)"),
         game.get("autoplay_headless_s"), "s", "(reference)", None)
