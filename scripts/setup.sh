@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Jetwash needs to build, test and run; skips what is already there.
+# Installs the Debian packages Jetwash needs to build, test and run (python3: the benchmark
+# report; clang: the fuzzers); skips what is already there. The tests that mount a small tmpfs
+# (full disk, read-only folder) need root, which CI has, and nothing else.
 set -euo pipefail
 
 packages=(
@@ -10,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   clang libclang-rt-14-dev
+  python3
 )
 
 missing=()
