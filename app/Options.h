@@ -11,6 +11,7 @@ struct Options {
   long long frames = 0;  // 0: until quit
   bool realtime = false;
   std::string dataDir;
+  std::string contentDir;  // empty: found next to the program (build folder or install)
   bool dev = false;
   bool autoplay = false;
   std::string window = "1280x720";
@@ -18,7 +19,7 @@ struct Options {
   std::string screenshot;
   std::string safeArea;
   std::string quality;
-  std::string scene = "sandbox";
+  std::string scene = "main";
   bool noVsync = false;
   bool gles = false;
   bool uncapped = false;
