@@ -132,14 +132,15 @@ def game_figures():
         if times:
             figures["startup_" + label] = statistics.median(times)
     # The headless autoplay: wall time and peak memory; windowed for the memory budget.
-    secs, code, out, rss = run_game(["--headless", "--autoplay"])
+    secs, code, out, rss = run_game(["--headless", "--scene", "sandbox", "--autoplay"])
     if secs is not None:
         figures["autoplay_headless_s"] = secs
         figures["autoplay_headless_rss_mb"] = rss
         figures["autoplay_headless_ok"] = code == 0 and "Autoplay: finished" in out
     # Windowed (software GL here, so each frame is slow): the first 120 frames of the autoplay
     # hold the level, its masks, the renderer's textures and a spraying hose, where the peak is.
-    secs, code, out, rss = run_game(["--autoplay", "--fixed-step", "--uncapped", "--frames", "120"], window=True,
+    secs, code, out, rss = run_game(["--scene", "sandbox", "--autoplay", "--fixed-step", "--uncapped", "--frames", "120"],
+                                    window=True,
                                     timeout=600)
     if secs is not None and code == 0:
         figures["autoplay_window_rss_mb"] = rss

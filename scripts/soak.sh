@@ -40,8 +40,8 @@ run() {  # run <label> <binary>
 
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j"$jobs" --target jetwash
-# The autoplay to soak: every level when the game can play them in a row, else its one level.
-autoplay=(--autoplay)
+# The autoplay to soak: every level when the game can play them in a row, else the sandbox's.
+autoplay=(--scene sandbox --autoplay)
 if build/asan/app/jetwash --help 2>/dev/null | grep -q -- "--levels"; then
   autoplay=(--autoplay --levels all)
 fi
