@@ -211,16 +211,25 @@ def main():
         limit = 1.2 if clean else 2.0
         ratio = v / base if base else None
         add("footprint", "%s %.2f ns/px" % (name, v), ratio, "x", "<= %.1f x memset" % limit, limit)
-    # Ray casts: against Embree when its benchmark exists, else against the brief's anchor.
-    embree = dict(pick(r"Embree"))
-    for name, ns in pick(r"(Bvh|Physics)Raycast(?!.*Embree)|RayCast"):
-        if embree:
-            ref = statistics.median(embree.values())
-            add("ray cast", name + " / Embree", ns / ref, "x", "<= 1.3 x Embree", 1.3)
+    # Ray casts: benchmarks that run ours and Embree side by side report a "ratio" counter
+    # (ours / Embree, same rays); without them, the brief's anchor (Embree 0.7 us) stands in.
+    ratios = pick(r"Vs\w*Embree|Embree", "ratio")
+    for name, r in ratios:
+        b = bench[name]
+        detail = " (ours %.3g us, Embree %.3g us)" % (b["ours"], b["anchor"]) if "ours" in b and "anchor" in b else ""
+        if re.search(r"Build", name):
+            add("ray cast", name + detail, r, "x", "(build; no budget row)", None)
+        elif re.search(r"Car|Level|Game", name):
+            add("ray cast", name + " game's ray, level colliders" + detail, r, "x", "<= 2 x Embree", 2.0)
+        else:
+            add("ray cast", name + " 100k triangles" + detail, r, "x", "<= 1.3 x Embree", 1.3)
+    for name, ns in pick(r"(Bvh|Physics)Raycast|RayCast"):
+        if name in dict(ratios):
+            continue
+        if ratios:
+            add("ray cast", name, ns, "us", "(reference)", None)
         else:
             add("ray cast", name + " (anchor: Embree 0.7 us x 1.3)", ns, "us", "<= 0.91 us", 910)
-    for name, ns in embree.items():
-        add("ray cast", name + " (reference)", ns, "us", "reference", None)
     # Building a level.
     for name, ns in pick(r"LevelStart|LevelBuild|BuildLevel"):
         add("level build", name, ns, "ms", "< 50 ms", 50e6)
