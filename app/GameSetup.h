@@ -2,6 +2,8 @@
 // the main-thread hand-over of worker-thread results, and the scene to start with.
 #pragma once
 
+#include <functional>
+
 #include "app/Options.h"
 
 namespace jw {
@@ -11,6 +13,8 @@ class Engine;
 void SetUpEngine(jw::Engine& engine, const Options& options);
 void StartScene(jw::Engine& engine, const Options& options);
 
-// The two frame loops; each returns the process exit code.
+// The two frame loops; each returns the process exit code. The window loop opens the window
+// and the renderer while the content loads on a worker thread, then calls `contentReady`
+// (which waits for it; false: the content is bad, its message printed) before the scene starts.
 int RunHeadless(const Options& options);
-int RunWindowed(const Options& options);
+int RunWindowed(const Options& options, const std::function<bool()>& contentReady);

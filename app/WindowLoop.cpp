@@ -18,7 +18,7 @@
 #include "engine/platform/sdl/SdlHaptics.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 
-int RunWindowed(const Options& options) {
+int RunWindowed(const Options& options, const std::function<bool()>& contentReady) {
   // The sizes were checked with the rest of the command line (Options).
   jw::WindowSettings ws;
   ws.width = options.windowWidth;
@@ -47,6 +47,11 @@ int RunWindowed(const Options& options) {
       return 4;
     }
     renderer->InstallTextMeasurer();
+    if (!contentReady()) {
+      renderer.reset();
+      platform.Close();
+      return 1;
+    }
     jw::AudioMixer& mixer = engine.Service<jw::AudioMixer>();
     platform.SetAudioSource([&mixer](float* out, int frames) { mixer.Render(out, frames); });
     jw::Haptics::Get().SetDevice(std::make_shared<jw::SdlHaptics>(
@@ -79,6 +84,11 @@ int RunWindowed(const Options& options) {
       }
       platform.EndFrame();
       const auto t3 = std::chrono::steady_clock::now();
+      if (frame == 1 && options.stats) {
+        // Start-up benchmarks time the process up to this line.
+        std::printf("first_frame\n");
+        std::fflush(stdout);
+      }
       if (frame > 1) {
         times.frame.push_back(std::chrono::duration<double>(t3 - last).count());
         times.logic.push_back(std::chrono::duration<double>(t1 - t0).count());

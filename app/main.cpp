@@ -3,7 +3,9 @@
 // --headless: no window, no sound device.
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <memory>
+#include <optional>
 
 #include "app/GameSetup.h"
 #include "app/Options.h"
@@ -14,6 +16,9 @@
 #include "game/cleaning/MaskCopyPool.h"
 #include "game/levels/ContentDatabase.h"
 #include "game/services/KTNativeUtilsManager.h"
+#ifdef JETWASH_HAS_WINDOW
+#include "engine/gl/IconAtlas.h"
+#endif
 
 int main(int argc, char** argv) {
   Options options;
@@ -31,36 +36,59 @@ int main(int argc, char** argv) {
   }
   jw::Application::SetDataPath(dataFolder.string());
   jw::PreferenceStore::Current().Open(dataFolder);
+  ContentDatabase::SetSharedCacheFolder(dataFolder / "cache");
   KTNativeUtilsManager::SetInHouseDevFlag(options.dev);
   if (options.qualityLevel >= 0) jw::QualitySettings::SetQualityLevel(options.qualityLevel);
   if (jw::Application::TargetFrameRate() <= 0) jw::Application::SetTargetFrameRate(60);
 
-  // Bad content stops here with the content's own message (file and field), never later.
+  // --content-dir must name a content folder; checked before anything loads.
+  std::optional<std::filesystem::path> chosenContent;
   if (!options.contentDir.empty()) {
-    const auto folder = ContentDatabase::FindContentFolder(options.contentDir);
-    if (!folder) {
+    chosenContent = ContentDatabase::FindContentFolder(options.contentDir);
+    if (!chosenContent) {
       std::fprintf(stderr, "Jetwash: --content-dir %s holds no levels.json\n", options.contentDir.c_str());
       return 2;
     }
-    auto chosen = std::make_shared<ContentDatabase>();
-    if (!chosen->Load(*folder)) {
-      std::fprintf(stderr, "%s\n", chosen->ErrorText().c_str());
-      std::fprintf(stderr, "Jetwash: cannot start without valid content (see the message above)\n");
-      return 1;
-    }
-    ContentDatabase::SetShared(std::move(chosen));
   }
-  const auto content = ContentDatabase::Shared();
-  if (!content) {
-    std::fprintf(stderr, "Jetwash: cannot start without valid content (see the message above)\n");
-    return 1;
-  }
-  // The first level's mask copies get their memory now, so the first level starts as fast as
-  // the later ones.
-  MaskCopyPool::Warm(*content, MaskCopyPool::LargestLevel(*content));
 
 #ifdef JETWASH_HAS_WINDOW
-  const int status = options.headless ? RunHeadless(options) : RunWindowed(options);
+  // Drawn on worker threads while the content loads and the window opens.
+  if (!options.headless) jw::IconAtlas::Prepare();
+#endif
+  // The content loads on a worker thread, and the first level's mask copies get their memory
+  // there too (so the first level starts as fast as the later ones), while the window opens.
+  const std::shared_future<bool> content = std::async(std::launch::async, [chosenContent, dataFolder] {
+    if (chosenContent) {
+      auto chosen = std::make_shared<ContentDatabase>();
+      chosen->SetCacheFolder(dataFolder / "cache");
+      if (!chosen->Load(*chosenContent)) {
+        std::fprintf(stderr, "%s\n", chosen->ErrorText().c_str());
+        return false;
+      }
+      ContentDatabase::SetShared(std::move(chosen));
+    }
+    const auto loaded = ContentDatabase::Shared();
+    if (loaded) MaskCopyPool::Warm(*loaded, MaskCopyPool::LargestLevel(*loaded));
+    return loaded != nullptr;
+  }).share();
+  // Bad content stops the start with the content's own message (file and field), before any
+  // scene runs.
+  const auto contentReady = [content] {
+    if (content.get()) return true;
+    std::fprintf(stderr, "Jetwash: cannot start without valid content (see the message above)\n");
+    return false;
+  };
+
+#ifdef JETWASH_HAS_WINDOW
+  if (!options.headless) {
+    const int status = RunWindowed(options, contentReady);
+    if (content.get()) jw::PreferenceStore::Current().Save();
+    return status;
+  }
+#endif
+  if (!contentReady()) return 1;
+#ifdef JETWASH_HAS_WINDOW
+  const int status = RunHeadless(options);
 #else
   if (!options.headless) {
     std::fprintf(stderr, "Jetwash: this build has no window backend; run with --headless\n");

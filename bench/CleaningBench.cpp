@@ -5,6 +5,8 @@
 // changed rectangle against the whole mask, and a whole headless frame while spraying. Masks are generated once, as content loading does, before anything is timed.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -45,7 +47,7 @@ std::shared_ptr<const ObjectRecipe> Car1024() {
       if (!p.cleanable) continue;
       p.mask.width = kMask;
       p.mask.height = kMask;
-      p.dirtMask = jw::MaskGenerator::Generate(p.mask);
+      p.dirtMask = jw::MaskGenerator::Generate(p.mask, jw::TextureFormat::RGBA8);
     }
     return std::shared_ptr<const ObjectRecipe>(copy);
   }();
@@ -283,21 +285,70 @@ void BM_FootprintClean(benchmark::State& state) {
 }
 BENCHMARK(BM_FootprintClean);
 
-// Baseline: memset of the same 64 rows of 64 float RGBA pixels in a 1024-wide mask.
+// Baseline: memset of the same 64 rows of 64 RGBA8 pixels (4 bytes each) in a 1024-wide mask.
 void BM_MemsetFootprint(benchmark::State& state) {
-  std::vector<jw::Color> mask(static_cast<size_t>(kMask) * kMask);
+  std::vector<jw::Color32> mask(static_cast<size_t>(kMask) * kMask);
   int spot = 0;
   for (auto _ : state) {
     const int x = (spot % (kMask / kGun)) * kGun;
     const int y = (spot / (kMask / kGun)) * kGun;
     spot = (spot + 1) % ((kMask / kGun) * (kMask / kGun));
-    for (int r = 0; r < kGun; ++r) std::memset(static_cast<void*>(&mask[static_cast<size_t>(y + r) * kMask + x]), 0, kGun * sizeof(jw::Color));
+    for (int r = 0; r < kGun; ++r) std::memset(static_cast<void*>(&mask[static_cast<size_t>(y + r) * kMask + x]), 0, kGun * sizeof(jw::Color32));
     benchmark::ClobberMemory();
   }
   state.counters["ns_per_pixel"] =
       benchmark::Counter(static_cast<double>(kGun * kGun), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_MemsetFootprint);
+
+using Clock = std::chrono::steady_clock;
+double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+// The footprint's write path against its anchor in the same run: per 64 x 64 tile, the part's
+// footprint (flag test + RGBA8 write + flag write) and a memset of the same tile of 4-byte
+// pixels, interleaved so both see the same machine. Arg 0: fresh dirt, tiles in order; 1:
+// fresh dirt, tiles shuffled; 2: an already clean tile (the anchor is then the same memset).
+void BM_FootprintVsMemset(benchmark::State& state) {
+  FootprintScene scene;
+  const int kind = static_cast<int>(state.range(0));
+  const int tiles = (kMask / kGun) * (kMask / kGun);
+  std::vector<int> order(static_cast<size_t>(tiles));
+  for (int i = 0; i < tiles; ++i) order[static_cast<size_t>(i)] = i;
+  if (kind == 1) {
+    jw::Random random(5);
+    for (size_t i = order.size() - 1; i > 0; --i) std::swap(order[i], order[static_cast<size_t>(random.Range(0, static_cast<int>(i) + 1))]);
+  }
+  std::vector<jw::Color32> anchor(static_cast<size_t>(kMask) * kMask);
+  if (kind == 2) scene.part->CleanFootprint(0, 0, kMask, kMask);
+  double footprint = 0.0, memsetTime = 0.0;
+  int spot = 0;
+  for (auto _ : state) {
+    if (spot == tiles) {
+      if (kind != 2) scene.level->Initialize(nullptr);
+      spot = 0;
+    }
+    const int tile = order[static_cast<size_t>(spot++)];
+    const int x = (tile % (kMask / kGun)) * kGun;
+    const int y = (tile / (kMask / kGun)) * kGun;
+    const Clock::time_point t0 = Clock::now();
+    benchmark::DoNotOptimize(scene.part->CleanFootprint(x, y, kGun, kGun));
+    benchmark::ClobberMemory();
+    const Clock::time_point t1 = Clock::now();
+    for (int r = 0; r < kGun; ++r) {
+      std::memset(static_cast<void*>(&anchor[static_cast<size_t>(y + r) * kMask + x]), kind == 2 ? 0 : spot & 0xff, kGun * sizeof(jw::Color32));
+    }
+    benchmark::ClobberMemory();
+    const Clock::time_point t2 = Clock::now();
+    footprint += Seconds(t0, t1);
+    memsetTime += Seconds(t1, t2);
+  }
+  const double pixels = static_cast<double>(state.iterations()) * kGun * kGun;
+  state.counters["footprint_ns_per_px"] = footprint / pixels * 1e9;
+  state.counters["memset4_ns_per_px"] = memsetTime / pixels * 1e9;
+  state.counters["ratio"] = footprint / memsetTime;
+  state.counters["bytes_per_px"] = static_cast<double>(sizeof(jw::Color32) + 1);
+}
+BENCHMARK(BM_FootprintVsMemset)->ArgName("dirty_inorder0_shuffled1_clean2")->Arg(0)->Arg(1)->Arg(2);
 
 // Level start of the car: template built, every mask copied, totals counted. Warm: the
 // previous level's copies are reused (second level on). Cold: the pool is empty, as at the
@@ -321,16 +372,50 @@ void LevelStart(benchmark::State& state, StartKind kind) {
   size_t parts = 0;
   long rssGrowth = 0;
   size_t fresh = 0;
+  // The anchor: memcpy of the same mask bytes and memset of the same flag bytes, into fresh
+  // memory for the cold kind and into kept buffers otherwise, timed in the same iterations.
+  std::vector<std::vector<uint8_t>> keptCopies, keptFlags;
+  double anchorSeconds = 0.0, startSeconds = 0.0;
+  size_t maskBytes = 0;
   for (auto _ : state) {
     state.PauseTiming();
     if (kind != StartKind::Warm) MaskCopyPool::Clear();
     if (kind == StartKind::AfterWarmUp) std::thread([&] { MaskCopyPool::Warm(*car); }).join();
     const MaskCopyPool::Counts before = MaskCopyPool::Totals();
     const long rssBefore = ResidentBytes();
+    {
+      if (kind == StartKind::Cold || keptCopies.empty()) {
+        keptCopies.clear();
+        keptFlags.clear();
+      }
+      const Clock::time_point a0 = Clock::now();
+      size_t k = 0;
+      maskBytes = 0;
+      for (const PartRecipe& p : car->parts) {
+        if (!p.cleanable || !p.dirtMask) continue;
+        const size_t bytes = p.dirtMask->PixelBytes();
+        maskBytes += bytes;
+        if (k == keptCopies.size()) {
+          keptCopies.emplace_back();
+          keptFlags.emplace_back();
+          keptCopies.back().reserve(bytes);
+          keptFlags.back().reserve(p.dirtMask->PixelCount());
+        }
+        keptCopies[k].resize(bytes);
+        std::memcpy(keptCopies[k].data(), p.dirtMask->Pixels32().data(), bytes);
+        keptFlags[k].assign(p.dirtMask->PixelCount(), 0);
+        benchmark::DoNotOptimize(keptCopies[k].data());
+        ++k;
+      }
+      benchmark::ClobberMemory();
+      anchorSeconds += Seconds(a0, Clock::now());
+    }
+    const Clock::time_point s0 = Clock::now();
     state.ResumeTiming();
     LevelItem* level = levelTemplate.Instantiate(nullptr);
     hose->Initialize(level, data);
     state.PauseTiming();
+    startSeconds += Seconds(s0, Clock::now());
     rssGrowth = ResidentBytes() - rssBefore;
     const MaskCopyPool::Counts after = MaskCopyPool::Totals();
     fresh = (after.copiesMade - before.copiesMade) + (after.flagsMade - before.flagsMade);
@@ -340,7 +425,10 @@ void LevelStart(benchmark::State& state, StartKind kind) {
     state.ResumeTiming();
   }
   state.counters["parts"] = static_cast<double>(parts);
-  state.counters["bytes_per_part"] = static_cast<double>(kMask) * kMask * (sizeof(jw::Color) + 1);
+  state.counters["bytes_per_part"] = static_cast<double>(kMask) * kMask * (sizeof(jw::Color32) + 1);
+  state.counters["mask_MB"] = static_cast<double>(maskBytes) / (1 << 20);
+  state.counters["memcpy_anchor_ms"] = anchorSeconds / static_cast<double>(state.iterations()) * 1e3;
+  state.counters["ratio_to_memcpy"] = startSeconds / anchorSeconds;
   // Copies and flag arrays made in fresh memory by the last start (0 when all were reused).
   state.counters["fresh_allocations"] = static_cast<double>(fresh);
   state.counters["rss_growth_per_part"] = parts > 0 ? static_cast<double>(rssGrowth) / static_cast<double>(parts) : 0.0;
@@ -371,6 +459,36 @@ void BM_MaskPoolWarmUp(benchmark::State& state) {
   state.counters["bytes_held"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_MaskPoolWarmUp)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The memory a start of each shipped level holds for its parts (mask copies + flags; the
+// shared masks once more), against the level budget of 16 MB for those copies.
+void BM_LevelMemoryBudget(benchmark::State& state) {
+  constexpr double kBudgetMB = 16.0;
+  ContentDatabase content;
+  const auto folder = ContentDatabase::FindContentFolder();
+  if (!folder || !content.Load(*folder)) {
+    state.SkipWithError("no content");
+    return;
+  }
+  double worstMB = 0.0, sharedMB = 0.0;
+  for (auto _ : state) {
+    for (const LevelData& level : content.Levels().levelList) {
+      double bytes = 0.0, shared = 0.0;
+      for (const PartRecipe& p : level.levelItemRecipe->parts) {
+        if (!p.cleanable || !p.dirtMask) continue;
+        bytes += static_cast<double>(p.dirtMask->PixelCount()) * (sizeof(jw::Color32) + 1);
+        shared += static_cast<double>(p.dirtMask->PixelBytes());
+      }
+      worstMB = std::max(worstMB, bytes / (1 << 20));
+      sharedMB = std::max(sharedMB, shared / (1 << 20));
+    }
+  }
+  state.counters["level_copies_MB"] = worstMB;
+  state.counters["level_shared_masks_MB"] = sharedMB;
+  state.counters["budget_MB"] = kBudgetMB;
+  state.counters["within_budget"] = worstMB <= kBudgetMB ? 1.0 : 0.0;
+}
+BENCHMARK(BM_LevelMemoryBudget)->Iterations(1);
 
 // The upload while spraying: two steps' footprints converted to RGBA8, against the whole mask.
 void BM_UploadChangedRect(benchmark::State& state) {

@@ -1,10 +1,13 @@
 // Dirt-mask upload through the renderer's texture cache on a real GL context (run it under
-// xvfb-run for Mesa's software renderer): the rectangle the hose changed, converted to RGBA8,
-// against the whole 1024 x 1024 mask, and against sending float data as-is.
+// xvfb-run for Mesa's software renderer): the rectangle the hose changed, sent from an RGBA8
+// mask as it stands or converted from a float one, against a memcpy of the same bytes, the
+// whole 1024 x 1024 mask, and sending float data as-is.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <chrono>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -48,7 +51,11 @@ void BM_UploadChangedRect(benchmark::State& state) {
     return;
   }
   const int side = static_cast<int>(state.range(0));
-  auto mask = jw::Texture2D::Create(kMask, kMask, jw::Color::Red());
+  const bool rgba8 = state.range(1) != 0;
+  auto mask = jw::Texture2D::Create(kMask, kMask, jw::Color::Red(), rgba8 ? jw::TextureFormat::RGBA8 : jw::TextureFormat::RGBAFloat);
+  // The anchor: a memcpy of the same rows of 4-byte pixels, timed alongside.
+  std::vector<uint8_t> from(static_cast<size_t>(kMask) * kMask * 4, 1), to(from.size());
+  double anchorSeconds = 0.0;
   jw::GlTextureCache cache;
   cache.Get(mask);  // first sight: whole upload, not measured
   glFinish();
@@ -59,11 +66,23 @@ void BM_UploadChangedRect(benchmark::State& state) {
     ++step;
     state.PauseTiming();
     for (int row = y; row < y + side; ++row) {
-      jw::Color* p = mask->Row(row);
-      for (int col = x; col < x + side; ++col) p[col] = jw::Color::Black();
+      if (rgba8) {
+        jw::Color32* p = mask->Row32(row);
+        for (int col = x; col < x + side; ++col) p[col] = jw::Color32(0, 0, 0, 255);
+      } else {
+        jw::Color* p = mask->Row(row);
+        for (int col = x; col < x + side; ++col) p[col] = jw::Color::Black();
+      }
     }
     mask->MarkDirty(x, y, side, side);
     mask->Apply();
+    const auto a0 = std::chrono::steady_clock::now();
+    for (int row = y; row < y + side; ++row) {
+      const size_t at = (static_cast<size_t>(row) * kMask + static_cast<size_t>(x)) * 4;
+      std::memcpy(to.data() + at, from.data() + at, static_cast<size_t>(side) * 4);
+    }
+    benchmark::ClobberMemory();
+    anchorSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - a0).count();
     state.ResumeTiming();
     benchmark::DoNotOptimize(cache.Get(mask));
   }
@@ -72,8 +91,11 @@ void BM_UploadChangedRect(benchmark::State& state) {
   state.counters["bytes_per_upload"] = cache.Stats().bytes / uploads;
   state.counters["us_per_upload"] = cache.Stats().seconds / uploads * 1e6;
   state.counters["ns_per_pixel"] = cache.Stats().seconds / uploads / (side * side) * 1e9;
+  state.counters["memcpy_us"] = anchorSeconds / static_cast<double>(state.iterations()) * 1e6;
+  state.counters["ratio_to_memcpy"] = cache.Stats().seconds / anchorSeconds;
 }
-BENCHMARK(BM_UploadChangedRect)->Arg(64)->Arg(128)->Arg(256)->Unit(benchmark::kMicrosecond);
+// Args: rectangle side, mask format (0 float RGBA, converted; 1 RGBA8, the dirt masks' format).
+BENCHMARK(BM_UploadChangedRect)->ArgsProduct({{64, 128, 256}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 // What an upload of the whole mask would cost every time (the naive path).
 void BM_UploadWholeMask(benchmark::State& state) {

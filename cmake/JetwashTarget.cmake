@@ -26,12 +26,16 @@ function(jetwash_target target)
 endfunction()
 
 # An engine module: every .cpp under engine/<name>/ (not below sub-folders listed in EXCLUDE).
+# EXCLUDE_FILES drops single files (one backend of a pair).
 # Usage: jetwash_engine_module(NAME core DEPENDS engine_math LIBS Threads::Threads)
 function(jetwash_engine_module)
-  cmake_parse_arguments(ARG "" "NAME" "DEPENDS;LIBS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME" "DEPENDS;LIBS;EXCLUDE;EXCLUDE_FILES" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(ex ${ARG_EXCLUDE})
     list(FILTER sources EXCLUDE REGEX "${CMAKE_CURRENT_SOURCE_DIR}/${ex}/")
+  endforeach()
+  foreach(ex ${ARG_EXCLUDE_FILES})
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${ex})
   endforeach()
   set(target engine_${ARG_NAME})
   if(sources)

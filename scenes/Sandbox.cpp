@@ -210,6 +210,7 @@ void BuildHud(Transform* root) {
   SceneObject* canvasObject = CreateObject("HUD", root);
   canvasObject->SetLayer(Layers::UI);
   auto* canvas = canvasObject->AddComponent<Canvas>();
+  canvasObject->AddComponent<OrientationFit>()->canvas = canvas;
   RectOf(canvasObject);
   Transform* screen = &canvasObject->GetTransform();
 
@@ -283,7 +284,7 @@ void BuildHud(Transform* root) {
   fill->SetFillMethod(FillMethod::Horizontal);
   fill->SetRaycastTarget(false);
   hud->totalProgressFillImage = fill;
-  SceneObject* percent = UiObject("TotalProgress", &top->GetTransform(), {0.5f, 0.0f}, {150, 50}, {280, 8}, {0.5f, 0.0f});
+  SceneObject* percent = UiObject("TotalProgress", &top->GetTransform(), {0.5f, 0.0f}, {150, 56}, {280, 6}, {0.5f, 0.0f});
   Text* percentText = Label(percent, "0%", 44, TextAlignment::MiddleRight, {1.0f, 0.9f, 0.35f, 1.0f});
   percentText->SetBold(true);
   hud->totalProgressText = percentText;
@@ -308,11 +309,12 @@ void BuildHud(Transform* root) {
   hud->autoCompleteButton = autoObject->AddComponent<Button>();
   Label(UiObject("Label", &autoObject->GetTransform(), {0.5f, 0.5f}, {280, 80}, {}), "Finish!", 40, TextAlignment::MiddleCenter);
 
-  SceneObject* help = UiObject("Help", menu, {0.0f, 0.0f}, {1300, 50}, {470, 24}, {0.0f, 0.0f});
+  // Under the progress panel: clear of the stick and the buttons whichever way the screen is held.
+  SceneObject* help = UiObject("Help", menu, {0.5f, 1.0f}, {760, 76}, {0, -226}, {0.5f, 1.0f});
   Label(help,
-        "<color=#FFD24A>WASD</color> walk   <color=#FFD24A>drag</color> look   <sprite name=\"water\"> Space   R rotate   "
-        "C crouch   E reveal",
-        28, TextAlignment::LowerLeft, {1, 1, 1, 0.85f});
+        "<color=#FFD24A>WASD</color> walk   <color=#FFD24A>drag</color> look   <sprite name=\"water\"> Space\n"
+        "R rotate   C crouch   E reveal",
+        28, TextAlignment::UpperCenter, {1, 1, 1, 0.85f});
   SceneObject* toast = UiObject("BackHint", menu, {0.5f, 0.5f}, {900, 80}, {0, -180});
   Panel(toast, {0.05f, 0.07f, 0.1f, 0.8f}, "pill");
   Label(UiObject("Label", &toast->GetTransform(), {0.5f, 0.5f}, {880, 70}, {}), "Press Esc again to quit", 40,

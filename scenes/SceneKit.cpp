@@ -55,6 +55,18 @@ Text* Label(SceneObject* o, const std::string& text, float size, TextAlignment a
   return t;
 }
 
+void OrientationFit::Fit() {
+  Canvas* c = canvas.Get();
+  if (c == nullptr) return;
+  const bool portrait = Screen::Height() > Screen::Width();
+  const Vector2 wanted = portrait ? Vector2{1080.0f, 1920.0f} : Vector2{1920.0f, 1080.0f};
+  if (c->ReferenceResolution().x != wanted.x) {
+    c->SetReferenceResolution(wanted);
+    c->SetMatchWidthOrHeight(portrait ? 0.0f : 1.0f);
+    c->UpdateLayout();
+  }
+}
+
 void SafeAreaFitter::Update() {
   const float w = static_cast<float>(std::max(1, Screen::Width()));
   const float h = static_cast<float>(std::max(1, Screen::Height()));

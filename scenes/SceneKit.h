@@ -7,12 +7,14 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -29,6 +31,21 @@ jw::SceneObject* UiObject(const std::string& name, jw::Transform* parent, jw::Ve
 jw::Image* Panel(jw::SceneObject* o, jw::Color color, const char* sprite = "rounded");
 jw::Text* Label(jw::SceneObject* o, const std::string& text, float size, jw::TextAlignment alignment,
                 jw::Color color = jw::Color::White());
+
+// Landscape lays out on 1920 x 1080 units, portrait on 1080 x 1920, both matching the short
+// side: it is always 1080 units, so a tall phone held upright adds height rather than taking
+// width away from cards and buttons laid out for 1080.
+class OrientationFit : public jw::Component {
+ public:
+  jw::Handle<jw::Canvas> canvas;
+
+ protected:
+  void Awake() override { Fit(); }
+  void Update() override { Fit(); }
+
+ private:
+  void Fit();
+};
 
 // Keeps its rectangle on the screen's safe area (notches, rounded corners, --safe-area).
 class SafeAreaFitter : public jw::Component {

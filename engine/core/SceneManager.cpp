@@ -1,5 +1,7 @@
 #include "engine/core/SceneManager.h"
 
+#include <system_error>
+
 #include <chrono>
 #include <exception>
 
@@ -36,10 +38,17 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
   if (it->second.preload) {
     auto preload = it->second.preload;
     auto progress = op->progress;
-    op->preload = std::async(std::launch::async, [preload, progress] {
+    auto work = [preload, progress] {
       preload(*progress);
       progress->Report(1.0f);
-    });
+    };
+    try {
+      op->preload = std::async(std::launch::async, work);
+    } catch (const std::system_error&) {
+      // No threads here (the web build): load in place; activation still waits for the caller.
+      op->preload = std::async(std::launch::deferred, work);
+      op->preload.wait();
+    }
   }
   pending = op;
   return op;

@@ -3,7 +3,7 @@
 // Main thread, with the GL context current.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "engine/gl/GlApi.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,7 +3,7 @@
 // runs on desktop and on a phone. Uniform locations are looked up once and cached by name.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "engine/gl/GlApi.h"
 
 #include <string>
 #include <unordered_map>

@@ -3,7 +3,7 @@
 // the window; the interface is drawn at full window resolution on top.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "engine/gl/GlApi.h"
 
 #include <cstdint>
 #include <vector>

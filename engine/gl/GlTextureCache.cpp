@@ -24,16 +24,26 @@ void GlTextureCache::Collect() {
 
 void GlTextureCache::UploadRect(Entry& e, Texture2D& texture, RectInt rect, bool whole) {
   const auto start = std::chrono::steady_clock::now();
-  const size_t bytes = static_cast<size_t>(rect.width) * static_cast<size_t>(rect.height) * 4;
-  if (scratch.size() < bytes) scratch.resize(bytes);
-  const RectInt done = ConvertToRGBA8(texture, rect, scratch.data());
+  const RectInt done = RectInt::Intersect(rect, {0, 0, texture.Width(), texture.Height()});
+  const void* data = nullptr;
+  if (texture.Format() == TextureFormat::RGBA8) {
+    // Already what the GPU samples: the rectangle goes straight from the texture's own rows.
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, texture.Width());
+    if (!done.IsEmpty()) data = texture.Row32(done.y) + done.x;
+  } else {
+    const size_t bytes = static_cast<size_t>(done.Area()) * 4;
+    if (scratch.size() < bytes) scratch.resize(bytes);
+    ConvertToRGBA8(texture, done, scratch.data());
+    data = scratch.data();
+  }
   glBindTexture(GL_TEXTURE_2D, e.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   if (whole) {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, scratch.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
   } else if (!done.IsEmpty()) {
-    glTexSubImage2D(GL_TEXTURE_2D, 0, done.x, done.y, done.width, done.height, GL_RGBA, GL_UNSIGNED_BYTE, scratch.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, done.x, done.y, done.width, done.height, GL_RGBA, GL_UNSIGNED_BYTE, data);
   }
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   stats.uploads++;
   stats.bytes += static_cast<uint64_t>(done.Area()) * 4;
   stats.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

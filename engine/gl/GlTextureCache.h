@@ -1,11 +1,11 @@
 // GPU copies of the engine's CPU textures, keyed by Texture2D::Id(). A texture seen for the
 // first time is sent whole; after that only the rectangle changed since the last upload
-// (Texture2D::TakeDirtyRect) is converted to RGBA8 and sent with glTexSubImage2D; float data
-// never goes to the driver. Copies of textures that no longer exist are freed by Collect().
+// (Texture2D::TakeDirtyRect) is sent with glTexSubImage2D: an RGBA8 texture straight from its
+// rows, a float one converted to RGBA8 first; float data never goes to the driver. Copies of textures that no longer exist are freed by Collect().
 // Main thread, with the GL context current.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "engine/gl/GlApi.h"
 
 #include <cstdint>
 #include <memory>

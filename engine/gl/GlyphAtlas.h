@@ -1,8 +1,10 @@
-// FreeType glyphs rasterised on demand into one 8-bit coverage atlas, cached by (font, code
-// point, pixel size). CPU only, so text measuring and layout work without a GL context; the
-// renderer uploads the atlas' changed rectangle each frame. When the atlas is full it is
-// cleared and Generation() rises (glyphs are re-rasterised as they are asked for again).
-// The font file comes from fontconfig ("DejaVu Sans" and its bold face).
+// Glyphs rasterised on demand into one 8-bit coverage atlas, cached by (font, code point, pixel
+// size). CPU only, so text measuring and layout work without a GL context; the renderer uploads
+// the atlas' changed rectangle each frame. When the atlas is full it is cleared and
+// Generation() rises (glyphs are re-rasterised as they are asked for again).
+// The font is DejaVu Sans and its bold face. Two rasterisers, one per build: FreeType with the
+// font found through fontconfig on the desktop (GlyphAtlasFreeType.cpp), stb_truetype with the
+// font files packed into the build's data on the web (GlyphAtlasStb.cpp).
 #pragma once
 
 #include <cstdint>
@@ -41,10 +43,10 @@ class GlyphAtlas {
   GlyphAtlas(const GlyphAtlas&) = delete;
   GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
-  // Finds the font with fontconfig and loads it. False (with `error`) when FreeType or the font
-  // is missing; text then measures as zero width and draws nothing.
+  // Finds the font and loads it. False (with `error`) when the rasteriser or the font is
+  // missing; text then measures as zero width and draws nothing.
   bool Load(std::string& error);
-  bool Loaded() const { return faces[0] != nullptr; }
+  bool Loaded() const { return loaded; }
   const std::string& FontFile() const { return fontFiles[0]; }
 
   // Pixel sizes are clamped to 4..256.
@@ -61,11 +63,20 @@ class GlyphAtlas {
   uint64_t Generation() const { return generation; }
   size_t CachedGlyphs() const { return glyphs.size(); }
 
-  // Path of the best match for a family name, or empty.
+  // Path of the best match for a family name ("DejaVu Sans", "DejaVu Sans:bold"), or empty.
   static std::string FindFontFile(const std::string& pattern);
 
  private:
-  bool SetSize(int styleIndex, int pixelSize);
+  // What a rasteriser hands back for one glyph: the metrics and a coverage bitmap that stays
+  // valid until its next call.
+  struct Raster {
+    GlyphInfo info;
+    const uint8_t* bitmap = nullptr;
+    int pitch = 0;
+  };
+  struct Fonts;  // the rasteriser's own state, defined by its file
+  bool Rasterize(int styleIndex, uint32_t codepoint, int pixelSize, Raster& out);
+  float LoadAdvance(int styleIndex, uint32_t codepoint, int pixelSize);
   bool Place(int w, int h, int& x, int& y);
   void Reset();
 
@@ -74,10 +85,9 @@ class GlyphAtlas {
   RectInt dirty{};
   uint64_t generation = 1;
   int shelfX = 1, shelfY = 1, shelfHeight = 0;
-  void* library = nullptr;  // FT_Library
-  void* faces[2] = {nullptr, nullptr};
+  Fonts* fonts = nullptr;
+  bool loaded = false;
   std::string fontFiles[2];
-  int currentSize[2] = {0, 0};
   std::unordered_map<uint64_t, GlyphInfo> glyphs;
   std::unordered_map<uint64_t, float> advances;
 };

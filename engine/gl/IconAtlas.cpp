@@ -1,9 +1,16 @@
 #include "engine/gl/IconAtlas.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
+#include <atomic>
 #include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <span>
 
 namespace jw {
 namespace {
@@ -15,20 +22,24 @@ struct Rgba {
   float r = 0, g = 0, b = 0, a = 0;
 };
 
+// Distances here are at most a few units, so the plain square root is exact enough and far
+// cheaper than hypot's overflow-safe path (which took a third of the atlas's time).
+float Length(float x, float y) { return std::sqrt(x * x + y * y); }
+
 // Signed distances in the icon's square, -1..1 on both axes, y up.
-float Circle(P p, P c, float r) { return std::hypot(p.x - c.x, p.y - c.y) - r; }
+float Circle(P p, P c, float r) { return Length(p.x - c.x, p.y - c.y) - r; }
 float Box(P p, P c, P half, float radius = 0.0f) {
   const float dx = std::fabs(p.x - c.x) - half.x + radius;
   const float dy = std::fabs(p.y - c.y) - half.y + radius;
   const float ox = std::max(dx, 0.0f), oy = std::max(dy, 0.0f);
-  return std::hypot(ox, oy) + std::min(std::max(dx, dy), 0.0f) - radius;
+  return Length(ox, oy) + std::min(std::max(dx, dy), 0.0f) - radius;
 }
 float Segment(P p, P a, P b, float halfWidth) {
   const float bx = b.x - a.x, by = b.y - a.y;
   const float t = std::clamp(((p.x - a.x) * bx + (p.y - a.y) * by) / (bx * bx + by * by), 0.0f, 1.0f);
-  return std::hypot(p.x - a.x - bx * t, p.y - a.y - by * t) - halfWidth;
+  return Length(p.x - a.x - bx * t, p.y - a.y - by * t) - halfWidth;
 }
-bool InPolygon(P p, const std::vector<P>& poly) {
+bool InPolygon(P p, std::span<const P> poly) {
   bool inside = false;
   for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
     if ((poly[i].y > p.y) != (poly[j].y > p.y) &&
@@ -38,10 +49,14 @@ bool InPolygon(P p, const std::vector<P>& poly) {
   }
   return inside;
 }
-P Rotate(P p, float degrees) {
+struct Turn {
+  float c, s;
+};
+Turn TurnOf(float degrees) {
   const float a = degrees * 3.14159265f / 180.0f;
-  return {p.x * std::cos(a) - p.y * std::sin(a), p.x * std::sin(a) + p.y * std::cos(a)};
+  return {std::cos(a), std::sin(a)};
 }
+P Rotate(P p, Turn t) { return {p.x * t.c - p.y * t.s, p.x * t.s + p.y * t.c}; }
 Rgba Solid(float r, float g, float b) { return {r, g, b, 1.0f}; }
 const Rgba kWhite = Solid(1, 1, 1);
 const Rgba kNone{};
@@ -90,21 +105,28 @@ std::vector<IconDef> Definitions() {
          return kNone;
        }},
       {"gear", [](P p) {
+         static const std::array<Turn, 8> teeth = [] {
+           std::array<Turn, 8> t{};
+           for (int k = 0; k < 8; ++k) t[static_cast<size_t>(k)] = TurnOf(-45.0f * static_cast<float>(k));
+           return t;
+         }();
          float d = Circle(p, {0, 0}, 0.6f);
          for (int k = 0; k < 8; ++k) {
-           const P q = Rotate(p, -45.0f * static_cast<float>(k));
+           const P q = Rotate(p, teeth[static_cast<size_t>(k)]);
            d = std::min(d, Box(q, {0, 0.72f}, {0.15f, 0.2f}, 0.04f));
          }
          if (d < 0 && Circle(p, {0, 0}, 0.26f) > 0) return kWhite;
          return kNone;
        }},
       {"back", [](P p) {
-         const bool head = InPolygon(p, {{-0.85f, 0.0f}, {-0.1f, 0.68f}, {-0.1f, -0.68f}});
+         static constexpr P kHead[] = {{-0.85f, 0.0f}, {-0.1f, 0.68f}, {-0.1f, -0.68f}};
+         const bool head = InPolygon(p, kHead);
          if (head || Box(p, {0.3f, 0}, {0.5f, 0.18f}, 0.06f) < 0) return kWhite;
          return kNone;
        }},
       {"water", [](P p) {
-         const bool drop = Circle(p, {0, -0.28f}, 0.56f) < 0 || InPolygon(p, {{0.0f, 0.95f}, {-0.5f, -0.05f}, {0.5f, -0.05f}});
+         static constexpr P kTip[] = {{0.0f, 0.95f}, {-0.5f, -0.05f}, {0.5f, -0.05f}};
+         const bool drop = Circle(p, {0, -0.28f}, 0.56f) < 0 || InPolygon(p, kTip);
          if (!drop) return kNone;
          if (Segment(p, {-0.28f, -0.05f}, {-0.18f, -0.45f}, 0.07f) < 0) return Rgba{1, 1, 1, 0.45f};
          return kWhite;
@@ -113,7 +135,8 @@ std::vector<IconDef> Definitions() {
          const float ring = std::fabs(Circle(p, {0, 0}, 0.6f)) - 0.13f;
          const float angle = std::atan2(p.y, p.x) * 180.0f / 3.14159265f;  // -180..180
          const bool arc = ring < 0 && !(angle > 40.0f && angle < 110.0f);
-         const bool head = InPolygon(p, {{0.25f, 0.58f}, {0.85f, 0.9f}, {0.75f, 0.22f}});
+         static constexpr P kArrow[] = {{0.25f, 0.58f}, {0.85f, 0.9f}, {0.75f, 0.22f}};
+         const bool head = InPolygon(p, kArrow);
          return arc || head ? kWhite : kNone;
        }},
       {"crouch", [](P p) {
@@ -169,34 +192,20 @@ std::string Normalise(std::string_view name) {
   return s;
 }
 
-}  // namespace
-
-const std::vector<std::string>& IconAtlas::Names() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> n;
-    for (const IconDef& d : Definitions()) n.push_back(d.name);
-    return n;
-  }();
-  return names;
-}
-
-IconAtlas::IconAtlas() {
-  const std::vector<IconDef> defs = Definitions();
-  const int rows = (static_cast<int>(defs.size()) + kColumns - 1) / kColumns;
-  width = kCell * kColumns;
-  height = kCell * rows;
-  pixels.assign(static_cast<size_t>(width) * height * 4, 0);
+// Cell i of the atlas: flat pixels sampled once, edges 4 x 4.
+void DrawCell(const IconDef& def, int i, std::vector<uint8_t>& pixels, int width) {
+  constexpr int kCell = IconAtlas::kCell, kColumns = IconAtlas::kColumns;
   constexpr int kSub = 4;
-  for (size_t i = 0; i < defs.size(); ++i) {
-    const int cx = static_cast<int>(i) % kColumns * kCell;
-    const int cy = static_cast<int>(i) / kColumns * kCell;
+  {
+    const int cx = i % kColumns * kCell;
+    const int cy = i / kColumns * kCell;
     for (int y = 0; y < kCell; ++y) {
       for (int x = 0; x < kCell; ++x) {
         const auto sample = [&](float fx, float fy) {
           // A small margin keeps bilinear filtering from bleeding between cells.
           const float u = (static_cast<float>(x) + fx) / kCell;
           const float v = (static_cast<float>(y) + fy) / kCell;
-          return defs[i].fn(P{(u * 2.0f - 1.0f) * 1.04f, (1.0f - v * 2.0f) * 1.04f});
+          return def.fn(P{(u * 2.0f - 1.0f) * 1.04f, (1.0f - v * 2.0f) * 1.04f});
         };
         Rgba sum;
         int taken = 0;
@@ -231,6 +240,80 @@ IconAtlas::IconAtlas() {
       }
     }
   }
+}
+
+}  // namespace
+
+const std::vector<std::string>& IconAtlas::Names() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> n;
+    for (const IconDef& d : Definitions()) n.push_back(d.name);
+    return n;
+  }();
+  return names;
+}
+
+IconAtlas::IconAtlas() {
+  const std::vector<IconDef> defs = Definitions();
+  const int rows = (static_cast<int>(defs.size()) + kColumns - 1) / kColumns;
+  width = kCell * kColumns;
+  height = kCell * rows;
+  pixels.assign(static_cast<size_t>(width) * height * 4, 0);
+  // Cells are independent: drawn side by side, each by one worker into its own pixels.
+  std::atomic<size_t> next{0};
+  const auto work = [&] {
+    for (size_t i = next++; i < defs.size(); i = next++) DrawCell(defs[i], static_cast<int>(i), pixels, width);
+  };
+  const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  std::vector<std::thread> threads;
+  for (unsigned t = 1; t < workers && t < defs.size(); ++t) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+}
+
+namespace {
+std::mutex sharedLock;
+std::shared_future<std::shared_ptr<const IconAtlas>> sharedAtlas;
+}  // namespace
+
+void IconAtlas::Prepare() {
+  std::lock_guard<std::mutex> guard(sharedLock);
+  if (sharedAtlas.valid()) return;
+  sharedAtlas = std::async(std::launch::async, [] { return std::shared_ptr<const IconAtlas>(std::make_shared<IconAtlas>()); }).share();
+}
+
+const IconAtlas& IconAtlas::Shared() {
+  Prepare();
+  std::shared_future<std::shared_ptr<const IconAtlas>> atlas;
+  {
+    std::lock_guard<std::mutex> guard(sharedLock);
+    atlas = sharedAtlas;
+  }
+  return *atlas.get();
+}
+
+std::vector<std::vector<uint8_t>> IconAtlas::MipLevels() const {
+  std::vector<std::vector<uint8_t>> levels{pixels};
+  int w = width, h = height;
+  while (w > 1 || h > 1) {
+    const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+    const std::vector<uint8_t>& src = levels.back();
+    std::vector<uint8_t> dst(static_cast<size_t>(nw) * nh * 4);
+    for (int y = 0; y < nh; ++y) {
+      const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+      for (int x = 0; x < nw; ++x) {
+        const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+        for (int c = 0; c < 4; ++c) {
+          const auto at = [&](int px, int py) { return static_cast<int>(src[(static_cast<size_t>(py) * w + px) * 4 + c]); };
+          dst[(static_cast<size_t>(y) * nw + x) * 4 + c] = static_cast<uint8_t>((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
+        }
+      }
+    }
+    levels.push_back(std::move(dst));
+    w = nw;
+    h = nh;
+  }
+  return levels;
 }
 
 std::optional<IconRegion> IconAtlas::Find(std::string_view name) const {

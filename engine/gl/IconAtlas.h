@@ -2,6 +2,9 @@
 // starts (no image files): coin, gem, lock, gear, back, water, rotate, crouch, eye, pause,
 // star, hand, crosshair, circle. Coin, gem and star are coloured; the others are white so an
 // Image's colour tints them. Anti-aliased by 4 x 4 supersampling. CPU only (testable).
+// Drawing takes tens of milliseconds, so the cells are drawn side by side on worker threads,
+// and the app starts the shared atlas (Prepare) before it opens the window, which takes
+// longer still; the renderer then only waits for what is left (Shared).
 #pragma once
 
 #include <cstdint>
@@ -22,6 +25,14 @@ class IconAtlas {
   static constexpr int kColumns = 8;
 
   IconAtlas();
+
+  // Starts drawing the process's atlas on a worker thread (once; later calls do nothing).
+  static void Prepare();
+  // The process's atlas: waits for Prepare's drawing, or draws it now.
+  static const IconAtlas& Shared();
+  // The atlas and its mipmap levels down to 1 x 1, each half the size of the one before
+  // (a 2 x 2 box filter per channel, rounded), for an upload without the driver's mipmap pass.
+  std::vector<std::vector<uint8_t>> MipLevels() const;
 
   // The icon's cell. Names match case-insensitively, with or without an "icon_", "icon/" or
   // "ui/" prefix (e.g. "coin", "Icon_Coin").

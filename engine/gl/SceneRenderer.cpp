@@ -151,6 +151,9 @@ void SceneRenderer::DrawIsolated(const std::vector<MeshRenderer*>& renderers, co
 void SceneRenderer::DrawShadowMap(const QualityProfile& quality, Vector3 focus) {
   shadowsReady = false;
   if (!quality.shadows || quality.shadowMapSize <= 0) return;
+  // Before (re)making the shadow target, which binds it: the frame's own target comes back after.
+  GLint previousFbo = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFbo);
   if (shadowSize != quality.shadowMapSize) {
     if (shadowFbo == 0) glGenFramebuffers(1, &shadowFbo);
     if (shadowTexture == 0) glGenTextures(1, &shadowTexture);
@@ -174,8 +177,6 @@ void SceneRenderer::DrawShadowMap(const QualityProfile& quality, Vector3 focus) 
   const Matrix4x4 proj{glm::orthoLH_NO(-kRadius, kRadius, -kRadius, kRadius, 0.5f, 60.0f)};
   lightViewProj = proj * view;
 
-  GLint previousFbo = 0;
-  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFbo);
   GLint viewport[4];
   glGetIntegerv(GL_VIEWPORT, viewport);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);

@@ -7,7 +7,7 @@
 // "_EmissionColor", "_Smoothness", "_DirtColor".
 #pragma once
 
-#include <epoxy/gl.h>
+#include "engine/gl/GlApi.h"
 
 #include <string>
 #include <vector>

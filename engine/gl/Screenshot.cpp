@@ -1,6 +1,6 @@
 #include "engine/gl/Screenshot.h"
 
-#include <epoxy/gl.h>
+#include "engine/gl/GlApi.h"
 #include <stb_image_write.h>
 
 #include <cstring>

@@ -152,12 +152,17 @@ bool UiRenderer::Init(std::string& error) {
   glGenTextures(1, &iconTexture);
   glBindTexture(GL_TEXTURE_2D, iconTexture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, icons.Width(), icons.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, icons.Pixels().data());
+  // Mipmaps made here: the driver's own pass (glGenerateMipmap) costs a software renderer
+  // about 170 ms of shader compiling at every start.
+  const std::vector<std::vector<uint8_t>> levels = icons.MipLevels();
+  for (size_t level = 0; level < levels.size(); ++level) {
+    const int w = std::max(1, icons.Width() >> level), h = std::max(1, icons.Height() >> level);
+    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, levels[level].data());
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glGenerateMipmap(GL_TEXTURE_2D);
 
   glGenTextures(1, &glyphTexture);
   glBindTexture(GL_TEXTURE_2D, glyphTexture);

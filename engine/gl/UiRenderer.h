@@ -6,7 +6,7 @@
 // colour). Quads are batched by texture, back to front, in the tree's order.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "engine/gl/GlApi.h"
 
 #include <memory>
 #include <string>
@@ -61,7 +61,7 @@ class UiRenderer {
 
   std::shared_ptr<GlyphAtlas> glyphs;
   GlTextureCache& textureCache;
-  IconAtlas icons;
+  const IconAtlas& icons = IconAtlas::Shared();
   GlProgram program;
   GLuint vao = 0, vbo = 0;
   GLuint whiteTexture = 0, iconTexture = 0, glyphTexture = 0;

@@ -23,6 +23,11 @@ std::optional<PreferenceStore::CrashPoint>& CrashPointForTests() {
 
 bool CrashesAt(PreferenceStore::CrashPoint point) { return CrashPointForTests() == point; }
 
+std::function<void()>& SavedListener() {
+  static std::function<void()> listener;
+  return listener;
+}
+
 std::string ErrnoText() { return std::strerror(errno); }
 
 // Reads the whole file; false (with a reason) when it cannot be read.
@@ -111,6 +116,8 @@ PreferenceStore& PreferenceStore::Current() {
 }
 
 void PreferenceStore::SetCrashPointForTests(std::optional<CrashPoint> point) { CrashPointForTests() = point; }
+
+void PreferenceStore::SetSavedListener(std::function<void()> listener) { SavedListener() = std::move(listener); }
 
 bool PreferenceStore::Open(const fs::path& newFolder) {
   std::lock_guard lock(mutex);
@@ -244,6 +251,7 @@ bool PreferenceStore::SaveLocked() {
   dirty = false;
   if (!lastSaveError.empty()) Log::Info("Preferences: saved again to " + main.string());
   lastSaveError.clear();
+  if (SavedListener()) SavedListener()();
   return true;
 }
 

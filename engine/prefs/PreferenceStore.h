@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -66,6 +67,10 @@ class PreferenceStore {
   // Writes everything to disk now. True once the file on disk holds every value.
   bool Save();
   bool HasUnsavedChanges() const;
+
+  // Called after every save that reached the disk (under the store's lock: do not call back into
+  // the store). The web build copies the folder to the browser's storage here.
+  static void SetSavedListener(std::function<void()> listener);
 
   // Test seam: makes Save stop dead at a point, as if the process died there.
   enum class CrashPoint { AfterTemporaryWritten, AfterBackupMoved };

@@ -73,8 +73,8 @@ std::string MaskGenerator::Validate(const MaskSettings& s) {
   return {};
 }
 
-std::shared_ptr<Texture2D> MaskGenerator::Generate(const MaskSettings& settings) {
-  auto tex = Texture2D::Create(std::max(1, settings.width), std::max(1, settings.height));
+std::shared_ptr<Texture2D> MaskGenerator::Generate(const MaskSettings& settings, TextureFormat format) {
+  auto tex = Texture2D::Create(std::max(1, settings.width), std::max(1, settings.height), Color::Clear(), format);
   tex->SetName("DirtMask_" + std::to_string(settings.seed));
   tex->SetWrapMode(TextureWrapMode::Clamp);
   Fill(*tex, settings);
@@ -86,10 +86,20 @@ void MaskGenerator::Fill(Texture2D& target, const MaskSettings& s) {
   const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
   const float strength = std::clamp(s.strength, 0.0f, 1.0f);
   const auto write = [&](const std::vector<float>& dirt) {
-    auto px = target.Pixels();
-    for (size_t i = 0; i < n; ++i) {
-      const float r = dirt[i];
-      px[i] = Color(r, s.alsoGreen ? r : 0.0f, 0.0f, 1.0f);
+    if (target.Format() == TextureFormat::RGBA8) {
+      // Rounded as any float colour is (Color32::From), so this equals generating in float
+      // and converting.
+      auto px = target.Pixels32();
+      for (size_t i = 0; i < n; ++i) {
+        const uint8_t r = Color32::Channel(dirt[i]);
+        px[i] = Color32(r, s.alsoGreen ? r : 0, 0, 255);
+      }
+    } else {
+      auto px = target.Pixels();
+      for (size_t i = 0; i < n; ++i) {
+        const float r = dirt[i];
+        px[i] = Color(r, s.alsoGreen ? r : 0.0f, 0.0f, 1.0f);
+      }
     }
     target.MarkAllDirty();
   };

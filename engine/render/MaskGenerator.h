@@ -26,8 +26,9 @@ struct MaskSettings {
 };
 
 struct MaskGenerator {
-  static std::shared_ptr<Texture2D> Generate(const MaskSettings& settings);
-  // Overwrites all of `target` (its own size wins over settings.width and height).
+  static std::shared_ptr<Texture2D> Generate(const MaskSettings& settings,
+                                             TextureFormat format = TextureFormat::RGBAFloat);
+  // Overwrites all of `target` (its own size and format win over the settings' size).
   static void Fill(Texture2D& target, const MaskSettings& settings);
   // Empty when usable, else a message naming the bad field.
   static std::string Validate(const MaskSettings& settings);

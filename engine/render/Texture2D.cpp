@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -25,12 +26,14 @@ int Wrap(int i, int n, TextureWrapMode mode) {
 
 }  // namespace
 
-Texture2D::Texture2D(int w, int h, Color fill)
-    : id(NextTextureId()),
-      width(std::max(1, w)),
-      height(std::max(1, h)),
-      pixels(static_cast<size_t>(width) * static_cast<size_t>(height), fill),
-      pending{0, 0, width, height} {}
+Texture2D::Texture2D(int w, int h, Color fill, TextureFormat fmt)
+    : id(NextTextureId()), width(std::max(1, w)), height(std::max(1, h)), format(fmt), pending{0, 0, width, height} {
+  if (format == TextureFormat::RGBA8) {
+    pixels32.assign(PixelCount(), Color32::From(fill));
+  } else {
+    pixels.assign(PixelCount(), fill);
+  }
+}
 
 Texture2D::Texture2D(const Texture2D& other)
     : id(NextTextureId()),
@@ -39,13 +42,16 @@ Texture2D::Texture2D(const Texture2D& other)
       height(other.height),
       wrapMode(other.wrapMode),
       filterMode(other.filterMode),
+      format(other.format),
       pixels(other.pixels),
+      pixels32(other.pixels32),
       pending{0, 0, other.width, other.height} {}
 
 Color Texture2D::GetPixel(int x, int y) const {
   x = Wrap(x, width, wrapMode);
   y = Wrap(y, height, wrapMode);
-  return pixels[static_cast<size_t>(x) + static_cast<size_t>(y) * static_cast<size_t>(width)];
+  const size_t i = static_cast<size_t>(x) + static_cast<size_t>(y) * static_cast<size_t>(width);
+  return format == TextureFormat::RGBA8 ? pixels32[i].ToColor() : pixels[i];
 }
 
 Color Texture2D::GetPixelBilinear(float u, float v) const {
@@ -64,7 +70,12 @@ Color Texture2D::GetPixelBilinear(float u, float v) const {
 
 void Texture2D::SetPixel(int x, int y, Color c) {
   if (x < 0 || y < 0 || x >= width || y >= height) return;
-  pixels[static_cast<size_t>(x) + static_cast<size_t>(y) * static_cast<size_t>(width)] = c;
+  const size_t i = static_cast<size_t>(x) + static_cast<size_t>(y) * static_cast<size_t>(width);
+  if (format == TextureFormat::RGBA8) {
+    pixels32[i] = Color32::From(c);
+  } else {
+    pixels[i] = c;
+  }
   // Inline growth of the pending rectangle: this runs once per painted pixel.
   if (pending.IsEmpty()) {
     pending = {x, y, 1, 1};
@@ -84,16 +95,55 @@ void Texture2D::SetPixel(int x, int y, Color c) {
   }
 }
 
+std::vector<Color> Texture2D::GetPixels() const {
+  if (format == TextureFormat::RGBAFloat) return pixels;
+  std::vector<Color> out(pixels32.size());
+  for (size_t i = 0; i < out.size(); ++i) out[i] = pixels32[i].ToColor();
+  return out;
+}
+
 bool Texture2D::SetPixels(std::span<const Color> source) {
-  if (source.size() != pixels.size()) return false;
-  std::copy(source.begin(), source.end(), pixels.begin());
+  if (source.size() != PixelCount()) return false;
+  if (format == TextureFormat::RGBA8) {
+    ConvertToRGBA8(source.data(), source.size(), reinterpret_cast<uint8_t*>(pixels32.data()));
+  } else {
+    std::copy(source.begin(), source.end(), pixels.begin());
+  }
+  MarkAllDirty();
+  return true;
+}
+
+bool Texture2D::SetPixels32(std::span<const Color32> source) {
+  if (source.size() != PixelCount()) return false;
+  if (format == TextureFormat::RGBA8) {
+    std::memcpy(static_cast<void*>(pixels32.data()), source.data(), source.size_bytes());
+  } else {
+    for (size_t i = 0; i < source.size(); ++i) pixels[i] = source[i].ToColor();
+  }
   MarkAllDirty();
   return true;
 }
 
 void Texture2D::Fill(Color c) {
-  std::fill(pixels.begin(), pixels.end(), c);
+  if (format == TextureFormat::RGBA8) {
+    std::fill(pixels32.begin(), pixels32.end(), Color32::From(c));
+  } else {
+    std::fill(pixels.begin(), pixels.end(), c);
+  }
   MarkAllDirty();
+}
+
+std::shared_ptr<Texture2D> Texture2D::ConvertedTo(TextureFormat target) const {
+  auto out = std::make_shared<Texture2D>(width, height, Color::Clear(), target);
+  out->SetName(name);
+  out->SetWrapMode(wrapMode);
+  out->SetFilterMode(filterMode);
+  if (format == TextureFormat::RGBA8) {
+    out->SetPixels32(pixels32);
+  } else {
+    out->SetPixels(pixels);
+  }
+  return out;
 }
 
 void Texture2D::MarkDirty(int x, int y, int w, int h) {
@@ -143,9 +193,8 @@ void ConvertToRGBA8(const Color* source, size_t count, uint8_t* out) {
 #endif
   for (; i < count; ++i) {
     for (int ch = 0; ch < 4; ++ch) {
-      float v = in[i * 4 + static_cast<size_t>(ch)];
-      v = v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;  // NaN goes to 0
-      out[i * 4 + static_cast<size_t>(ch)] = static_cast<uint8_t>(std::nearbyint(v * 255.0f));
+      const float v = in[i * 4 + static_cast<size_t>(ch)];
+      out[i * 4 + static_cast<size_t>(ch)] = Color32::Channel(v);
     }
   }
 }
@@ -154,6 +203,12 @@ RectInt ConvertToRGBA8(const Texture2D& texture, RectInt rect, uint8_t* out) {
   const RectInt r = RectInt::Intersect(rect, {0, 0, texture.Width(), texture.Height()});
   if (r.IsEmpty()) return r;
   const size_t rowBytes = static_cast<size_t>(r.width) * 4;
+  if (texture.Format() == TextureFormat::RGBA8) {
+    for (int y = 0; y < r.height; ++y) {
+      std::memcpy(out + rowBytes * static_cast<size_t>(y), texture.Row32(r.y + y) + r.x, rowBytes);
+    }
+    return r;
+  }
   for (int y = 0; y < r.height; ++y) {
     ConvertToRGBA8(texture.Row(r.y + y) + r.x, static_cast<size_t>(r.width), out + rowBytes * static_cast<size_t>(y));
   }

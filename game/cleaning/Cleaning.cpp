@@ -132,6 +132,9 @@ void Cleaning::SprayStep() {
     if (part == nullptr) return;  // a wall or the floor: the spray keeps its aim and roll
     if (jw::SceneObject* spray = waterSpray.Get()) spray->GetTransform().LookAt(hit.point);
     if (part != selectedPart.Get()) {
+      LevelItemPart* previous = selectedPart.Get();
+      std::erase_if(leftParts, [part](const LeftPart& left) { return left.part.Get() == part; });
+      if (previous != nullptr && previous->requiresUpdate) leftParts.push_back({previous, requestUpdateBefore});
       selectedPart = part;
       CleaningEvents::partSelected.Invoke(part->PartName());
     }
@@ -147,6 +150,15 @@ void Cleaning::SprayStep() {
 }
 
 void Cleaning::Update() {
+  // The selected part's rule, applied to each part the spray left until it has uploaded.
+  for (LeftPart& left : leftParts) {
+    LevelItemPart* p = left.part.Get();
+    if (p == nullptr) continue;
+    if (p->requiresUpdate && left.requestUpdateBefore) p->ApplyTextureChanges(false);
+    left.requestUpdateBefore = p->requiresUpdate;
+  }
+  std::erase_if(leftParts, [](const LeftPart& left) { return left.part.Get() == nullptr || !left.part.Get()->requiresUpdate; });
+
   LevelItemPart* part = selectedPart.Get();
   if (part == nullptr) return;
   if (part->requiresUpdate && requestUpdateBefore) {

@@ -4,9 +4,12 @@
 // level's multiplier and the hose orientation, swapped on up-facing surfaces depending on the
 // player's yaw), then reports the dirt removed to the part. Every frame it uploads the
 // selected part's mask, but only when changes were already pending at the end of the previous
-// frame, so continuous spraying uploads every second frame and idling never.
+// frame, so continuous spraying uploads every second frame and idling never. A part the spray
+// leaves with changes pending keeps that cadence until they are uploaded.
 // Scene singleton; main thread only.
 #pragma once
+
+#include <vector>
 
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
@@ -78,4 +81,10 @@ class Cleaning : public Singleton<Cleaning> {
   bool requestUpdateBefore = false;
   bool isHoseVertical = false;
   jw::Handle<jw::SceneObject> mainCameraTransform;  // the main camera's object
+  // Parts the spray left with changes pending, each with its own requestUpdateBefore.
+  struct LeftPart {
+    jw::Handle<LevelItemPart> part;
+    bool requestUpdateBefore = false;
+  };
+  std::vector<LeftPart> leftParts;
 };

@@ -10,6 +10,7 @@ void LevelItem::Initialize(const LevelData* _levelData) {
   std::vector<LevelItemPart*> found;
   GetSceneObject()->GetComponentsInChildren<LevelItemPart>(found, false);
   levelItemParts.clear();
+  allPartsCleaned = false;
   dirtAmountTotal = 0.0f;
   for (LevelItemPart* part : found) {
     part->Initialize(this, _levelData);
@@ -25,10 +26,24 @@ float LevelItem::GetTotalCleanedPercentile() const {
 }
 
 void LevelItem::DecreaseDirtAmount(float _decreaseAmount) {
-  dirtAmountLeft -= _decreaseAmount;
+  // Once every part is clean only decreases of 0 come (the hose on clean parts); the rounding
+  // of the give-backs that got here is not dirt.
+  dirtAmountLeft = allPartsCleaned ? 0.0f : dirtAmountLeft - _decreaseAmount;
   // Re-evaluated on every decrease, also of 0, so the button follows the ratio.
   const float ratio = GetTotalCleanedPercentile();
   CleaningEvents::autoCompleteAvailable.Invoke(ratio >= desiredPercentileToAutoComplete && ratio < 1.0f);
+}
+
+void LevelItem::PartCleaned() {
+  if (levelItemParts.empty()) return;
+  for (const auto& handle : levelItemParts) {
+    const LevelItemPart* part = handle.Get();
+    if (part != nullptr && !part->Cleaned()) return;
+  }
+  // Every part accounted for exactly its own total; what the float running total still holds
+  // is rounding, and would show 99.99... % and offer auto-complete during the end wait.
+  allPartsCleaned = true;
+  DecreaseDirtAmount(0.0f);
 }
 
 void LevelItem::CleanAll() {

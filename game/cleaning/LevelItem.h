@@ -26,10 +26,16 @@ class LevelItem : public jw::Component {
 
   void Initialize(const LevelData* _levelData);
   void DecreaseDirtAmount(float _decreaseAmount);
+  // Called by a part once it is clean. When it was the last one, the running total's float
+  // residue is dropped: the level's remaining dirt is then exactly 0 and stays there.
+  void PartCleaned();
   // (total - left) / total; a level without dirt counts as clean (1).
   float GetTotalCleanedPercentile() const;
   void CleanAll();
   jw::Coroutine CheckAllPartsCleaned();
   void DestroyLevel();
   void SetMaterialHighlight(float _value);
+
+ private:
+  bool allPartsCleaned = false;
 };

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr jw::Color kCleanPixel = jw::Color::Black();
+constexpr jw::Color32 kCleanPixel{0, 0, 0, 255};
 constexpr uint64_t kAllCleaned = 0x0101010101010101ull;
 
 uint64_t LoadFlags8(const uint8_t* p) {
@@ -23,17 +23,11 @@ uint64_t LoadFlags8(const uint8_t* p) {
   return v;
 }
 
-// Cleaned pixels for a run: copied from a ready row of them, which the compiler turns into
-// wide stores (a fill of 16-byte structs stays one store per pixel).
-void FillClean(jw::Color* out, size_t count) {
-  static constexpr size_t kChunk = 256;
-  static const std::vector<jw::Color> cleanRow(kChunk, kCleanPixel);
-  while (count > 0) {
-    const size_t n = std::min(count, kChunk);
-    std::memcpy(static_cast<void*>(out), cleanRow.data(), n * sizeof(jw::Color));
-    out += n;
-    count -= n;
-  }
+// Cleaned pixels for a run: a fill of 32-bit words, which the compiler turns into wide stores.
+void FillClean(jw::Color32* out, size_t count) {
+  const uint32_t bits = kCleanPixel.Bits();
+  uint32_t* words = reinterpret_cast<uint32_t*>(out);
+  for (size_t i = 0; i < count; ++i) words[i] = bits;
 }
 
 }  // namespace
@@ -79,7 +73,7 @@ void LevelItemPart::Initialize(LevelItem* _levelItem, const LevelData* /*_levelD
     return;
   }
   dirtMaskTexture = MaskCopyPool::CopyOf(*source);
-  pixelColors = dirtMaskTexture->Pixels();
+  pixelColors = dirtMaskTexture->Pixels32();
   textureWidth = dirtMaskTexture->Width();
   textureHeight = dirtMaskTexture->Height();
   cheapPixel = MaskCopyPool::TakeFlags(pixelColors.size());
@@ -91,14 +85,20 @@ void LevelItemPart::Initialize(LevelItem* _levelItem, const LevelData* /*_levelD
 }
 
 float LevelItemPart::SumRed(const jw::Texture2D& mask) {
-  const jw::Color* p = mask.Pixels().data();
-  const size_t w = static_cast<size_t>(mask.Width());
-  const size_t h = static_cast<size_t>(mask.Height());
-  float sum = 0.0f;
-  for (size_t x = 0; x < w; ++x) {
-    for (size_t y = 0; y < h; ++y) sum += p[x + y * w].r;
+  // Whole bytes add up exactly in any order, so this walks memory in order (row by row) and
+  // the total is the exact sum rounded once.
+  uint64_t sum = 0;
+  if (mask.Format() == jw::TextureFormat::RGBA8) {
+    for (const jw::Color32& c : mask.Pixels32()) sum += c.r;
+  } else {
+    for (const jw::Color& c : mask.Pixels()) sum += jw::Color32::Channel(c.r);
   }
-  return sum;
+  return static_cast<float>(static_cast<double>(sum) / 255.0);
+}
+
+jw::Color LevelItemPart::PixelColor(int x, int y) const {
+  if (x < 0 || y < 0 || x >= textureWidth || y >= textureHeight) return jw::Color::Clear();
+  return pixelColors[static_cast<size_t>(x) + static_cast<size_t>(y) * static_cast<size_t>(textureWidth)].ToColor();
 }
 
 float LevelItemPart::LocalProgress() const {
@@ -120,7 +120,7 @@ void LevelItemPart::SetTexture(int _xCoord, int _yCoord, jw::Color _color) {
   if (_xCoord < 0 || _yCoord < 0 || _xCoord >= textureWidth || _yCoord >= textureHeight) return;
   const size_t i = static_cast<size_t>(_xCoord) + static_cast<size_t>(_yCoord) * static_cast<size_t>(textureWidth);
   if (cheapPixel[i] != 0) return;
-  pixelColors[i] = _color;
+  pixelColors[i] = jw::Color32::From(_color);
   cheapPixel[i] = 1;
   requiresUpdate = true;
   MarkChanged(_xCoord, _yCoord, 1, 1);
@@ -140,16 +140,41 @@ float LevelItemPart::CleanFootprint(int x0, int y0, int columns, int rows) {
   long long cleanedNow = 0;
   // Bounds of what was written, so the upload rectangle is no larger than the pixel rule's.
   long long wx0 = xb, wx1 = xa - 1, wy0 = yb, wy1 = ya - 1;
+  // Rows lie a whole mask row apart, a stride the hardware prefetcher does not follow: ask for
+  // a later row's flags and pixels while this one is written.
+  // The footprint's flags are few (one line per row): all asked for at once. Pixels are asked
+  // for a few rows ahead, and only while rows come out dirty: a clean spot writes none.
+  constexpr long long kAhead = 6;
   for (long long y = ya; y < yb; ++y) {
+    const uint8_t* flags = cheapPixel.data() + static_cast<size_t>(y) * w;
+    for (long long x = xa; x < xb; x += 64) __builtin_prefetch(flags + x, 1);
+  }
+  bool lastRowDirty = true;
+  const auto prefetchRow = [&](long long y) {
+    if (!lastRowDirty) return;
+    const jw::Color32* row = pixelColors.data() + static_cast<size_t>(y) * w;
+    for (long long x = xa; x < xb; x += 16) __builtin_prefetch(row + x, 1);
+  };
+  for (long long y = ya; y < std::min(yb, ya + kAhead); ++y) prefetchRow(y);
+  for (long long y = ya; y < yb; ++y) {
+    if (y + kAhead < yb) prefetchRow(y + kAhead);
     uint8_t* flags = cheapPixel.data() + static_cast<size_t>(y) * w;
-    jw::Color* row = pixelColors.data() + static_cast<size_t>(y) * w;
+    jw::Color32* row = pixelColors.data() + static_cast<size_t>(y) * w;
     long long rowFirst = xb, rowLast = xa - 1;
     long long x = xa;
     // A fresh spot is dirty across the whole row: one fill instead of a test per chunk.
-    uint64_t any = 0;
+    uint64_t any = 0, all = kAllCleaned;
     long long k = xa;
-    for (; k + 8 <= xb; k += 8) any |= LoadFlags8(flags + k);
-    for (; k < xb; ++k) any |= flags[k];
+    for (; k + 8 <= xb; k += 8) {
+      const uint64_t f = LoadFlags8(flags + k);
+      any |= f;
+      all &= f;
+    }
+    for (; k < xb; ++k) {
+      any |= flags[k];
+      all &= flags[k] != 0 ? kAllCleaned : 0;
+    }
+    lastRowDirty = all != kAllCleaned;
     if (any == 0) {
       FillClean(row + xa, static_cast<size_t>(xb - xa));
       std::memset(flags + xa, 1, static_cast<size_t>(xb - xa));
@@ -209,7 +234,7 @@ void LevelItemPart::MarkChanged(int x, int y, int w, int h) {
   pendingRect = jw::RectInt::Union(pendingRect, jw::RectInt{x, y, w, h});
 }
 
-void LevelItemPart::ApplyTextureChanges() {
+void LevelItemPart::ApplyTextureChanges(bool selected) {
   if (dirtMaskTexture) {
     // pixelColors is the texture's own store: only the changed rectangle needs marking.
     dirtMaskTexture->MarkDirty(pendingRect.x, pendingRect.y, pendingRect.width, pendingRect.height);
@@ -220,11 +245,11 @@ void LevelItemPart::ApplyTextureChanges() {
   }
   pendingRect = {};
   requiresUpdate = false;
-  WriteProgressToHud();
+  WriteProgressToHud(selected);
 }
 
-void LevelItemPart::WriteProgressToHud() const {
-  CleaningEvents::localProgress.Invoke(LocalProgress());
+void LevelItemPart::WriteProgressToHud(bool local) const {
+  if (local) CleaningEvents::localProgress.Invoke(LocalProgress());
   if (const LevelItem* level = attachedLevelItem.Get()) CleaningEvents::totalProgress.Invoke(level->GetTotalCleanedPercentile());
 }
 
@@ -274,7 +299,10 @@ void LevelItemPart::DoneCleaning() {
   DecreaseDirtAmount(dirtAmountLeft);
   cleaned = true;
   CleaningEvents::partCompleted.Invoke();
-  if (LevelItem* level = attachedLevelItem.Get()) StartCoroutine(level->CheckAllPartsCleaned());
+  if (LevelItem* level = attachedLevelItem.Get()) {
+    level->PartCleaned();
+    StartCoroutine(level->CheckAllPartsCleaned());
+  }
 }
 
 void LevelItemPart::SetVisualIndicatorValue(float _value) {

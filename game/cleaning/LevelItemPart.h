@@ -8,8 +8,12 @@
 // most once; out-of-range pixels are ignored; a part is completed at most once, and then its
 // remaining dirt is exactly 0 (over-cleaning is given back to the level).
 //
-// `pixelColors` is the mask copy's own CPU pixel store, so a part costs one mask plus one
-// byte of flags per pixel; the renderer only sees what ApplyTextureChanges uploads.
+// `pixelColors` is the mask copy's own CPU pixel store, kept in the format the GPU samples
+// (RGBA8, jw::Color32), so a part costs 4 bytes of mask plus one byte of flags per pixel and an
+// upload sends the changed rectangle as it stands. Dirt units are those of the 8-bit values: a
+// red byte b holds b / 255 units; colours written through SetTexture are stored as Color32
+// rounds them, and read back (PixelColor) as b / 255 per channel. The renderer only sees what
+// ApplyTextureChanges uploads.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +26,7 @@
 #include "engine/core/Coroutine.h"
 #include "engine/core/Handle.h"
 #include "engine/math/Color.h"
+#include "engine/math/Color32.h"
 #include "engine/math/RectInt.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
@@ -61,7 +66,9 @@ class LevelItemPart : public jw::Component {
   // pixel of `columns` x `rows` from (x0, y0), without the per-pixel calls. Returns the sum.
   float CleanFootprint(int x0, int y0, int columns, int rows);
 
-  void ApplyTextureChanges();
+  // Uploads and writes the local and the level's progress to the HUD; a part the spray has
+  // left (`selected` false) leaves the local progress to the part now selected.
+  void ApplyTextureChanges(bool selected = true);
   void DecreaseDirtAmount(float _decreaseAmount);
   void CheckAllCleaned();
   void CleanAll();
@@ -80,12 +87,15 @@ class LevelItemPart : public jw::Component {
   const LevelItem* AttachedLevelItem() const { return attachedLevelItem.Get(); }
   const std::shared_ptr<jw::Texture2D>& DirtMaskTexture() const { return dirtMaskTexture; }
   const std::shared_ptr<jw::Material>& InstantiatedMaterial() const { return instantiatedMaterial; }
-  std::span<const jw::Color> PixelColors() const { return pixelColors; }
+  std::span<const jw::Color32> PixelColors() const { return pixelColors; }
+  // Pixel (x, y) as a colour; clear black outside the mask.
+  jw::Color PixelColor(int x, int y) const;
   bool IsPixelCleaned(int x, int y) const;
   // Changed since the last upload (empty when nothing is pending).
   jw::RectInt PendingRect() const { return pendingRect; }
 
-  // Summed red of a mask, x outer and y inner, as the dirt count needs it.
+  // Summed red of a mask in dirt units, as a part copying it counts it: the red bytes of its
+  // 8-bit pixels (a float mask rounded as the copy rounds it), summed exactly, / 255.
   static float SumRed(const jw::Texture2D& mask);
 
  protected:
@@ -97,7 +107,7 @@ class LevelItemPart : public jw::Component {
   void SetDirtAmount();
   void DoneCleaning();
   void MarkChanged(int x, int y, int w, int h);
-  void WriteProgressToHud() const;
+  void WriteProgressToHud(bool local = true) const;
 
   jw::Handle<LevelItem> attachedLevelItem;
   jw::Handle<jw::Renderer> _rend;
@@ -105,7 +115,7 @@ class LevelItemPart : public jw::Component {
   std::shared_ptr<jw::Texture2D> dirtMaskTexture;
   float dirtAmountTotal = 0.0f;
   float dirtAmountLeft = 0.0f;
-  std::span<jw::Color> pixelColors;
+  std::span<jw::Color32> pixelColors;
   bool cleaned = false;
   std::vector<uint8_t> cheapPixel;  // 0 dirty, 1 cleaned (bytes, so runs test 8 at a time)
   jw::RectInt pendingRect{};

@@ -19,11 +19,14 @@ struct PoolState {
   MaskCopyPool::Counts counts;
 };
 
+// Copies are kept in the format the GPU samples, whatever the source's format.
+constexpr jw::TextureFormat kCopyFormat = jw::TextureFormat::RGBA8;
+
 size_t TextureBytes(int width, int height) {
-  return static_cast<size_t>(width) * static_cast<size_t>(height) * sizeof(jw::Color);
+  return static_cast<size_t>(width) * static_cast<size_t>(height) * sizeof(jw::Color32);
 }
 
-size_t TextureBytes(const jw::Texture2D& t) { return TextureBytes(t.Width(), t.Height()); }
+size_t TextureBytes(const jw::Texture2D& t) { return t.PixelBytes(); }
 
 struct MaskSize {
   int width = 0;
@@ -103,8 +106,16 @@ std::shared_ptr<jw::Texture2D> MaskCopyPool::CopyOf(const jw::Texture2D& source)
       ++s.counts.copiesMade;
     }
   }
-  if (!reused) return Adopt(std::make_unique<jw::Texture2D>(source));
-  reused->SetPixels(source.Pixels());  // marks everything pending
+  if (!reused) {
+    if (source.Format() == kCopyFormat) return Adopt(std::make_unique<jw::Texture2D>(source));
+    reused = std::make_unique<jw::Texture2D>(source.Width(), source.Height(), jw::Color::Clear(), kCopyFormat);
+  }
+  // Both mark everything pending; an RGBA8 source is copied byte for byte.
+  if (source.Format() == jw::TextureFormat::RGBA8) {
+    reused->SetPixels32(source.Pixels32());
+  } else {
+    reused->SetPixels(source.Pixels());
+  }
   reused->SetName(source.Name());
   reused->SetWrapMode(source.WrapMode());
   reused->SetFilterMode(source.GetFilterMode());
@@ -201,14 +212,14 @@ size_t MaskCopyPool::Warm(const ObjectRecipe& recipe) {
 
   // Made outside the lock: touching fresh memory is the slow part. Every byte is written (not
   // zero, so no allocator can hand out untouched zero pages instead); the level start
-  // overwrites them all anyway. Copies first: they are 16 of every 17 bytes a part needs.
+  // overwrites them all anyway. Copies first: they are 4 of every 5 bytes a part needs.
   std::vector<std::unique_ptr<jw::Texture2D>> textures;
   std::vector<std::vector<uint8_t>> flags;
   size_t bytes = 0;
   for (const MaskSize& size : texturesToMake) {
     const size_t b = TextureBytes(size.width, size.height);
     if (bytes + b > budget) continue;
-    textures.push_back(std::make_unique<jw::Texture2D>(size.width, size.height, jw::Color::Black()));
+    textures.push_back(std::make_unique<jw::Texture2D>(size.width, size.height, jw::Color::Black(), kCopyFormat));
     bytes += b;
   }
   for (const size_t count : flagsToMake) {
@@ -243,7 +254,7 @@ int MaskCopyPool::LargestLevel(const ContentDatabase& content) {
   for (size_t i = 0; i < list.size(); ++i) {
     if (!list[i].levelItemRecipe) continue;
     size_t bytes = 0;
-    for (const MaskSize& size : MaskSizes(*list[i].levelItemRecipe)) bytes += size.Pixels() * (sizeof(jw::Color) + 1);
+    for (const MaskSize& size : MaskSizes(*list[i].levelItemRecipe)) bytes += size.Pixels() * (sizeof(jw::Color32) + 1);
     if (largest < 0 || bytes > largestBytes) {
       largest = static_cast<int>(i);
       largestBytes = bytes;

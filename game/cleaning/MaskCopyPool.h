@@ -1,6 +1,6 @@
 // Recycles the per-level mask copies and flag arrays. Every level start copies each part's
-// mask; into fresh memory that copy costs a page fault per 4 KB (about 10 ms for a 1024 x 1024
-// float mask on our machines), into memory freed by the previous level well under 1 ms. A
+// mask; into fresh memory that copy costs a page fault per 4 KB (about 2.5 ms for a 1024 x 1024
+// RGBA8 mask on our machines), into memory freed by the previous level well under 1 ms. A
 // copy released by its last owner goes back here, up to a cap of idle bytes, and the next
 // copy of the same size reuses it. Process-wide and thread-safe; holds no live data.
 //
@@ -8,7 +8,7 @@
 // prepares, with their memory touched, one copy and one flag array for each cleanable mask of
 // one level's object. It holds one level's copies idle (which that level's start then takes)
 // and never goes past the idle cap. It reads only the sizes of the generated masks and writes
-// only memory of its own, so it may run on a worker thread (the scene preload step) while the
+// only memory of its own, so it may run on a worker thread (the start-up content load) while the
 // main thread runs; the hand-over is the pool's lock.
 #pragma once
 
@@ -24,7 +24,8 @@ struct ObjectRecipe;
 
 class MaskCopyPool {
  public:
-  // A texture with the pixels, name and settings of `source` and everything pending upload.
+  // An RGBA8 texture with the pixels (converted from a float source), name and settings of
+  // `source` and everything pending upload.
   static std::shared_ptr<jw::Texture2D> CopyOf(const jw::Texture2D& source);
   // `count` flags, all 0.
   static std::vector<uint8_t> TakeFlags(size_t count);

@@ -22,6 +22,7 @@
 #include "engine/render/UvChartCoverage.h"
 #include "game/levels/ContentReader.h"
 #include "game/levels/ObjectRecipeBuilder.h"
+#include "game/levels/ReachCache.h"
 #include "game/levels/RecipeThumbnail.h"
 #include "game/player/PlayerMovement.h"
 
@@ -557,12 +558,18 @@ std::vector<uint8_t> ContentDatabase::ReachablePixels(const ReachScene& scene, c
 }
 
 void ContentDatabase::ClearUnreachableDirt(jw::Texture2D& mask, const std::vector<uint8_t>& reachable, bool alsoGreen) {
-  std::span<jw::Color> px = mask.Pixels();
-  if (reachable.size() != px.size()) return;
-  for (size_t i = 0; i < px.size(); ++i) {
-    if (reachable[i] != 0) continue;
-    px[i].r = 0.0f;
-    if (alsoGreen) px[i].g = 0.0f;
+  if (reachable.size() != mask.PixelCount()) return;
+  const auto clear = [&](auto px) {
+    for (size_t i = 0; i < px.size(); ++i) {
+      if (reachable[i] != 0) continue;
+      px[i].r = 0;
+      if (alsoGreen) px[i].g = 0;
+    }
+  };
+  if (mask.Format() == jw::TextureFormat::RGBA8) {
+    clear(mask.Pixels32());
+  } else {
+    clear(mask.Pixels());
   }
   mask.MarkDirty(0, 0, mask.Width(), mask.Height());
 }
@@ -576,8 +583,20 @@ void ContentDatabase::BuildAssets() {
     const ReachScene* scene = nullptr;
     std::vector<int32_t> map;
     std::vector<uint8_t> reach;
+    bool cached = false;  // reach came from the cache, margin included
     std::atomic<int> pending{0};
   };
+  // Per recipe with cleanable parts: its cache key and whether the cache answered.
+  struct RecipeWork {
+    uint64_t key = 0;
+    std::vector<std::pair<int, int>> sizes;
+    std::vector<PartWork*> parts;
+    bool cached = false;
+  };
+  const ReachCache cache(cacheFolder);
+  const float rules[] = {kBodyRadius, kSprayReach, kLookDown, kLookUp, static_cast<float>(kReachMargin),
+                         static_cast<float>(kReachBlock), PlayerMovement::EyeHeight(false), PlayerMovement::EyeHeight(true)};
+  std::deque<RecipeWork> recipeWork;
   struct MaskJob {
     PartWork* work;
     int y0 = 0, y1 = 0;  // rows to mark; an empty range generates the mask
@@ -592,7 +611,8 @@ void ContentDatabase::BuildAssets() {
       part.mesh->SetName(id + "/" + part.objectName);
     }
     const bool anyCleanable = std::any_of(recipe->parts.begin(), recipe->parts.end(), [](const PartRecipe& p) { return p.cleanable; });
-    if (anyCleanable) scenes.push_back(MakeReachScene(*recipe));
+    if (!anyCleanable) continue;
+    RecipeWork& rw = recipeWork.emplace_back();
     for (size_t partIndex = 0; partIndex < recipe->parts.size(); ++partIndex) {
       PartRecipe& part = recipe->parts[partIndex];
       if (!part.cleanable) continue;
@@ -605,10 +625,28 @@ void ContentDatabase::BuildAssets() {
       parts.emplace_back();
       PartWork& pw = parts.back();
       pw.part = &part;
-      pw.scene = scenes.back().get();
+      rw.parts.push_back(&pw);
+      rw.sizes.emplace_back(part.mask.width, part.mask.height);
     }
+    // The reach rays only change with the geometry: a cached answer skips them.
+    rw.key = ReachCache::Key(*recipe, rules);
+    if (auto reach = cache.Read(rw.key, rw.sizes)) {
+      rw.cached = true;
+      for (size_t i = 0; i < rw.parts.size(); ++i) {
+        rw.parts[i]->reach = std::move((*reach)[i]);
+        rw.parts[i]->cached = true;
+      }
+      continue;
+    }
+    scenes.push_back(MakeReachScene(*recipe));
+    for (PartWork* pw : rw.parts) pw->scene = scenes.back().get();
   }
   for (PartWork& pw : parts) {
+    if (pw.cached) {
+      jobs.push_back({&pw, 0, 0});
+      pw.pending = 1;
+      continue;
+    }
     const int w = pw.part->mask.width, h = pw.part->mask.height;
     pw.map = jw::UvChartCoverage::TriangleMap(*pw.part->mesh, w, h);
     pw.reach.assign(pw.map.size(), 0);
@@ -628,17 +666,18 @@ void ContentDatabase::BuildAssets() {
         PartWork& pw = *job.work;
         PartRecipe& p = *pw.part;
         if (job.y0 == job.y1) {
-          p.dirtMask = jw::MaskGenerator::Generate(p.mask);
+          // Kept in the format the GPU samples: parts copy it byte for byte.
+          p.dirtMask = jw::MaskGenerator::Generate(p.mask, jw::TextureFormat::RGBA8);
           p.dirtMask->SetName(p.objectName + "_DirtMask");
         } else {
           // Bands own disjoint rows of `reach` (and whole blocks, so their answers match one pass).
           MarkSeenRows(pw.scene->bvh, pw.scene->viewer, p, pw.map, job.y0, job.y1, pw.reach);
         }
         if (pw.pending.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-          AddReachMargin(pw.map, p.mask.width, p.mask.height, pw.reach);
+          if (!pw.cached) AddReachMargin(pw.map, p.mask.width, p.mask.height, pw.reach);
           ClearUnreachableDirt(*p.dirtMask, pw.reach, p.mask.alsoGreen);
           pw.map = {};
-          pw.reach = {};
+          if (pw.cached) pw.reach = {};  // else kept for the cache file, written below
         }
       } else {
         IconJob& icon = iconJobs[i - jobs.size()];
@@ -651,12 +690,19 @@ void ContentDatabase::BuildAssets() {
   work();
   for (std::thread& t : threads) t.join();
   iconJobs.clear();
+  for (RecipeWork& rw : recipeWork) {
+    if (rw.cached) continue;
+    std::vector<std::vector<uint8_t>> reach;
+    for (PartWork* pw : rw.parts) reach.push_back(std::move(pw->reach));
+    cache.Write(rw.key, rw.sizes, reach);
+  }
 }
 
 namespace {
 std::mutex sharedMutex;
 std::shared_ptr<const ContentDatabase> sharedDatabase;
 bool sharedTried = false;
+std::filesystem::path sharedCacheFolder;
 }  // namespace
 
 std::shared_ptr<const ContentDatabase> ContentDatabase::Shared() {
@@ -671,6 +717,7 @@ std::shared_ptr<const ContentDatabase> ContentDatabase::Shared() {
       return nullptr;
     }
     auto db = std::make_shared<ContentDatabase>();
+    db->SetCacheFolder(sharedCacheFolder);
     if (!db->Load(*where)) {
       jw::Log::Error(db->ErrorText());
       return nullptr;
@@ -678,6 +725,11 @@ std::shared_ptr<const ContentDatabase> ContentDatabase::Shared() {
     sharedDatabase = std::move(db);
   }
   return sharedDatabase;
+}
+
+void ContentDatabase::SetSharedCacheFolder(const std::filesystem::path& cache) {
+  std::lock_guard<std::mutex> lock(sharedMutex);
+  sharedCacheFolder = cache;
 }
 
 void ContentDatabase::SetShared(std::shared_ptr<const ContentDatabase> database) {

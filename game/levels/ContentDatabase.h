@@ -11,6 +11,8 @@
 // templates here; a level's levelItemTemplate is left for the cleaning code (LevelObjectFactory).
 // Dirt no spray can reach (mask pixels outside the mesh's UV charts, surfaces no standing or
 // crouching player can see) is cleared from the generated masks, so every level can be finished.
+// Which pixels those are is kept in the cache folder between runs (ReachCache), keyed by the
+// geometry, so only the first start after a change casts the rays.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +41,8 @@ class ContentDatabase {
   // source tree's), or ../share/jetwash/content (an install), else ./content.
   static std::optional<std::filesystem::path> FindContentFolder(const std::filesystem::path& overrideFolder = {});
 
+  // Where reach answers are kept between runs (ReachCache); empty (the default): none.
+  void SetCacheFolder(std::filesystem::path folder) { cacheFolder = std::move(folder); }
   bool Load(const std::filesystem::path& folder);
   bool Loaded() const { return loaded; }
   const std::vector<std::string>& Errors() const { return errors; }
@@ -55,6 +59,8 @@ class ContentDatabase {
   // (errors logged, none returned on failure); tests and the app may install their own.
   static std::shared_ptr<const ContentDatabase> Shared();
   static void SetShared(std::shared_ptr<const ContentDatabase> database);
+  // The cache folder the shared content loads with; set before the first Shared().
+  static void SetSharedCacheFolder(const std::filesystem::path& cache);
 
   // Where a player can stand and look from, in the object's own space: the floor under its
   // lowest point, eyes at standing and crouching height, outside its footprint.
@@ -83,6 +89,7 @@ class ContentDatabase {
                                    const std::string& name, std::shared_ptr<const ObjectRecipe> recipe);
 
   std::filesystem::path folder;
+  std::filesystem::path cacheFolder;
   std::vector<std::string> errors;
   bool loaded = false;
   LevelContainer levels;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/RealText.h"
+
 namespace KTSaveText {
 namespace {
 
@@ -55,8 +57,7 @@ bool ParseReal(std::string_view text, Real& out) {
   } else if (EqualsIgnoreCase(text, "NaN")) {
     value = std::numeric_limits<Real>::quiet_NaN();
   } else {
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) return false;
+    if (!jw::ParseRealText(text, value)) return false;
   }
   out = negative ? -value : value;
   return true;
@@ -66,9 +67,7 @@ template <class Real>
 std::string RealToText(Real value) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-  char buf[64];
-  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-  return ec == std::errc() ? std::string(buf, end) : std::string("0");
+  return jw::ShortestRealText(value);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
@@ -56,7 +57,7 @@ void KTRemoteConfig::FetchAndActivate() {
   std::lock_guard lock(fetchMutex);
   if (fetchThread.joinable()) fetchThread.join();
   const unsigned fetchGeneration = generation;
-  fetchThread = std::thread([this, folder, fetchGeneration] {
+  auto fetch = [this, folder, fetchGeneration] {
     if (folder.empty()) return;
     const std::filesystem::path path = folder / kFileName;
     std::ifstream in(path, std::ios::binary);
@@ -71,7 +72,12 @@ void KTRemoteConfig::FetchAndActivate() {
     }
     RuntimeUtility::AddThreadSafeAction(
         [this, values = std::move(values), fetchGeneration]() mutable { Activate(std::move(values), fetchGeneration); });
-  });
+  };
+  try {
+    fetchThread = std::thread(fetch);
+  } catch (const std::system_error&) {
+    fetch();  // no threads here (the web build): read it now; it still activates next frame
+  }
 }
 
 void KTRemoteConfig::Activate(std::map<std::string, std::string> values, unsigned fetchGeneration) {

@@ -1,6 +1,9 @@
 #include "game/services/LocalAdvertNetwork.h"
 
 #include <algorithm>
+#include <system_error>
+
+#include "game/services/RuntimeUtility.h"
 
 namespace {
 size_t Index(KTAdFormat f) { return static_cast<size_t>(f); }
@@ -28,7 +31,29 @@ void LocalAdvertNetwork::Start(const std::vector<std::shared_ptr<KTMediationUnit
     started = true;
     readyAt.fill(LoadedAt());
   }
-  if (!worker.joinable()) worker = std::thread([this] { Run(); });
+  if (worker.joinable() || polled) return;
+  try {
+    worker = std::thread([this] { Run(); });
+  } catch (const std::system_error&) {
+    polled = true;
+    PollEachFrame();
+  }
+}
+
+void LocalAdvertNetwork::PollEachFrame() {
+  const std::weak_ptr<LocalAdvertNetwork> self = weak_from_this();
+  RuntimeUtility::AddThreadSafeAction([self] {
+    const auto network = self.lock();
+    if (!network) return;
+    std::unique_lock lock(network->mutex);
+    if (network->stopping) {
+      network->polled = false;
+      return;
+    }
+    network->AnswerDue(lock);
+    lock.unlock();
+    network->PollEachFrame();
+  });
 }
 
 void LocalAdvertNetwork::RequestAdvert(KTAdFormat format, std::function<void(bool)> answer) {
@@ -71,9 +96,8 @@ KTPaidAdImpressionData LocalAdvertNetwork::Impression(KTAdFormat format) const {
   return d;
 }
 
-void LocalAdvertNetwork::Run() {
-  std::unique_lock lock(mutex);
-  while (!stopping) {
+LocalAdvertNetwork::Clock::time_point LocalAdvertNetwork::AnswerDue(std::unique_lock<std::mutex>& lock) {
+  for (;;) {
     const auto now = Clock::now();
     std::vector<std::pair<std::function<void(bool)>, bool>> answers;
     auto next = Clock::time_point::max();
@@ -87,12 +111,18 @@ void LocalAdvertNetwork::Run() {
       next = std::min({next, it->deadline, readyAt[Index(it->format)]});
       ++it;
     }
-    if (!answers.empty()) {
-      lock.unlock();
-      for (auto& [answer, ready] : answers) answer(ready);
-      lock.lock();
-      continue;
-    }
+    if (answers.empty()) return next;
+    lock.unlock();
+    for (auto& [answer, ready] : answers) answer(ready);
+    lock.lock();
+  }
+}
+
+void LocalAdvertNetwork::Run() {
+  std::unique_lock lock(mutex);
+  while (!stopping) {
+    const auto next = AnswerDue(lock);
+    if (stopping) break;
     if (next == Clock::time_point::max()) wake.wait(lock);
     else wake.wait_until(lock, next);
   }

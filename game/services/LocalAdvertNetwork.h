@@ -6,10 +6,13 @@
 //                 `rewardedWaitSeconds` (4 s), then answers not ready
 // Fill::AlwaysFail answers every request "not ready" at once (load errors); Fill::Unavailable
 // never loads anything, so rewarded requests time out.
+// Where no thread can be started (the web build has none), the main thread answers the same
+// requests at the start of each frame instead.
 #pragma once
 
 #include <array>
 #include <chrono>
+#include <memory>
 #include <condition_variable>
 #include <mutex>
 #include <string_view>
@@ -17,7 +20,7 @@
 
 #include "game/services/IAdvertNetwork.h"
 
-class LocalAdvertNetwork : public IAdvertNetwork {
+class LocalAdvertNetwork : public IAdvertNetwork, public std::enable_shared_from_this<LocalAdvertNetwork> {
  public:
   enum class Fill { Normal, AlwaysFail, Unavailable };
   struct Settings {
@@ -48,6 +51,9 @@ class LocalAdvertNetwork : public IAdvertNetwork {
   };
 
   void Run();
+  // Answers what is due; the time the next answer falls due (max: none). Unlocks while answering.
+  Clock::time_point AnswerDue(std::unique_lock<std::mutex>& lock);
+  void PollEachFrame();
   Clock::time_point LoadedAt() const;
 
   Settings settings{};
@@ -57,5 +63,6 @@ class LocalAdvertNetwork : public IAdvertNetwork {
   std::array<Clock::time_point, 3> readyAt{};
   bool started = false;
   bool stopping = false;
+  bool polled = false;  // no thread: the main thread answers each frame
   std::thread worker;
 };

@@ -97,7 +97,7 @@ void BuildProgressPanel(MenuInGame* hud, Transform* menu) {
   fill->SetFillMethod(FillMethod::Horizontal);
   fill->SetRaycastTarget(false);
   hud->totalProgressFillImage = fill;
-  Text* percent = Label(UiObject("TotalProgress", &top->GetTransform(), {0.5f, 0.0f}, {150, 50}, {280, 8}, {0.5f, 0.0f}), "0%", 44,
+  Text* percent = Label(UiObject("TotalProgress", &top->GetTransform(), {0.5f, 0.0f}, {150, 56}, {280, 6}, {0.5f, 0.0f}), "0%", 44,
                         TextAlignment::MiddleRight, kGold);
   percent->SetBold(true);
   hud->totalProgressText = percent;
@@ -207,10 +207,10 @@ void BuildHud(const Interface& ui) {
 
   hud->pauseButton = RoundButton(menu, "PauseButton", "pause", {0.0f, 1.0f}, {80, -80}, 110);
   hud->toolMenuButton = RoundButton(menu, "ToolButton", "gear", {0.0f, 1.0f}, {80, -210}, 110);
-  SceneObject* coins = UiObject("Coins", menu, {1.0f, 1.0f}, {260, 80}, {-160, -70});
+  SceneObject* coins = UiObject("Coins", menu, {1.0f, 1.0f}, {360, 80}, {-210, -70});
   Panel(coins, kButtonIdle, "pill");
   Panel(UiObject("Coin", &coins->GetTransform(), {0.0f, 0.5f}, {60, 60}, {42, 0}), Color::White(), "coin")->SetRaycastTarget(false);
-  hud->currencyText = Label(UiObject("Amount", &coins->GetTransform(), {0.5f, 0.5f}, {160, 64}, {30, 0}), "0", 42,
+  hud->currencyText = Label(UiObject("Amount", &coins->GetTransform(), {0.5f, 0.5f}, {260, 64}, {40, 0}), "0", 38,
                             TextAlignment::MiddleRight, kGold);
 
   BuildTutorial(hud, controls, menu);

@@ -22,29 +22,6 @@ using namespace scenekit;
 namespace mainscene {
 namespace {
 
-// Landscape lays out on 1920 x 1080 units, portrait on 1080 x 1920, both matching the height,
-// so every screen keeps its corners and sizes whichever way the device is held.
-class OrientationFit : public Component {
- public:
-  Handle<Canvas> canvas;
-
- protected:
-  void Awake() override { Fit(); }
-  void Update() override { Fit(); }
-
- private:
-  void Fit() {
-    Canvas* c = canvas.Get();
-    if (c == nullptr) return;
-    const bool portrait = Screen::Height() > Screen::Width();
-    const Vector2 wanted = portrait ? Vector2{1080.0f, 1920.0f} : Vector2{1920.0f, 1080.0f};
-    if (c->ReferenceResolution().x != wanted.x) {
-      c->SetReferenceResolution(wanted);
-      c->UpdateLayout();
-    }
-  }
-};
-
 void BuildTopBar(const Interface& ui) {
   SceneObject* safe = UiObject("TopBarSafeArea", ui.screen, {0.5f, 0.5f}, {0, 0}, {});
   RectOf(safe)->Stretch();
@@ -66,12 +43,13 @@ void BuildTopBar(const Interface& ui) {
       ->SetRaycastTarget(false);
   bar->backButton = back->AddComponent<Button>();
 
-  SceneObject* coins = UiObject("CoinsHolder", &panel->GetTransform(), {1.0f, 0.5f}, {300, 84}, {-180, -6});
+  // Room for the largest count, "2,147,483,647".
+  SceneObject* coins = UiObject("CoinsHolder", &panel->GetTransform(), {1.0f, 0.5f}, {400, 84}, {-230, -6});
   Panel(coins, kButtonIdle, "pill");
   Panel(UiObject("Coin", &coins->GetTransform(), {0.0f, 0.5f}, {64, 64}, {44, 0}), Color::White(), "coin")
       ->SetRaycastTarget(false);
   bar->coinsAmountText =
-      Label(UiObject("Amount", &coins->GetTransform(), {0.5f, 0.5f}, {190, 70}, {30, 0}), "0", 46,
+      Label(UiObject("Amount", &coins->GetTransform(), {0.5f, 0.5f}, {300, 70}, {40, 0}), "0", 40,
             TextAlignment::MiddleRight, kGold);
   bar->coinsHolder = coins;
   ui.menus->topBar = bar;

@@ -68,7 +68,7 @@ class PlainMainMenu : public MenuBase {
 };
 
 Text* Title(Transform* parent, const char* text, float y, float size = 96.0f) {
-  Text* t = Label(UiObject("Title", parent, {0.5f, 1.0f}, {1000, 140}, {0, y}), text, size, TextAlignment::MiddleCenter,
+  Text* t = Label(UiObject("Title", parent, {0.5f, 1.0f}, {1000, size * 1.25f}, {0, y}), text, size, TextAlignment::MiddleCenter,
                   kGold);
   t->SetBold(true);
   return t;

@@ -183,6 +183,37 @@ TEST(WindowTest, SafeAreaMovesTheInterface) {
   EXPECT_GT(img.Count(790, 195, 890, 240, IsYellow), 60);
 }
 
+// Phone shapes with a notch: the percentage stays on screen and inside the safe area, the stick
+// and the buttons keep to their corners (the layout check in tests/scenes covers every shape).
+TEST(WindowTest, PhoneShapesKeepTheHudInsideTheSafeArea) {
+  struct Case {
+    const char* name;
+    const char* window;
+    const char* safeArea;
+    int percent[4];  // x0, y0, x1, y1 from the top left: yellow percentage
+    int knob[4];     // the stick's light knob
+    int water[4];    // the water button's white icon
+  } cases[] = {
+      // 540 x 960 upright: the notch takes 66 pixels at the top, the home bar 32 at the bottom.
+      {"portrait", "540x960", "0,32,540,862", {395, 135, 460, 180}, {100, 798, 130, 828}, {455, 838, 485, 868}},
+      // 1680 x 720 (21:9) on its side: 88 pixels each side, 42 at the bottom.
+      {"wide", "1680x720", "88,42,1504,678", {990, 95, 1085, 145}, {225, 510, 255, 540}, {1488, 566, 1518, 596}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = ShotPath(std::string("phone_") + c.name);
+    const RunResult r =
+        RunGame(std::string("--window ") + c.window + " --safe-area " + c.safeArea + " --frames 20 --screenshot " + path);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const Image img = Image::Load(path);
+    ASSERT_TRUE(img.Valid()) << r.output;
+    const auto count = [&](const int (&b)[4], auto&& f) { return img.Count(b[0], b[1], b[2], b[3], f); };
+    EXPECT_GT(count(c.percent, IsYellow), 30);
+    EXPECT_GT(count(c.knob, IsLight), 300);
+    EXPECT_GT(count(c.water, IsWhite), 60);
+  }
+}
+
 // Redness of a region: red over the mean of green and blue (the car's paint is red; grime is
 // a dull brown).
 float Redness(const Image::Stats& s) { return s.r - 0.5f * (s.g + s.b); }

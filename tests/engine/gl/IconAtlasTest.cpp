@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "engine/gl/UiRenderer.h"
@@ -92,6 +93,31 @@ TEST(IconAtlasTest, PanelNamesGiveRadii) {
   EXPECT_EQ(UiRenderer::PanelRadius("rounded:10"), 10.0f);
   EXPECT_GT(UiRenderer::PanelRadius("pill"), 1000.0f);
   EXPECT_LT(UiRenderer::PanelRadius("coin"), 0.0f);
+}
+
+TEST(IconAtlasTest, MipLevelsHalveDownToOnePixelWithABoxFilter) {
+  const IconAtlas& atlas = IconAtlas::Shared();
+  EXPECT_EQ(&atlas, &IconAtlas::Shared());  // one drawing per process
+  const auto levels = atlas.MipLevels();
+  ASSERT_FALSE(levels.empty());
+  EXPECT_EQ(levels[0], atlas.Pixels());
+  int w = atlas.Width(), h = atlas.Height();
+  for (size_t i = 1; i < levels.size(); ++i) {
+    const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+    ASSERT_EQ(levels[i].size(), static_cast<size_t>(nw) * nh * 4) << "level " << i;
+    // One texel of each level: the rounded mean of the four below it.
+    const auto& src = levels[i - 1];
+    const auto at = [&](int x, int y, int c) { return static_cast<int>(src[(static_cast<size_t>(y) * w + x) * 4 + c]); };
+    const int x = nw / 2, y = nh / 2, x1 = std::min(2 * x + 1, w - 1), y1 = std::min(2 * y + 1, h - 1);
+    for (int c = 0; c < 4; ++c) {
+      const int mean = (at(2 * x, 2 * y, c) + at(x1, 2 * y, c) + at(2 * x, y1, c) + at(x1, y1, c) + 2) / 4;
+      EXPECT_EQ(levels[i][(static_cast<size_t>(y) * nw + x) * 4 + c], mean) << "level " << i;
+    }
+    w = nw;
+    h = nh;
+  }
+  EXPECT_EQ(w, 1);
+  EXPECT_EQ(h, 1);
 }
 
 }  // namespace

@@ -167,6 +167,28 @@ TEST_F(PreferenceStoreTest, SaveKeepsThePreviousFileAsBackupAndLeavesNoTemporary
   EXPECT_EQ(backup.at("Coins").intValue, 1);
 }
 
+// The web build copies the folder to browser storage from this listener: it must hear of every
+// save that reached the disk, and of no other.
+TEST_F(PreferenceStoreTest, SavedListenerHearsOnlySavesThatReachedTheDisk) {
+  int heard = 0;
+  PreferenceStore::SetSavedListener([&heard] { ++heard; });
+  PreferenceStore store;
+  store.Open(folder.Path());
+  store.SetInt("Coins", 1);
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(heard, 1);
+  ASSERT_TRUE(store.Save());  // nothing new: no write, nothing to copy
+  EXPECT_EQ(heard, 1);
+  store.SetInt("Coins", 2);
+  PreferenceStore::SetCrashPointForTests(PreferenceStore::CrashPoint::AfterBackupMoved);
+  EXPECT_FALSE(store.Save());
+  EXPECT_EQ(heard, 1);
+  PreferenceStore::SetCrashPointForTests(std::nullopt);
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(heard, 2);
+  PreferenceStore::SetSavedListener(nullptr);
+}
+
 // A crash at either point of the save leaves the last completed save readable.
 TEST_F(PreferenceStoreTest, CrashDuringSaveLeavesTheLastSavedValuesReadable) {
   for (const auto point : {PreferenceStore::CrashPoint::AfterTemporaryWritten,

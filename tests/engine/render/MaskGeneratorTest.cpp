@@ -111,6 +111,22 @@ TEST(MaskGeneratorTest, AnySizeWorks) {
   EXPECT_EQ(target.PendingRect(), (RectInt{0, 0, 5, 9}));
 }
 
+TEST(MaskGeneratorTest, EightBitMaskIsTheFloatMaskRounded) {
+  MaskSettings s;
+  s.width = 96;
+  s.height = 40;
+  s.softness = 0.4f;
+  for (const bool green : {false, true}) {
+    s.alsoGreen = green;
+    const auto asFloat = MaskGenerator::Generate(s);
+    const auto as8 = MaskGenerator::Generate(s, TextureFormat::RGBA8);
+    ASSERT_EQ(as8->Format(), TextureFormat::RGBA8);
+    const auto rounded = asFloat->ConvertedTo(TextureFormat::RGBA8);
+    ASSERT_TRUE(std::equal(as8->Pixels32().begin(), as8->Pixels32().end(), rounded->Pixels32().begin()));
+    EXPECT_EQ(as8->WrapMode(), TextureWrapMode::Clamp);
+  }
+}
+
 TEST(MaskGeneratorTest, ValidateNamesTheBadField) {
   struct Case {
     void (*edit)(MaskSettings&);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -91,6 +92,48 @@ TEST(Texture2DTest, CopyIsIndependentWithItsOwnIdAndEverythingPending) {
   EXPECT_EQ(b->PendingRect(), (RectInt{0, 0, 3, 3}));
   b->SetPixel(0, 0, Color::Black());
   EXPECT_EQ(a.GetPixel(0, 0), Color::Red());
+}
+
+TEST(Texture2DTest, Rgba8StoresFourBytesAndRoundsColoursAtTheBoundary) {
+  Texture2D t(3, 2, Color::Red(), TextureFormat::RGBA8);
+  EXPECT_EQ(t.Format(), TextureFormat::RGBA8);
+  EXPECT_EQ(t.PixelBytes(), 3u * 2u * 4u);
+  EXPECT_TRUE(t.Pixels().empty());
+  ASSERT_EQ(t.Pixels32().size(), 6u);
+  EXPECT_EQ(t.Pixels32()[0], (Color32{255, 0, 0, 255}));
+  struct Case {
+    Color in;
+    Color32 stored;
+  };
+  const Case cases[] = {
+      {{0.5f, 0.2f, 1.0f, 0.0f}, {128, 51, 255, 0}},
+      {{-1.0f, 2.0f, 0.0019f, 0.0020f}, {0, 255, 0, 1}},  // clamped; half a step rounds up
+      {{std::numeric_limits<float>::quiet_NaN(), 1.0f, 1.0f, 1.0f}, {0, 255, 255, 255}},
+  };
+  for (const Case& c : cases) {
+    t.SetPixel(1, 1, c.in);
+    EXPECT_EQ(t.Row32(1)[1], c.stored);
+    EXPECT_EQ(t.GetPixel(1, 1), c.stored.ToColor());
+    // What reads back writes back unchanged.
+    t.SetPixel(2, 1, t.GetPixel(1, 1));
+    EXPECT_EQ(t.Row32(1)[2], c.stored);
+  }
+  EXPECT_EQ(t.PendingRect(), (RectInt{0, 0, 3, 2}));
+
+  // Copies keep the format; conversions round as SetPixel does.
+  const Texture2D copy(t);
+  EXPECT_EQ(copy.Format(), TextureFormat::RGBA8);
+  EXPECT_EQ(copy.GetPixels(), t.GetPixels());
+  const auto asFloat = t.ConvertedTo(TextureFormat::RGBAFloat);
+  EXPECT_EQ(asFloat->GetPixels(), t.GetPixels());
+  const auto back = asFloat->ConvertedTo(TextureFormat::RGBA8);
+  EXPECT_TRUE(std::equal(back->Pixels32().begin(), back->Pixels32().end(), t.Pixels32().begin()));
+
+  // The renderer's conversion of an RGBA8 rectangle is a plain copy of its rows.
+  std::vector<uint8_t> out(2 * 2 * 4);
+  const RectInt done = ConvertToRGBA8(t, {1, 0, 5, 5}, out.data());
+  EXPECT_EQ(done, (RectInt{1, 0, 2, 2}));
+  EXPECT_EQ(std::memcmp(out.data() + 8, t.Row32(1) + 1, 8), 0);
 }
 
 TEST(Texture2DTest, SetPixelsNeedsTheExactCount) {

@@ -180,7 +180,7 @@ TEST_F(CleaningTest, SprayingOneSpotRemovesDirtOnlyInTheFirstStep) {
   EXPECT_FLOAT_EQ(part->DirtAmountLeft(), 1024.0f - 15.0f);
   StepFrames(3, 0.02);  // lets the pending change upload
   const uint64_t version = part->DirtMaskTexture()->Version();
-  const std::vector<jw::Color> pixels(part->PixelColors().begin(), part->PixelColors().end());
+  const std::vector<jw::Color32> pixels(part->PixelColors().begin(), part->PixelColors().end());
   StepFrames(20, 0.02);
   EXPECT_FLOAT_EQ(part->DirtAmountLeft(), 1024.0f - 15.0f);
   EXPECT_FLOAT_EQ(level->dirtAmountLeft, 1024.0f - 15.0f);
@@ -204,6 +204,48 @@ TEST_F(CleaningTest, WhileSprayingTheMaskUploadsEverySecondFrame) {
   StepFrames(5, 0.02);
   EXPECT_EQ(part->DirtMaskTexture()->Version(), 4u);
   EXPECT_EQ(part->InstantiatedMaterial()->GetTexture("_DirtMask"), part->DirtMaskTexture());
+}
+
+// The spray moves from A to B: what A still had pending is uploaded on the cadence it had
+// (the frame after a frame that ended with it pending), while B is the selected part.
+TEST_F(CleaningTest, PendingChangesOfAPartTheSprayLeftAreUploadedOnTheirCadence) {
+  struct Case {
+    int framesOnA;
+    bool pendingWhenLeft;  // A's last frame ended with changes not yet uploaded
+  };
+  const Case cases[] = {{1, true}, {2, false}, {3, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("frames on A: " + std::to_string(c.framesOnA));
+    LevelItemPart* a = StartLevel({PartSetup{"A", Mask(64, 64, 1.0f)},
+                                   PartSetup{"B", Mask(64, 64, 1.0f), 1.0f, false, {3.0f, 0.0f, 0.0f}}});
+    LevelItemPart* b = level->levelItemParts.at(1).Get();
+    hose->ToggleCleaning(true);
+    for (int f = 0; f < c.framesOnA; ++f) {
+      AimAtPixel(cam, a, 4 + f * 6, 30);
+      Step();
+    }
+    ASSERT_EQ(hose->SelectedPart(), a);
+    EXPECT_EQ(a->requiresUpdate, c.pendingWhenLeft);
+    const uint64_t versionA = a->DirtMaskTexture()->Version();
+    const float aProgress = a->LocalProgress();
+
+    AimAtPixel(cam, b, 10, 10);
+    Step();  // the frame after A's last one
+    ASSERT_EQ(hose->SelectedPart(), b);
+    EXPECT_FALSE(a->requiresUpdate);
+    EXPECT_TRUE(a->PendingRect().IsEmpty());
+    EXPECT_EQ(a->DirtMaskTexture()->Version(), versionA + (c.pendingWhenLeft ? 1u : 0u));
+    EXPECT_EQ(a->InstantiatedMaterial()->GetTexture("_DirtMask"), a->DirtMaskTexture());
+    for (int f = 0; f < 6; ++f) {
+      AimAtPixel(cam, b, 10 + f * 6, 40);
+      Step();
+    }
+    EXPECT_EQ(a->DirtMaskTexture()->Version(), versionA + (c.pendingWhenLeft ? 1u : 0u));  // nothing more
+    EXPECT_EQ(a->LocalProgress(), aProgress);
+    EXPECT_GT(b->DirtMaskTexture()->Version(), 2u);  // the selected part keeps its own cadence
+    level->DestroyLevel();
+    Step();
+  }
 }
 
 TEST_F(CleaningTest, HitsOnOtherCollidersDoNothingAndKeepTheSprayAsItWas) {

@@ -66,7 +66,7 @@ TEST_F(LevelItemPartTest, SuccessConditionHalfCompletesAfterEightAndBlackensTheR
   ASSERT_TRUE(part->Cleaned());
   EXPECT_FLOAT_EQ(part->DirtAmountLeft(), 0.0f);
   EXPECT_FLOAT_EQ(level->dirtAmountLeft, 0.0f);  // the other 8 were not counted
-  for (const jw::Color& c : part->DirtMaskTexture()->Pixels()) EXPECT_EQ(c, jw::Color::Black());
+  for (const jw::Color& c : part->DirtMaskTexture()->GetPixels()) EXPECT_EQ(c, jw::Color::Black());
   for (int y = 0; y < 4; ++y) {
     for (int x = 0; x < 4; ++x) EXPECT_EQ(part->GetPixel(x, y), 0.0f);
   }
@@ -107,7 +107,7 @@ TEST_F(LevelItemPartTest, WritingACleanedPixelAgainChangesNothing) {
   part->ApplyTextureChanges();
   part->SetTexture(1, 2, jw::Color::White());
   EXPECT_FALSE(part->requiresUpdate);
-  EXPECT_EQ(part->PixelColors()[1 + 2 * 4], jw::Color::Black());
+  EXPECT_EQ(part->PixelColor(1, 2), jw::Color::Black());
 }
 
 TEST_F(LevelItemPartTest, OverCleanedPartGivesTheSurplusBackOnCompletion) {
@@ -122,17 +122,28 @@ TEST_F(LevelItemPartTest, OverCleanedPartGivesTheSurplusBackOnCompletion) {
   EXPECT_FLOAT_EQ(level->dirtAmountLeft, levelBefore + 3.0f);
 }
 
-TEST_F(LevelItemPartTest, DirtIsSummedColumnByColumn) {
-  // Two tiny values meet first only in column order: 2^-24 + 2^-24 + 1 = 1 + 2^-23, while row
-  // order rounds each tiny value away against the 1.
-  const float tiny = std::ldexp(1.0f, -24);
+TEST_F(LevelItemPartTest, DirtIsTheExactSumOfTheMasksRedBytes) {
+  // Float colours count as the 8-bit copy holds them: 1 -> 255, 0.5 -> 128, 0.2 -> 51, and a
+  // value below half a step counts nothing.
   auto mask = Mask(2, 2, 0.0f);
-  mask->SetPixel(0, 0, {tiny, 0, 0, 1});
-  mask->SetPixel(0, 1, {tiny, 0, 0, 1});
-  mask->SetPixel(1, 0, {1.0f, 0, 0, 1});
-  EXPECT_EQ(LevelItemPart::SumRed(*mask), 1.0f + std::ldexp(1.0f, -23));
-  LevelItemPart* part = MakePart(mask);
-  EXPECT_EQ(part->DirtAmountTotal(), 1.0f + std::ldexp(1.0f, -23));
+  mask->SetPixel(0, 0, {1.0f, 0, 0, 1});
+  mask->SetPixel(1, 0, {0.5f, 0, 0, 1});
+  mask->SetPixel(0, 1, {0.2f, 0, 0, 1});
+  mask->SetPixel(1, 1, {0.001f, 0, 0, 1});
+  EXPECT_EQ(LevelItemPart::SumRed(*mask), static_cast<float>(434.0 / 255.0));
+  EXPECT_EQ(MakePart(mask)->DirtAmountTotal(), static_cast<float>(434.0 / 255.0));
+  level->DestroyLevel();
+  StepFrame();
+
+  // A million faint pixels: a float running total drifts by whole units, the byte sum is
+  // exact and rounded once.
+  auto faint = jw::Texture2D::Create(1024, 1024, jw::Color32(1, 0, 0, 255).ToColor(), jw::TextureFormat::RGBA8);
+  float running = 0.0f;
+  for (int i = 0; i < 1024 * 1024; ++i) running += 1.0f / 255.0f;
+  const float exact = static_cast<float>(1024.0 * 1024.0 / 255.0);
+  ASSERT_GT(std::fabs(running - exact), 0.5f);
+  EXPECT_EQ(LevelItemPart::SumRed(*faint), exact);
+  EXPECT_EQ(MakePart(faint)->DirtAmountTotal(), exact);
 }
 
 TEST_F(LevelItemPartTest, KnownRedSumIsUsedOnlyForItsOwnTexture) {
@@ -144,7 +155,7 @@ TEST_F(LevelItemPartTest, KnownRedSumIsUsedOnlyForItsOwnTexture) {
   parts[1]->SetKnownMaskRedSum(mask->Id(), 123.0f);  // not its texture
   level->Initialize(nullptr);
   EXPECT_FLOAT_EQ(parts[0]->DirtAmountTotal(), 123.0f);
-  EXPECT_FLOAT_EQ(parts[1]->DirtAmountTotal(), 8.0f);
+  EXPECT_FLOAT_EQ(parts[1]->DirtAmountTotal(), 16.0f * 128.0f / 255.0f);  // 0.5 is byte 128
 }
 
 TEST_F(LevelItemPartTest, TheSharedMaskStaysDirtyAndEveryLevelStartsDirty) {

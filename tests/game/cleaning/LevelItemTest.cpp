@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/math/Random.h"
 #include "game/cleaning/Cleaning.h"
 #include "game/levels/LevelData.h"
 #include "game/ui/MenuInGame.h"
@@ -44,7 +45,7 @@ TEST_F(LevelItemTest, GathersActivePartsDepthFirstAndSumsTheirTotals) {
   EXPECT_EQ(level->levelItemParts[0]->PartName(), "A");
   EXPECT_EQ(level->levelItemParts[1]->PartName(), "A.child");
   EXPECT_EQ(level->levelItemParts[2]->PartName(), "B");
-  EXPECT_FLOAT_EQ(level->dirtAmountTotal, 16.0f + 4.0f + 1.0f);
+  EXPECT_FLOAT_EQ(level->dirtAmountTotal, 16.0f + 4.0f + 0.5f * 4.0f * 128.0f / 255.0f);  // 0.5 is byte 128
   EXPECT_FLOAT_EQ(level->dirtAmountLeft, level->dirtAmountTotal);
   EXPECT_EQ(level->GetTotalCleanedPercentile(), 0.0f);
   for (const auto& part : level->levelItemParts) EXPECT_EQ(part->AttachedLevelItem(), level);
@@ -166,6 +167,51 @@ TEST_F(LevelItemTest, HighlightReachesEveryPart) {
   for (const auto& part : level->levelItemParts) {
     EXPECT_FLOAT_EQ(part->InstantiatedMaterial()->GetFloat("_VisualIndicator"), 0.4f);
   }
+}
+
+// Parts with fractional totals (faint pixels) cleaned by hose-sized footprints in random
+// orders: the level's float running total gathers rounding on the way, and the last part's
+// completion must still leave exactly nothing, a ratio of exactly 1 and no auto-complete
+// button, also on the hose's later decreases of 0 during the wait for the end screen.
+TEST_F(LevelItemTest, LastPartCompletedLeavesExactlyNothingAndKeepsTheButtonHidden) {
+  int residues = 0;  // orders whose running total alone would not have ended at 0
+  for (uint32_t seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    jw::Random random(seed);
+    std::vector<PartSetup> parts;
+    for (int i = 0; i < 6; ++i) {
+      auto mask = jw::Texture2D::Create(24, 24, jw::Color::Red(), jw::TextureFormat::RGBA8);
+      for (jw::Color32& c : mask->Pixels32()) c.r = static_cast<uint8_t>(random.Range(0, 256));
+      parts.push_back(PartSetup{"P" + std::to_string(i), mask, random.Range(0, 2) == 0 ? 1.0f : 0.7f});
+    }
+    Start(parts);
+    float running = level->dirtAmountTotal;
+    std::vector<LevelItemPart*> order;
+    for (const auto& handle : level->levelItemParts) order.push_back(handle.Get());
+    for (size_t i = order.size() - 1; i > 0; --i) std::swap(order[i], order[static_cast<size_t>(random.Range(0, static_cast<int>(i) + 1))]);
+    for (LevelItemPart* part : order) {
+      while (!part->Cleaned()) {
+        const float removed = part->CleanFootprint(random.Range(-3, 24), random.Range(-3, 24), 5, 4);
+        const float partBefore = part->DirtAmountLeft();
+        part->DecreaseDirtAmount(removed);
+        running -= removed;
+        part->CheckAllCleaned();
+        if (part->Cleaned()) running -= partBefore - removed;  // the surplus given back
+      }
+    }
+    residues += running != 0.0f;
+    EXPECT_EQ(level->dirtAmountLeft, 0.0f);
+    EXPECT_EQ(level->GetTotalCleanedPercentile(), 1.0f);
+    EXPECT_FALSE(AutoCompleteShown());
+    for (LevelItemPart* part : order) {
+      part->DecreaseDirtAmount(part->CleanFootprint(0, 0, 24, 24));  // the hose on a clean part
+      EXPECT_FALSE(AutoCompleteShown());
+    }
+    EXPECT_EQ(level->dirtAmountLeft, 0.0f);
+    level->DestroyLevel();
+    StepFrame();
+  }
+  EXPECT_GT(residues, 0) << "the fixture no longer shows float residue";
 }
 
 TEST_F(LevelItemTest, LevelWithoutPartsShowsCleanAndNeverDividesByZero) {

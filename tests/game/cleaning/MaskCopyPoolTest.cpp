@@ -20,10 +20,10 @@ namespace {
 
 constexpr size_t kDefaultIdleLimit = size_t{512} << 20;
 
-// Bytes a level start of these mask sizes copies: 16 per pixel of copy, 1 of flags.
+// Bytes a level start of these mask sizes copies: 4 per pixel of RGBA8 copy, 1 of flags.
 size_t SetBytes(const std::vector<std::pair<int, int>>& sizes) {
   size_t bytes = 0;
-  for (const auto& [w, h] : sizes) bytes += static_cast<size_t>(w) * static_cast<size_t>(h) * (sizeof(jw::Color) + 1);
+  for (const auto& [w, h] : sizes) bytes += static_cast<size_t>(w) * static_cast<size_t>(h) * (sizeof(jw::Color32) + 1);
   return bytes;
 }
 
@@ -103,7 +103,7 @@ TEST_F(MaskCopyPoolTest, FirstLevelStartTakesEveryCopyFromAWarmedPoolAndOnlyFrom
       const jw::Texture2D& source = *recipe->parts[i].dirtMask;
       ASSERT_EQ(part->textureWidth, source.Width());
       ASSERT_EQ(part->textureHeight, source.Height());
-      EXPECT_TRUE(std::equal(part->PixelColors().begin(), part->PixelColors().end(), source.Pixels().begin()));
+      EXPECT_EQ(part->DirtMaskTexture()->GetPixels(), source.ConvertedTo(jw::TextureFormat::RGBA8)->GetPixels());
       EXPECT_EQ(part->DirtMaskTexture()->PendingRect(), (jw::RectInt{0, 0, source.Width(), source.Height()}));
       EXPECT_FALSE(part->IsPixelCleaned(source.Width() - 1, source.Height() - 1));
       EXPECT_FLOAT_EQ(part->DirtAmountTotal(), LevelItemPart::SumRed(source));
@@ -141,7 +141,7 @@ TEST_F(MaskCopyPoolTest, WarmHoldsOneLevelsSetAtMost) {
 TEST_F(MaskCopyPoolTest, WarmNeverTakesTheIdleBytesPastTheCap) {
   const auto recipe = Recipe(sizes);
   // Room for one 64 x 64 copy and a little: copies go first, flags only where they still fit.
-  const size_t limit = 64 * 64 * sizeof(jw::Color) + 1000;
+  const size_t limit = 64 * 64 * sizeof(jw::Color32) + 1000;
   MaskCopyPool::SetIdleLimitBytes(limit);
   const size_t warmed = MaskCopyPool::Warm(*recipe);
   EXPECT_GT(warmed, 0u);

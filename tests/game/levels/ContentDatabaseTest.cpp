@@ -371,7 +371,7 @@ TEST(ShippedContentTest, EveryLevelsDirtIsReachable) {
       const auto& nrm = part.mesh->Normals();
       // Where a spray reaches, the dirt is exactly what the seed makes (the loader's banded pass
       // agrees with the one-pass answer above); elsewhere none is left.
-      const auto generated = jw::MaskGenerator::Generate(part.mask);
+      const auto generated = jw::MaskGenerator::Generate(part.mask, jw::TextureFormat::RGBA8);
       int outsideCharts = 0, unreachable = 0, checked = 0, seen = 0, changed = 0;
       size_t reachable = 0;
       for (int y = 0; y < h; ++y) {

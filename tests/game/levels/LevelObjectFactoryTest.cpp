@@ -84,7 +84,7 @@ TEST_F(LevelObjectFactoryTest, TemplateBuildsALevelItemWithOneAuthoredPartPerCle
 
 TEST_F(LevelObjectFactoryTest, EveryLevelStartIsDirtyAndTheSharedMasksStayUntouched) {
   const auto recipe = SmallRecipe();
-  const std::vector<jw::Color> before(recipe->parts[0].dirtMask->Pixels().begin(), recipe->parts[0].dirtMask->Pixels().end());
+  const std::vector<jw::Color> before = recipe->parts[0].dirtMask->GetPixels();
   const auto levelTemplate = LevelObjectFactory::MakeTemplate(recipe);
   float firstTotal = 0.0f;
   for (int round = 0; round < 2; ++round) {
@@ -98,7 +98,7 @@ TEST_F(LevelObjectFactoryTest, EveryLevelStartIsDirtyAndTheSharedMasksStayUntouc
     level->DestroyLevel();
     StepFrame();
   }
-  EXPECT_TRUE(std::equal(before.begin(), before.end(), recipe->parts[0].dirtMask->Pixels().begin()));
+  EXPECT_EQ(recipe->parts[0].dirtMask->GetPixels(), before);
 }
 
 TEST_F(LevelObjectFactoryTest, WithTemplatesFillsRecordsThatHaveARecipe) {

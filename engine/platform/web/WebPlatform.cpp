@@ -1,0 +1,279 @@
+#include "engine/platform/web/WebPlatform.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Screen.h"
+
+namespace jw {
+namespace {
+
+// Browser events arrive between frames; the engine's Input takes them at the frame's start
+// (PumpEvents), after it cleared the last frame's.
+using QueuedEvent = std::function<void(WebInputMapper&, Input&)>;
+std::vector<QueuedEvent>& Queue() {
+  static std::vector<QueuedEvent> queue;
+  return queue;
+}
+
+EM_JS(void, jw_web_open_link, (const char* url), {
+  window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
+});
+
+// The page's CSS puts env(safe-area-inset-*) into custom properties on :root.
+EM_JS(double, jw_web_safe_inset, (int side), {
+  var names = ["--safe-top", "--safe-right", "--safe-bottom", "--safe-left"];
+  var v = parseFloat(getComputedStyle(document.documentElement).getPropertyValue(names[side]));
+  return isFinite(v) ? v : 0;
+});
+
+}  // namespace
+
+struct WebPlatform::Callbacks {
+  static EM_BOOL Touch(int type, const EmscriptenTouchEvent* e, void* user) {
+    auto* self = static_cast<WebPlatform*>(user);
+    WebInputMapper::TouchPhase phase = WebInputMapper::TouchPhase::Move;
+    if (type == EMSCRIPTEN_EVENT_TOUCHSTART) phase = WebInputMapper::TouchPhase::Start;
+    else if (type == EMSCRIPTEN_EVENT_TOUCHEND) phase = WebInputMapper::TouchPhase::End;
+    else if (type == EMSCRIPTEN_EVENT_TOUCHCANCEL) phase = WebInputMapper::TouchPhase::Cancel;
+    for (int i = 0; i < e->numTouches; ++i) {
+      const EmscriptenTouchPoint& t = e->touches[i];
+      if (!t.isChanged) continue;
+      const long id = t.identifier;
+      const double x = static_cast<double>(t.targetX), y = static_cast<double>(t.targetY);
+      Queue().push_back([phase, id, x, y](WebInputMapper& m, Input& in) { m.Touch(phase, id, x, y, in); });
+    }
+    if (type == EMSCRIPTEN_EVENT_TOUCHEND) self->Gesture();
+    return EM_TRUE;  // no emulated mouse events, no scrolling or zooming
+  }
+
+  static EM_BOOL Mouse(int type, const EmscriptenMouseEvent* e, void* user) {
+    auto* self = static_cast<WebPlatform*>(user);
+    const int button = e->button;
+    const double x = static_cast<double>(e->targetX), y = static_cast<double>(e->targetY);
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+      Queue().push_back([button, x, y](WebInputMapper& m, Input& in) { m.MouseDown(button, x, y, in); });
+    } else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+      Queue().push_back([x, y](WebInputMapper& m, Input& in) { m.MouseMove(x, y, in); });
+    } else if (type == EMSCRIPTEN_EVENT_MOUSEUP) {
+      Queue().push_back([button, x, y](WebInputMapper& m, Input& in) { m.MouseUp(button, x, y, in); });
+      self->Gesture();
+    }
+    return EM_TRUE;
+  }
+
+  static EM_BOOL Key(int type, const EmscriptenKeyboardEvent* e, void* user) {
+    auto* self = static_cast<WebPlatform*>(user);
+    const std::string code = e->code, key = e->key;
+    const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN, repeat = e->repeat != 0;
+    // Decide now whether the page may act on the key: ours never scroll the page.
+    const bool ours = WebInputMapper::KeyFromCode(code).has_value() || WebInputMapper::KeyFromKey(key).has_value();
+    Queue().push_back([code, key, down, repeat](WebInputMapper& m, Input& in) { m.Key(code, key, down, repeat, in); });
+    if (down) self->Gesture();
+    return ours ? EM_TRUE : EM_FALSE;
+  }
+
+  static EM_BOOL Visibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
+    auto* self = static_cast<WebPlatform*>(user);
+    self->hidden = e->hidden != 0;
+    if (self->hidden) {
+      self->releaseAll = true;
+      if (self->onHidden) self->onHidden();
+    } else {
+      self->firstFrame = true;  // the time away is no step of the game
+    }
+    return EM_FALSE;
+  }
+
+  static EM_BOOL Blur(int, const EmscriptenFocusEvent*, void* user) {
+    static_cast<WebPlatform*>(user)->releaseAll = true;
+    return EM_FALSE;
+  }
+
+  static EM_BOOL PageHide(int, const void*, void* user) {
+    auto* self = static_cast<WebPlatform*>(user);
+    if (self->onHidden) self->onHidden();
+    return EM_FALSE;
+  }
+
+  static void Frame(void* user) {
+    auto* self = static_cast<WebPlatform*>(user);
+    const double now = emscripten_get_now();
+    const int fps = Application::TargetFrameRate();
+    // A faster display than the target: skip animation frames (with a little slack for jitter).
+    if (fps > 0 && !self->firstFrame && now - self->lastPacedMs < 1000.0 / fps - 2.0) return;
+    self->lastPacedMs = now;
+    if (self->frameFn) self->frameFn();
+  }
+};
+
+WebPlatform::WebPlatform(WebSettings s) : settings(std::move(s)) {}
+
+WebPlatform::~WebPlatform() { Close(); }
+
+bool WebPlatform::Open(std::string& error) {
+  EmscriptenWebGLContextAttributes attributes;
+  emscripten_webgl_init_context_attributes(&attributes);
+  attributes.majorVersion = 2;
+  attributes.minorVersion = 0;
+  attributes.alpha = EM_FALSE;
+  attributes.depth = EM_TRUE;
+  attributes.stencil = EM_TRUE;
+  attributes.antialias = EM_FALSE;  // the renderer resolves its own multisampled target
+  attributes.premultipliedAlpha = EM_FALSE;
+  attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE handle = emscripten_webgl_create_context(settings.canvas.c_str(), &attributes);
+  if (handle <= 0) {
+    error = "Jetwash: this browser has no WebGL2 (or it is switched off)";
+    return false;
+  }
+  context = static_cast<int>(handle);
+  emscripten_webgl_make_context_current(handle);
+
+  const char* canvas = settings.canvas.c_str();
+  emscripten_set_touchstart_callback(canvas, this, EM_TRUE, &Callbacks::Touch);
+  emscripten_set_touchmove_callback(canvas, this, EM_TRUE, &Callbacks::Touch);
+  emscripten_set_touchend_callback(canvas, this, EM_TRUE, &Callbacks::Touch);
+  emscripten_set_touchcancel_callback(canvas, this, EM_TRUE, &Callbacks::Touch);
+  emscripten_set_mousedown_callback(canvas, this, EM_TRUE, &Callbacks::Mouse);
+  emscripten_set_mousemove_callback(canvas, this, EM_TRUE, &Callbacks::Mouse);
+  emscripten_set_mouseup_callback(canvas, this, EM_TRUE, &Callbacks::Mouse);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &Callbacks::Key);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &Callbacks::Key);
+  emscripten_set_visibilitychange_callback(this, EM_TRUE, &Callbacks::Visibility);
+  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &Callbacks::Blur);
+  emscripten_set_beforeunload_callback(this, [](int, const void*, void* user) -> const char* {
+    Callbacks::PageHide(0, nullptr, user);
+    return nullptr;  // never ask the player to stay
+  });
+
+  Application::SetUrlOpener([](const std::string& url) {
+    // Application::OpenURL filters schemes already; check again so this opener is safe alone.
+    if (!IsOpenableLink(url)) return false;
+    jw_web_open_link(url.c_str());
+    return true;
+  });
+  UpdateCanvasSize(Engine::Get().Service<Input>());
+  lastFrameMs = emscripten_get_now();
+  firstFrame = true;
+  return true;
+}
+
+void WebPlatform::Close() {
+  if (context == 0) return;
+  Application::SetUrlOpener(nullptr);
+  emscripten_cancel_main_loop();
+  emscripten_html5_remove_all_event_listeners();
+  emscripten_webgl_destroy_context(context);
+  context = 0;
+}
+
+void WebPlatform::UpdateCanvasSize(Input& input) {
+  double w = 0.0, h = 0.0;
+  emscripten_get_element_css_size(settings.canvas.c_str(), &w, &h);
+  const double ratio = std::max(0.5, emscripten_get_device_pixel_ratio());
+  if (w != cssWidth || h != cssHeight || ratio != pixelRatio || mapper.DrawableWidth() <= 1) {
+    cssWidth = w;
+    cssHeight = h;
+    pixelRatio = ratio;
+    const int dw = std::max(1, static_cast<int>(std::lround(w * ratio)));
+    const int dh = std::max(1, static_cast<int>(std::lround(h * ratio)));
+    emscripten_set_canvas_element_size(settings.canvas.c_str(), dw, dh);
+    mapper.SetCanvasSize(w, h, dw, dh);
+  }
+  input.SetScreenSize(mapper.DrawableWidth(), mapper.DrawableHeight());
+  UpdateSafeArea();
+}
+
+void WebPlatform::UpdateSafeArea() {
+  float insets[4];
+  for (int side = 0; side < 4; ++side) insets[side] = static_cast<float>(jw_web_safe_inset(side));
+  if (std::equal(std::begin(insets), std::end(insets), std::begin(safeInsets))) return;
+  std::copy(std::begin(insets), std::end(insets), std::begin(safeInsets));
+  if (insets[0] <= 0.0f && insets[1] <= 0.0f && insets[2] <= 0.0f && insets[3] <= 0.0f) {
+    Screen::ClearSafeArea();
+    return;
+  }
+  const float r = static_cast<float>(pixelRatio);
+  const float w = static_cast<float>(mapper.DrawableWidth()), h = static_cast<float>(mapper.DrawableHeight());
+  // Ours has its origin at the bottom-left.
+  Screen::SetSafeArea({insets[3] * r, insets[2] * r, std::max(1.0f, w - (insets[1] + insets[3]) * r),
+                       std::max(1.0f, h - (insets[0] + insets[2]) * r)});
+}
+
+void WebPlatform::Gesture() {
+  if (settings.fullscreenOnFirstTouch && !gestureSeen) {
+    // Only for touch screens: a desktop page keeps its window.
+    if (EM_ASM_INT({ return window.matchMedia("(pointer: coarse)").matches ? 1 : 0; }) != 0) RequestFullscreen();
+  }
+  if (gestureSeen) return;
+  gestureSeen = true;
+  if (firstGesture) firstGesture();
+}
+
+void WebPlatform::RequestFullscreen() {
+  EmscriptenFullscreenStrategy strategy{};
+  strategy.scaleMode = EMSCRIPTEN_FULLSCREEN_SCALE_STRETCH;
+  strategy.canvasResolutionScaleMode = EMSCRIPTEN_FULLSCREEN_CANVAS_SCALE_NONE;
+  strategy.filteringMode = EMSCRIPTEN_FULLSCREEN_FILTERING_DEFAULT;
+  // Our canvas sizing follows the CSS box each frame, so the browser's own stretch is all we need.
+  emscripten_request_fullscreen_strategy(settings.canvas.c_str(), EM_TRUE, &strategy);
+}
+
+void WebPlatform::PumpEvents() {
+  Input& input = Engine::Get().Service<Input>();
+  input.BeginFrame();
+  UpdateCanvasSize(input);
+  if (releaseAll) {
+    releaseAll = false;
+    Queue().clear();
+    mapper.ReleaseAll(input);
+  }
+  std::vector<QueuedEvent> events;
+  events.swap(Queue());
+  for (const QueuedEvent& e : events) e(mapper, input);
+
+  bool buttons[WebInputMapper::kPadButtons] = {};
+  double axes[4] = {};
+  bool connected = false;
+  if (emscripten_sample_gamepad_data() == EMSCRIPTEN_RESULT_SUCCESS) {
+    const int count = emscripten_get_num_gamepads();
+    for (int i = 0; i < count && !connected; ++i) {
+      EmscriptenGamepadEvent pad;
+      if (emscripten_get_gamepad_status(i, &pad) != EMSCRIPTEN_RESULT_SUCCESS || !pad.connected) continue;
+      connected = true;
+      for (int b = 0; b < WebInputMapper::kPadButtons && b < pad.numButtons; ++b) buttons[b] = pad.digitalButton[b] != 0;
+      for (int a = 0; a < 4 && a < pad.numAxes; ++a) axes[a] = pad.axis[a];
+    }
+  }
+  mapper.Gamepad(connected, buttons, axes, input);
+}
+
+double WebPlatform::NextFrameDelta() {
+  const int fps = Application::TargetFrameRate();
+  const double nominal = 1.0 / (fps > 0 ? fps : 60);
+  const double now = emscripten_get_now();
+  const double measured = (now - lastFrameMs) / 1000.0;
+  lastFrameMs = now;
+  if (firstFrame) {
+    firstFrame = false;
+    return nominal;
+  }
+  // A stall (tab in the background, a slow phone) must not become one giant step.
+  return std::clamp(measured, 0.0, 0.25);
+}
+
+void WebPlatform::RunFrames(std::function<void()> frame) {
+  frameFn = std::move(frame);
+  emscripten_set_main_loop_arg(&Callbacks::Frame, this, 0, EM_FALSE);
+}
+
+}  // namespace jw

@@ -1,0 +1,78 @@
+// Browser backend on emscripten's html5.h: a WebGL2 context on the page's #canvas sized to its
+// CSS box times the device pixel ratio (followed on resize, zoom and orientation change), the
+// safe area from the page's env(safe-area-inset-*), input through WebInputMapper (mouse pointer
+// 0, touches 1+, keys, the Gamepad API), pausing while the page is hidden, frame pacing by
+// requestAnimationFrame, full screen on request, and links opened in a new tab
+// (http/https/mailto only). One instance per page; Open() before the first frame.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/platform/Platform.h"
+#include "engine/platform/web/WebInputMapper.h"
+
+namespace jw {
+
+class Input;
+
+struct WebSettings {
+  std::string canvas = "#canvas";
+  bool fullscreenOnFirstTouch = true;  // a phone gets the whole screen at the first tap
+};
+
+class WebPlatform : public Platform {
+ public:
+  explicit WebPlatform(WebSettings settings = {});
+  ~WebPlatform() override;
+  WebPlatform(const WebPlatform&) = delete;
+  WebPlatform& operator=(const WebPlatform&) = delete;
+
+  const char* Name() const override { return "web"; }
+  bool Open(std::string& error) override;
+  void Close() override;
+  void PumpEvents() override;
+  bool QuitRequested() const override { return false; }  // the tab closes, the game never quits
+  double NextFrameDelta() override;
+
+  int DrawableWidth() const { return mapper.DrawableWidth(); }
+  int DrawableHeight() const { return mapper.DrawableHeight(); }
+  float DevicePixelRatio() const { return static_cast<float>(pixelRatio); }
+  bool Hidden() const { return hidden; }
+
+  // Asks for full screen; the browser grants it inside the next gesture's handler.
+  void RequestFullscreen();
+  // Runs once inside the first touch, click or key handler (browsers start sound only there).
+  void SetFirstGestureHandler(std::function<void()> handler) { firstGesture = std::move(handler); }
+  // Called when the page is hidden (tab switched, phone locked, page closing): save here.
+  void SetHiddenHandler(std::function<void()> handler) { onHidden = std::move(handler); }
+
+  // Hands `frame` to requestAnimationFrame for every frame from now on (returns at once; the
+  // page keeps calling it). Frames above Application::TargetFrameRate() are skipped.
+  void RunFrames(std::function<void()> frame);
+
+  // Event plumbing for the html5.h callbacks (not for game code).
+  struct Callbacks;
+
+ private:
+  void UpdateCanvasSize(Input& input);
+  void UpdateSafeArea();
+  void Gesture();
+
+  WebSettings settings;
+  WebInputMapper mapper;
+  int context = 0;  // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE
+  double cssWidth = 0.0, cssHeight = 0.0, pixelRatio = 1.0;
+  double lastFrameMs = 0.0;
+  double lastPacedMs = 0.0;
+  bool firstFrame = true;
+  bool hidden = false;
+  bool gestureSeen = false;
+  bool releaseAll = false;
+  float safeInsets[4] = {-1.0f, -1.0f, -1.0f, -1.0f};  // top right bottom left, CSS pixels
+  std::function<void()> firstGesture;
+  std::function<void()> onHidden;
+  std::function<void()> frameFn;
+};
+
+}  // namespace jw

@@ -1,0 +1,129 @@
+#include "game/levels/ReachCache.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "game/levels/ContentDatabase.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path ShippedFolder() {
+  const char* source = std::getenv("JETWASH_SOURCE_DIR");
+  const auto folder = ContentDatabase::FindContentFolder(source != nullptr ? fs::path(source) / "content" : fs::path());
+  return folder.value_or(fs::path());
+}
+
+fs::path FreshFolder() {
+  char pattern[] = "/tmp/jetwash-reach-XXXXXX";
+  const char* made = mkdtemp(pattern);
+  return made != nullptr ? fs::path(made) : fs::temp_directory_path();
+}
+
+// Every cleanable mask of every recipe, in a fixed order.
+std::vector<std::vector<jw::Color32>> Masks(const ContentDatabase& db) {
+  std::vector<std::vector<jw::Color32>> out;
+  for (const LevelData& level : db.Levels().levelList) {
+    for (const PartRecipe& part : level.levelItemRecipe->parts) {
+      if (part.dirtMask) out.emplace_back(part.dirtMask->Pixels32().begin(), part.dirtMask->Pixels32().end());
+    }
+  }
+  return out;
+}
+
+std::vector<fs::path> CacheFiles(const fs::path& folder) {
+  std::vector<fs::path> files;
+  for (const auto& e : fs::directory_iterator(folder)) files.push_back(e.path());
+  return files;
+}
+
+// A load answered from the cache gives the very masks a load without one gives, so every dirt
+// pixel stays reachable; a damaged or foreign file is a miss and is written again.
+TEST(ReachCacheTest, CachedLoadsGiveTheSameMasksAndDamagedFilesAreRecomputed) {
+  const fs::path content = ShippedFolder();
+  ASSERT_FALSE(content.empty());
+  ContentDatabase uncached;
+  ASSERT_TRUE(uncached.Load(content)) << uncached.ErrorText();
+  const auto expected = Masks(uncached);
+  ASSERT_FALSE(expected.empty());
+
+  const fs::path cache = FreshFolder() / "cache";
+  {
+    ContentDatabase first;
+    first.SetCacheFolder(cache);
+    ASSERT_TRUE(first.Load(content));
+    EXPECT_EQ(Masks(first), expected);
+  }
+  const std::vector<fs::path> files = CacheFiles(cache);
+  ASSERT_EQ(files.size(), 1u);  // one recipe with cleanable parts (the car); no temporary left
+
+  struct Damage {
+    const char* name;
+    void (*apply)(const fs::path&);
+  };
+  const Damage damages[] = {
+      {"intact", [](const fs::path&) {}},
+      {"one bit flipped", [](const fs::path& f) {
+         std::fstream s(f, std::ios::in | std::ios::out | std::ios::binary);
+         s.seekg(40);
+         char c = 0;
+         s.get(c);
+         s.seekp(40);
+         s.put(static_cast<char>(c ^ 0x10));
+       }},
+      {"cut short", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) / 2); }},
+      {"empty", [](const fs::path& f) { fs::resize_file(f, 0); }},
+  };
+  const auto intactSize = fs::file_size(files[0]);
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.name);
+    d.apply(files[0]);
+    ContentDatabase again;
+    again.SetCacheFolder(cache);
+    ASSERT_TRUE(again.Load(content)) << again.ErrorText();
+    EXPECT_EQ(Masks(again), expected);
+    EXPECT_EQ(fs::file_size(files[0]), intactSize);  // a damaged file was written again
+  }
+
+  // The answer really comes from the file: one that says nothing is reachable clears all dirt.
+  const uint64_t key = std::stoull(files[0].stem().string().substr(6), nullptr, 16);
+  std::vector<std::pair<int, int>> sizes;
+  std::vector<std::vector<uint8_t>> none;
+  for (const PartRecipe& part : uncached.Levels().levelList.at(0).levelItemRecipe->parts) {
+    if (!part.dirtMask) continue;
+    sizes.emplace_back(part.dirtMask->Width(), part.dirtMask->Height());
+    none.emplace_back(part.dirtMask->PixelCount(), 0);
+  }
+  ReachCache(cache).Write(key, sizes, none);
+  ContentDatabase blind;
+  blind.SetCacheFolder(cache);
+  ASSERT_TRUE(blind.Load(content));
+  for (const auto& mask : Masks(blind)) {
+    for (const jw::Color32& c : mask) ASSERT_EQ(c.r, 0);
+  }
+  fs::remove_all(cache.parent_path());
+}
+
+TEST(ReachCacheTest, ReadMissesOnOtherSizesOrKeysAndWithoutAFolder) {
+  const fs::path folder = FreshFolder();
+  const ReachCache cache(folder);
+  const std::vector<std::pair<int, int>> sizes{{3, 2}, {9, 1}};
+  const std::vector<std::vector<uint8_t>> reach{{1, 0, 1, 1, 0, 0}, {0, 1, 1, 1, 1, 1, 1, 1, 0}};
+  cache.Write(7, sizes, reach);
+  const auto back = cache.Read(7, sizes);
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(*back, reach);
+  EXPECT_FALSE(cache.Read(8, sizes).has_value());
+  EXPECT_FALSE(cache.Read(7, {{2, 3}, {9, 1}}).has_value());
+  EXPECT_FALSE(cache.Read(7, {{3, 2}}).has_value());
+  EXPECT_FALSE(ReachCache(fs::path()).Read(7, sizes).has_value());
+  ReachCache(fs::path()).Write(7, sizes, reach);  // no folder: nothing happens
+  fs::remove_all(folder);
+}
+
+}  // namespace

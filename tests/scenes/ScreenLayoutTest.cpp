@@ -1,0 +1,106 @@
+// Every screen of the main scene laid out at every screen shape (16:9, 19.5:9, 4:3, 21:9, both
+// ways up, with and without a notch): no reachable controls overlap, nothing leaves the safe
+// area, every text fits its box. Headless, from the rectangles.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "engine/ui/Screen.h"
+#include "game/ui/KTMsgBox.h"
+#include "game/ui/MenuInGame.h"
+#include "scenes/Sandbox.h"
+#include "tests/scenes/MainGameDriver.h"
+#include "tests/support/LayoutCheck.h"
+
+using maintest::MainGameDriver;
+
+namespace {
+
+class ScreenLayoutTest : public jw::test::EngineFixture {
+ protected:
+  void SetUp() override {
+    jw::PreferenceStore::Current().Open(folder.Path());
+    jw::PreferenceStore::Current().DeleteAll();
+    SaveData::ResetForTests();
+    TempData::ResetForTests();
+    services = std::make_unique<ScriptedServices>();
+    levels = maintest::QuickLevels();
+    ASSERT_TRUE(levels);
+    for (auto set : {SaveData::SetHasCompletedTurnOnWater, SaveData::SetHasCompletedMovement,
+                     SaveData::SetHasCompletedLookAround, SaveData::SetHasCompletedEye, SaveData::SetHasCompletedTutorial}) {
+      set(true);
+    }
+    SaveData::SetFirstOpen(false);
+    SaveData::SetCoins(123456789);  // a long counter
+  }
+  void TearDown() override {
+    jw::Screen::ClearSafeArea();
+    services.reset();
+    jw::PreferenceStore::Current().Close();
+  }
+
+  void Expect(const jw::test::ScreenShape& shape, const char* screen) {
+    for (const std::string& p : jw::test::CheckLayout(shape.safeArea)) ADD_FAILURE() << shape.name << ", " << screen << ": " << p;
+  }
+
+  std::unique_ptr<ScriptedServices> services;
+  std::shared_ptr<const LevelContainer> levels;
+  jw::test::TempFolder folder;
+};
+
+TEST_F(ScreenLayoutTest, EveryMenuFitsEveryScreenShape) {
+  for (const jw::test::ScreenShape& shape : jw::test::EveryScreenShape()) {
+    jw::Screen::SetSafeArea(shape.safeArea);
+    MainGameDriver driver(engine);
+    driver.Load(levels, shape.width, shape.height);
+    driver.Step(5);
+    MenuManager* menus = MainGameDriver::Menus();
+    ASSERT_NE(menus, nullptr);
+    Expect(shape, "main menu");
+    struct Screen {
+      const char* name;
+      std::function<MenuBase*()> menu;
+    } screens[] = {
+        {"settings", [&] { return menus->settingsMenu.Get(); }},
+        {"tool menu", [&] { return menus->toolSelectionMenu.Get(); }},
+        {"level list", [&] { return menus->levelSelectionMenu.Get(); }},
+        {"level end", [&] { return menus->levelEndMenu.Get(); }},
+    };
+    for (const Screen& s : screens) {
+      menus->ClearToMainMenu(true);
+      menus->PushMenu(s.menu());
+      driver.StepSeconds(1.0f);
+      Expect(shape, s.name);
+    }
+    // The HUD of a level in play, then its pause panel, then a question over it.
+    menus->ClearToMainMenu(true);
+    menus->PushMenu(menus->levelSelectionMenu.Get());
+    driver.Step(2);
+    ASSERT_TRUE(driver.Click("PlayButton")) << shape.name;
+    driver.StepSeconds(1.0f);
+    Expect(shape, "HUD");
+    auto* hud = static_cast<MenuInGame*>(menus->inGameMenu.Get());
+    hud->pauseMenu->SetActive(true);
+    driver.Step(2);
+    Expect(shape, "pause panel");
+    KTMsgBox::Show("Quit Game?", "Are you sure you want to quit the game?", KTMsgBoxType::YesNo);
+    driver.StepSeconds(1.0f);
+    Expect(shape, "message box");
+  }
+}
+
+TEST_F(ScreenLayoutTest, TheSandboxHudFitsEveryScreenShape) {
+  RuntimeUtility::Install(engine);
+  RegisterSandboxScene(engine.Scenes(), SandboxOptions{});
+  for (const jw::test::ScreenShape& shape : jw::test::EveryScreenShape()) {
+    jw::Screen::SetSafeArea(shape.safeArea);
+    engine.Service<jw::Input>().SetScreenSize(shape.width, shape.height);
+    engine.Scenes().LoadSceneNow(kSandboxSceneIndex);
+    for (int i = 0; i < 10; ++i) engine.RunFrame(maintest::kFrame);
+    ASSERT_TRUE(GetSandboxStatus().built) << shape.name;
+    Expect(shape, "sandbox HUD");
+  }
+}
+
+}  // namespace

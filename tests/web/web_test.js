@@ -1,0 +1,324 @@
+// The browser test of the web build: Debian's chromium, headless, driven by puppeteer-core.
+// For a phone (390x844, touch, device scale 3) and a desktop viewport: load, wait for the first
+// frame, tap the water button and drag the look pad with touch events, check the sprayed spot
+// got brighter and the percentage rose, reload and check the saved data is still there, and
+// that nothing reached the console as an error. Screenshots of each step go to the artefact
+// folder; figures (load times, frame times) are printed and written to figures.json there.
+//
+// Then the real game on the phone: from the main menu by touch into level 0, spraying there.
+//
+//   node web_test.js <folder with jetwash.html> <artefact folder>
+"use strict";
+const fs = require("fs");
+const path = require("path");
+const puppeteer = require("puppeteer-core");
+const { serve } = require("./serve.js");
+
+const CHROMIUM = process.env.JETWASH_CHROMIUM || "/usr/bin/chromium";
+const VIEWPORTS = [
+  { name: "phone", width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+  { name: "desktop", width: 1280, height: 720, deviceScaleFactor: 1, isMobile: false, hasTouch: true },
+];
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+let failures = 0;
+function check(ok, what) {
+  console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
+  if (!ok) failures++;
+}
+
+function launchArgs() {
+  const args = [
+    "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
+    // This machine's network is closed: nothing may try to reach out.
+    "--disable-background-networking", "--disable-component-update", "--disable-sync",
+    "--no-first-run", "--disable-quic", "--autoplay-policy=user-gesture-required",
+  ];
+  // Chromium refuses to run as root with its sandbox on.
+  if (typeof process.getuid === "function" && process.getuid() === 0) args.push("--no-sandbox");
+  return args;
+}
+
+async function status(page) {
+  return JSON.parse(await page.evaluate(() => UTF8ToString(Module._jetwash_status())));
+}
+
+// Centre of a game object in CSS pixels (the game answers in drawable pixels from the bottom).
+async function objectCentre(page, name) {
+  return page.evaluate((n) => {
+    const r = JSON.parse(Module.ccall("jetwash_object_rect", "string", ["string"], [n]));
+    if (r.width === undefined) return null;
+    const canvas = document.getElementById("canvas");
+    const scale = canvas.width / canvas.clientWidth;
+    return { x: (r.x + r.width / 2) / scale, y: (canvas.height - (r.y + r.height / 2)) / scale };
+  }, name);
+}
+
+// Mean brightness (0..255) of a rectangle of a PNG screenshot, decoded by the page itself.
+async function brightness(page, png, rect) {
+  return page.evaluate(async (b64, r) => {
+    const img = new Image();
+    img.src = "data:image/png;base64," + b64;
+    await img.decode();
+    const c = new OffscreenCanvas(img.width, img.height);
+    const g = c.getContext("2d");
+    g.drawImage(img, 0, 0);
+    const d = g.getImageData(r.x, r.y, r.width, r.height).data;
+    let sum = 0;
+    for (let i = 0; i < d.length; i += 4) sum += 0.2126 * d[i] + 0.7152 * d[i + 1] + 0.0722 * d[i + 2];
+    return sum / (d.length / 4);
+  }, png.toString("base64"), rect);
+}
+
+async function shot(page, dir, name) {
+  const file = path.join(dir, `${name}.png`);
+  const png = await page.screenshot({ path: file });
+  return png;
+}
+
+async function drag(page, from, dx, dy, steps) {
+  await page.touchscreen.touchStart(from.x, from.y);
+  for (let i = 1; i <= steps; i++) {
+    await page.touchscreen.touchMove(from.x + (dx * i) / steps, from.y + (dy * i) / steps);
+    await sleep(16);
+  }
+  await page.touchscreen.touchEnd();
+}
+
+// Animation-frame intervals the page sees over `ms` (what a player feels), in milliseconds.
+async function frameIntervals(page, ms) {
+  return page.evaluate((duration) => new Promise((resolve) => {
+    const times = [];
+    const step = (t) => {
+      times.push(t);
+      if (t - times[0] < duration) requestAnimationFrame(step);
+      else resolve(times.slice(1).map((v, i) => v - times[i]).sort((a, b) => a - b));
+    };
+    requestAnimationFrame(step);
+  }), ms);
+}
+
+// Waits until the game's own clock advanced by `seconds` and at least `frames` frames ran (the
+// machine may be slow or busy: game time, not wall time, is what sprays and fades).
+async function gameTime(page, seconds, frames = 3) {
+  const start = await status(page);
+  await page.waitForFunction((t, f) => {
+    const s = JSON.parse(UTF8ToString(Module._jetwash_status()));
+    return s.time >= t && s.frames >= f;
+  }, { timeout: 120000, polling: 50 }, start.time + seconds, start.frames + frames);
+}
+
+async function until(page, predicate, arg) {
+  await page.waitForFunction(predicate, { timeout: 120000, polling: 50 }, arg);
+}
+
+const median = (v) => (v.length ? v[Math.floor(v.length / 2)] : 0);
+
+async function runViewport(browser, base, viewport, artefacts) {
+  const dir = path.join(artefacts, viewport.name);
+  fs.mkdirSync(dir, { recursive: true });
+  const context = await browser.createBrowserContext();  // its own, empty browser storage
+  const page = await context.newPage();
+  const errors = [];
+  page.on("console", (m) => {
+    const text = m.text();
+    // WebGL reports misuse as warnings; for us any GL error is a fault.
+    if (m.type() === "error" || /GL_INVALID|WebGL: INVALID/.test(text)) errors.push(text);
+  });
+  page.on("pageerror", (e) => errors.push(e.message));
+  page.on("requestfailed", (r) => errors.push(`request failed: ${r.url()}`));
+  await page.setViewport(viewport);
+  const figures = { viewport: viewport.name };
+  const url = `${base}/jetwash.html?fullscreen=0&scene=sandbox&pitch=6`;
+
+  const started = Date.now();
+  await page.goto(url);
+  await page.waitForFunction(() => window.Module && Module.jetwashTimes && Module.jetwashTimes.interactive, { timeout: 60000 });
+  figures.wallToInteractiveMs = Date.now() - started;
+  Object.assign(figures, await page.evaluate(() => ({
+    firstFrameMs: Module.jetwashTimes.firstFrame,
+    interactiveMs: Module.jetwashTimes.interactive,
+  })));
+  check(figures.firstFrameMs > 0, `${viewport.name}: first frame at ${figures.firstFrameMs.toFixed(0)} ms, interactive at ${figures.interactiveMs.toFixed(0)} ms`);
+  await gameTime(page, 0.3);
+  let s = await status(page);
+  check(s.width === Math.round(viewport.width * viewport.deviceScaleFactor) && s.height === Math.round(viewport.height * viewport.deviceScaleFactor),
+        `${viewport.name}: drawing buffer ${s.width}x${s.height} is the viewport times the pixel ratio`);
+  check(s.sandbox.built && !s.sandbox.waterOn, `${viewport.name}: sandbox built, water off`);
+  const progressBefore = s.sandbox.progress;
+
+  // The spot under the crosshair, a little below it (clear of the crosshair's own lines).
+  const w = s.width, h = s.height;
+  const side = Math.round(Math.min(w, h) * 0.045);
+  const spot = { x: Math.round(w / 2 - side / 2), y: Math.round(h / 2 - side / 2), width: side, height: side };
+  const before = await brightness(page, await shot(page, dir, "01-loaded"), spot);
+
+  const water = await objectCentre(page, "WaterButton");
+  check(water !== null, `${viewport.name}: the water button is on screen`);
+  await page.touchscreen.tap(water.x, water.y);
+  await gameTime(page, 0.1, 2);
+  s = await status(page);
+  check(s.sandbox.waterOn, `${viewport.name}: tapping the water button turns the water on`);
+  check(s.audio, `${viewport.name}: sound started with the first tap`);
+
+  await page.evaluate(() => Module._jetwash_reset_frame_stats());
+  const intervals = await frameIntervals(page, 2000);  // spraying the spot under the crosshair
+  await gameTime(page, 1.5);
+  s = await status(page);
+  figures.sprayFrameIntervalMedianMs = median(intervals);
+  figures.sprayFrameIntervalP90Ms = intervals.length ? intervals[Math.floor(intervals.length * 0.9)] : 0;
+  figures.sprayFrames = intervals.length;
+  figures.sprayCpuFrameMedianMs = s.frameMs.median;
+  figures.sprayLogicMedianMs = s.frameMs.logicMedian;
+  figures.sprayRenderCallMedianMs = s.frameMs.renderMedian;
+  await shot(page, dir, "02-spraying");
+  const progressSprayed = s.sandbox.progress;
+  check(progressSprayed > progressBefore, `${viewport.name}: cleaned share rose ${(progressBefore * 100).toFixed(2)}% -> ${(progressSprayed * 100).toFixed(2)}% (HUD shows "${s.sandbox.progressText}")`);
+
+  await page.touchscreen.tap(water.x, water.y);
+  await gameTime(page, 1.2, 6);  // the jet and its splash are gone
+  s = await status(page);
+  check(!s.sandbox.waterOn, `${viewport.name}: a second tap turns the water off`);
+  const after = await brightness(page, await shot(page, dir, "03-sprayed"), spot);
+  check(after > before * 1.05, `${viewport.name}: the sprayed spot got brighter (${before.toFixed(1)} -> ${after.toFixed(1)})`);
+
+  // Water on and a drag on the look pad: the view turns. (How far depends on the frame time:
+  // the look turns by drag distance times frame time, so on this slow software renderer a short
+  // drag swings the view off the car; no cleaning is checked after it.)
+  const yawBefore = s.sandbox.yaw;
+  await page.touchscreen.tap(water.x, water.y);
+  await gameTime(page, 0.1, 2);
+  check((await status(page)).sandbox.waterOn, `${viewport.name}: the water is on again`);
+  const pad = { x: viewport.width * 0.5, y: viewport.height * 0.3 };
+  await drag(page, pad, Math.max(4, viewport.width * 0.015), 0, 4);
+  await gameTime(page, 0.8);
+  s = await status(page);
+  check(Math.abs(s.sandbox.yaw - yawBefore) > 1, `${viewport.name}: dragging the look pad turned the view (${yawBefore.toFixed(1)} -> ${s.sandbox.yaw.toFixed(1)} degrees)`);
+  await shot(page, dir, "04-looked-right");
+  await page.touchscreen.tap(water.x, water.y);
+  await gameTime(page, 0.1, 2);
+
+  // Saved data survives a reload: flush, wait for the browser storage, reload, compare.
+  await page.evaluate(() => Module._jetwash_flush());
+  await page.waitForFunction(() => UTF8ToString(Module._jetwash_status()).includes('"unsaved":false'), { timeout: 10000 });
+  const saved = await page.evaluate(() => new Promise((resolve) => {
+    const wait = () => (Module.jetwashStorage && !Module.jetwashStorage.running && Module.jetwashStorage.done > 0)
+      ? resolve(FS.readFile("/save/prefs.json", { encoding: "utf8" })) : setTimeout(wait, 20);
+    wait();
+  }));
+  await page.reload();
+  await page.waitForFunction(() => window.Module && Module.jetwashTimes && Module.jetwashTimes.interactive, { timeout: 60000 });
+  const reloaded = await page.evaluate(() => FS.readFile("/save/prefs.json", { encoding: "utf8" }));
+  check(saved.length > 2 && reloaded === saved, `${viewport.name}: the saved data (${saved.length} bytes) is there after a reload`);
+  await shot(page, dir, "05-reloaded");
+
+  check(errors.length === 0, `${viewport.name}: no console error${errors.length ? ": " + errors.slice(0, 5).join(" | ") : ""}`);
+  await context.close();
+  return figures;
+}
+
+// The real game on the phone: main menu -> tool menu -> level 0 by touch, the water on by touch
+// cleans; the progress (first run done, the tutorial's first step) is still there after a reload.
+async function runGame(browser, base, artefacts) {
+  const viewport = VIEWPORTS[0];
+  const dir = path.join(artefacts, "game");
+  fs.mkdirSync(dir, { recursive: true });
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const errors = [];
+  page.on("console", (m) => {
+    if (m.type() === "error" || /GL_INVALID|WebGL: INVALID/.test(m.text())) errors.push(m.text());
+  });
+  page.on("pageerror", (e) => errors.push(e.message));
+  await page.setViewport(viewport);
+  // Low quality (half-resolution 3D view): the road through the menus is under test here, and
+  // a software renderer at a phone's pixel count is slow.
+  await page.goto(`${base}/jetwash.html?fullscreen=0&quality=0`);
+  await page.waitForFunction(() => window.Module && Module.jetwashTimes && Module.jetwashTimes.interactive, { timeout: 60000 });
+  const times = await page.evaluate(() => Module.jetwashTimes);
+  await gameTime(page, 1.5);  // the level rows fill and the consent question comes after a second
+  await shot(page, dir, "10-start");
+  const consent = await objectCentre(page, "ConsentDecline");
+  if (consent) {
+    await page.touchscreen.tap(consent.x, consent.y);
+    await gameTime(page, 0.5);
+  }
+  let s = await status(page);
+  check(s.menu === "MenuMain", `game: the main menu shows first (${s.menu}); first frame ${times.firstFrame.toFixed(0)} ms, interactive ${times.interactive.toFixed(0)} ms`);
+  await shot(page, dir, "11-main-menu");
+  const tapButton = async (name, menu) => {
+    const at = await objectCentre(page, name);
+    check(at !== null, `game: ${name} is on screen`);
+    if (!at) return false;
+    await page.touchscreen.tap(at.x, at.y);
+    try {
+      await until(page, (m) => JSON.parse(UTF8ToString(Module._jetwash_status())).menu === m, menu);
+    } catch (e) {
+      return false;
+    }
+    await gameTime(page, 0.6);
+    return true;
+  };
+  check(await tapButton("PlayButton", "MenuToolSelection"), "game: PLAY opens the tool menu");
+  await shot(page, dir, "12-tools");
+  check(await tapButton("PlayButton", "MenuInGame"), "game: PLAY on the tool menu starts level 0");
+  await gameTime(page, 1.0);
+  await shot(page, dir, "13-level-0");
+  const water = await objectCentre(page, "WaterButton");
+  check(water !== null, "game: the water button is on screen in level 0");
+  const before = (await status(page)).levelProgress;
+  if (water) await page.touchscreen.tap(water.x, water.y);
+  await gameTime(page, 1.0);
+  s = await status(page);
+  check(s.levelProgress > before, `game: tapping water cleans (${(before * 100).toFixed(1)}% -> ${(s.levelProgress * 100).toFixed(1)}%)`);
+  await shot(page, dir, "14-spraying");
+  await page.evaluate(() => Module._jetwash_flush());
+  const saved = await page.evaluate(() => new Promise((resolve) => {
+    const wait = () => (Module.jetwashStorage && !Module.jetwashStorage.running && Module.jetwashStorage.done > 0)
+      ? resolve(FS.readFile("/save/prefs.json", { encoding: "utf8" })) : setTimeout(wait, 20);
+    wait();
+  }));
+  await page.reload();
+  await page.waitForFunction(() => window.Module && Module.jetwashTimes && Module.jetwashTimes.interactive, { timeout: 60000 });
+  await gameTime(page, 1.5);
+  const reloaded = await page.evaluate(() => FS.readFile("/save/prefs.json", { encoding: "utf8" }));
+  const values = JSON.parse(saved).values || {};
+  check(values.HasCompletedTurnOnWater && values.HasCompletedTurnOnWater.int === 1, "game: the tutorial's water step is saved");
+  check(reloaded === saved, `game: the progress (${saved.length} bytes of saved data) is there after a reload`);
+  await shot(page, dir, "17-reloaded");
+  check(errors.length === 0, `game: no console error${errors.length ? ": " + errors.slice(0, 5).join(" | ") : ""}`);
+  await context.close();
+  return { viewport: "game (phone)", firstFrameMs: times.firstFrame, interactiveMs: times.interactive, saved: JSON.parse(saved) };
+}
+
+async function main() {
+  const [buildDir, artefacts] = process.argv.slice(2);
+  if (!buildDir || !artefacts) {
+    console.error("usage: node web_test.js <folder with jetwash.html> <artefact folder>");
+    process.exit(2);
+  }
+  if (!fs.existsSync(path.join(buildDir, "jetwash.html"))) {
+    console.error(`web test: ${buildDir}/jetwash.html is missing (build the web preset first)`);
+    process.exit(2);
+  }
+  fs.mkdirSync(artefacts, { recursive: true });
+  const server = await serve(buildDir);
+  const base = `http://127.0.0.1:${server.address().port}`;
+  const browser = await puppeteer.launch({ executablePath: CHROMIUM, headless: true, args: launchArgs() });
+  const all = [];
+  try {
+    all.push(await runGame(browser, base, artefacts));
+    for (const viewport of VIEWPORTS) all.push(await runViewport(browser, base, viewport, artefacts));
+  } catch (e) {
+    check(false, `test stopped: ${e.stack || e}`);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  fs.writeFileSync(path.join(artefacts, "figures.json"), JSON.stringify(all, null, 2) + "\n");
+  console.log(JSON.stringify(all, null, 2));
+  console.log(failures === 0 ? "web test: all checks passed" : `web test: ${failures} check(s) failed`);
+  process.exit(failures === 0 ? 0 : 1);
+}
+
+main();
