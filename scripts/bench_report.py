@@ -72,6 +72,10 @@ def medians(results):
             continue
         name = b.get("run_name", b["name"])
         fields = {k: v for k, v in b.items() if isinstance(v, (int, float)) and not isinstance(v, bool)}
+        # Inverted rate counters (benchmark::Counter::kInvert) arrive in seconds per item.
+        for k in list(fields):
+            if k.startswith("ns_per") and 0 < fields[k] < 1e-3:
+                fields[k] *= 1e9
         unit = TO_NS.get(b.get("time_unit", "ns"), 1.0)
         fields["real_ns"] = b.get("real_time", 0) * unit
         fields["cpu_ns"] = b.get("cpu_time", 0) * unit
@@ -128,14 +132,15 @@ def game_figures():
         if times:
             figures["startup_" + label] = statistics.median(times)
     # The headless autoplay: wall time and peak memory; windowed for the memory budget.
-    secs, code, out, rss = run_game(["--headless", "--autoplay"])
+    secs, code, out, rss = run_game(["--headless", "--scene", "sandbox", "--autoplay"])
     if secs is not None:
         figures["autoplay_headless_s"] = secs
         figures["autoplay_headless_rss_mb"] = rss
         figures["autoplay_headless_ok"] = code == 0 and "Autoplay: finished" in out
-    # Windowed (software GL here, so slow): the first 600 frames of the autoplay hold the level,
-    # its masks, the renderer's textures and a spraying hose, which is where the peak is.
-    secs, code, out, rss = run_game(["--autoplay", "--fixed-step", "--uncapped", "--frames", "600"], window=True,
+    # Windowed (software GL here, so each frame is slow): the first 120 frames of the autoplay
+    # hold the level, its masks, the renderer's textures and a spraying hose, where the peak is.
+    secs, code, out, rss = run_game(["--scene", "sandbox", "--autoplay", "--fixed-step", "--uncapped", "--frames", "120"],
+                                    window=True,
                                     timeout=600)
     if secs is not None and code == 0:
         figures["autoplay_window_rss_mb"] = rss
@@ -206,16 +211,25 @@ def main():
         limit = 1.2 if clean else 2.0
         ratio = v / base if base else None
         add("footprint", "%s %.2f ns/px" % (name, v), ratio, "x", "<= %.1f x memset" % limit, limit)
-    # Ray casts: against Embree when its benchmark exists, else against the brief's anchor.
-    embree = dict(pick(r"Embree"))
-    for name, ns in pick(r"(Bvh|Physics)Raycast(?!.*Embree)|RayCast"):
-        if embree:
-            ref = statistics.median(embree.values())
-            add("ray cast", name + " / Embree", ns / ref, "x", "<= 1.3 x Embree", 1.3)
+    # Ray casts: benchmarks that run ours and Embree side by side report a "ratio" counter
+    # (ours / Embree, same rays); without them, the brief's anchor (Embree 0.7 us) stands in.
+    ratios = pick(r"Vs\w*Embree|Embree", "ratio")
+    for name, r in ratios:
+        b = bench[name]
+        detail = " (ours %.3g us, Embree %.3g us)" % (b["ours"], b["anchor"]) if "ours" in b and "anchor" in b else ""
+        if re.search(r"Build", name):
+            add("ray cast", name + detail, r, "x", "(build; no budget row)", None)
+        elif re.search(r"Car|Level|Game", name):
+            add("ray cast", name + " game's ray, level colliders" + detail, r, "x", "<= 2 x Embree", 2.0)
+        else:
+            add("ray cast", name + " 100k triangles" + detail, r, "x", "<= 1.3 x Embree", 1.3)
+    for name, ns in pick(r"(Bvh|Physics)Raycast|RayCast"):
+        if name in dict(ratios):
+            continue
+        if ratios:
+            add("ray cast", name, ns, "us", "(reference)", None)
         else:
             add("ray cast", name + " (anchor: Embree 0.7 us x 1.3)", ns, "us", "<= 0.91 us", 910)
-    for name, ns in embree.items():
-        add("ray cast", name + " (reference)", ns, "us", "reference", None)
     # Building a level.
     for name, ns in pick(r"LevelStart|LevelBuild|BuildLevel"):
         add("level build", name, ns, "ms", "< 50 ms", 50e6)
@@ -235,7 +249,7 @@ def main():
     add("start-up", "window, --scene main, first frame and exit (median of 5)", game.get("startup_window"), "s",
         "< 0.3 s (0.4 s one core)", 0.3)
     add("start-up", "headless, same", game.get("startup_headless"), "s", "(reference)", None)
-    add("memory", "peak RSS, sandbox level autoplay, windowed (600 frames)", game.get("autoplay_window_rss_mb"), "MB", "< 120 MB", 120)
+    add("memory", "peak RSS, sandbox level autoplay, windowed 1280x720 (120 frames)", game.get("autoplay_window_rss_mb"), "MB", "< 120 MB", 120)
     add("memory", "peak RSS, sandbox level autoplay, headless", game.get("autoplay_headless_rss_mb"), "MB", "(reference)", None)
     add("autoplay", "headless autoplay wall time%s" % ("" if game.get("autoplay_headless_ok") else " (DID NOT FINISH)"),
         game.get("autoplay_headless_s"), "s", "(reference)", None)

@@ -3,7 +3,8 @@
 #   bash scripts/fuzz.sh [seconds per target, default 60] [target name ...]
 # Each target starts from its checked-in corpus (fuzz/corpus/<target>); new inputs go to
 # build/fuzz/corpus/<target>, crashes to build/fuzz/crashes/<target>/. Any crash fails the
-# script: turn it into a regression test (see docs/testing.md) before fixing it.
+# script: turn it into a regression test (fuzz/regressions/<target>/, docs/reliability.md) before
+# fixing it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Jetwash needs to build, test and run; skips what is already there.
+# Installs the Debian packages Jetwash needs to build, test and run (python3: the benchmark
+# report; clang: the fuzzers); skips what is already there. The tests that mount a small tmpfs
+# (full disk, read-only folder) need root, which CI has, and nothing else.
 set -euo pipefail
 
 packages=(
@@ -11,6 +13,7 @@ packages=(
   xvfb xauth tzdata
   clang libclang-rt-14-dev
   emscripten chromium nodejs
+  python3
 )
 # npm comes with some nodejs builds (NodeSource); Debian's own nodejs needs the npm package.
 if ! command -v npm >/dev/null 2>&1; then

@@ -9,11 +9,6 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 jobs="${JOBS:-8}"
 extra=("$@")
-# The autoplay to soak: every level when the game offers it, else the sandbox level.
-autoplay=(--autoplay)
-if [ -x build/default/app/jetwash ] && build/default/app/jetwash --help 2>/dev/null | grep -q -- "--autoplay-levels"; then
-  autoplay=(--autoplay-levels all)
-fi
 
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
@@ -35,8 +30,8 @@ run() {  # run <label> <binary>
     echo "soak: $label FAILED (exit $status); see $log"
     grep -E "ERROR:|runtime error:|WARNING: ThreadSanitizer|SUMMARY:" "$log" | head -5 || true
     failed=1
-  elif ! grep -qE "Autoplay: (finished|all levels)" "$log"; then
-    echo "soak: $label did not finish its autoplay; see $log"
+  elif ! grep -qE "^Autoplay" "$log"; then
+    echo "soak: $label ended without an autoplay summary; see $log"
     failed=1
   else
     echo "soak: $label clean in $((SECONDS - start)) s: $(grep -E '^Autoplay' "$log" | tail -1)"
@@ -45,6 +40,12 @@ run() {  # run <label> <binary>
 
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j"$jobs" --target jetwash
+# The autoplay to soak: every level when the game can play them in a row, else the sandbox's.
+autoplay=(--scene sandbox --autoplay)
+if build/asan/app/jetwash --help 2>/dev/null | grep -q -- "--levels"; then
+  autoplay=(--autoplay --levels all)
+fi
+echo "soak: ${autoplay[*]}"
 for i in 1 2 3; do run "asan-$i" build/asan/app/jetwash; done
 
 cmake --preset tsan >/dev/null

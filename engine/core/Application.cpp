@@ -43,6 +43,24 @@ bool IsOpenableLink(const std::string& url) {
   return false;
 }
 
+std::string EncodeLinkForHandler(const std::string& url) {
+  static const char* const kHex = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(url.size());
+  for (const char ch : url) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c <= 0x20 || c >= 0x7F || c == '"' || c == '<' || c == '>' || c == '\\' || c == '^' || c == '`' || c == '{' ||
+        c == '|' || c == '}') {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
 int Application::TargetFrameRate() { return State().targetFrameRate; }
 void Application::SetTargetFrameRate(int fps) { State().targetFrameRate = fps; }
 bool Application::NeverSleep() { return State().neverSleep; }
@@ -60,7 +78,7 @@ bool Application::OpenURL(const std::string& url) {
     Log::Info("OpenURL: no link handler on this platform: " + url);
     return false;
   }
-  return State().urlOpener(url);
+  return State().urlOpener(EncodeLinkForHandler(url));
 }
 
 void Application::SetUrlOpener(std::function<bool(const std::string&)> opener) { State().urlOpener = std::move(opener); }

@@ -12,6 +12,10 @@ namespace jw {
 // Links the system handler may open: http, https and mailto with something after the scheme,
 // and no control characters.
 bool IsOpenableLink(const std::string& url);
+// The link as the handler gets it: spaces, bytes outside ASCII (UTF-8 text) and the other
+// characters a URL may not hold raw are percent-encoded, so "https://x/a b/ü" arrives as
+// "https://x/a%20b/%C3%BC"; what is already encoded stays as it is.
+std::string EncodeLinkForHandler(const std::string& url);
 
 enum class RuntimePlatform { LinuxPlayer, Android, IPhonePlayer, Editor };
 
@@ -23,7 +27,8 @@ struct Application {
   static void Quit();
   static bool IsQuitRequested();
   static void ClearQuitRequest();
-  // Only http, https and mailto links are handed on; returns false for anything else.
+  // Only http, https and mailto links are handed on (encoded, EncodeLinkForHandler); returns
+  // false for anything else.
   static bool OpenURL(const std::string& url);
   static void SetUrlOpener(std::function<bool(const std::string&)> opener);
 

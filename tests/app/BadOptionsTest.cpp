@@ -73,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadOption{"RevealAtNegative", {"--sandbox-reveal-at", "-1"}, "--sandbox-reveal-at"},
         BadOption{"ScreenshotFolderMissing", {"--screenshot", "/no/such/folder/shot.png"}, "--screenshot"},
         BadOption{"FlagWithValue", {"--dev=maybe"}, "--dev"},
-        BadOption{"EmptyDataDir", {"--data-dir", ""}, "--data-dir"}),
+        BadOption{"EmptyDataDir", {"--data-dir", ""}, "--data-dir"},
+        BadOption{"ContentDirWithoutContent", {"--content-dir", "/no/such/content"}, "--content-dir"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The data folder must be a folder: a file in its place is one line, and the file is untouched.

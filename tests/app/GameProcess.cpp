@@ -82,13 +82,19 @@ GameProcess::~GameProcess() {
   if (errFd >= 0) ::close(errFd);
 }
 
-GameRun GameProcess::KillAfter(std::chrono::milliseconds limit) {
+GameRun GameProcess::KillAfter(std::chrono::milliseconds limit) { return KillAfterLine({}, {}, limit); }
+
+GameRun GameProcess::KillAfterLine(const std::string& marker, std::chrono::milliseconds afterMarker,
+                                   std::chrono::milliseconds limit, std::chrono::milliseconds* markerAfter) {
   GameRun run;
   if (pid <= 0) {
     run.err = "could not start " JETWASH_BINARY;
     return run;
   }
-  const auto deadline = std::chrono::steady_clock::now() + limit;
+  const auto start = std::chrono::steady_clock::now();
+  auto deadline = start + limit;
+  bool seen = marker.empty();
+  if (markerAfter != nullptr) *markerAfter = limit;
   bool outOpen = true;
   bool errOpen = true;
   while (outOpen || errOpen) {
@@ -98,6 +104,12 @@ GameRun GameProcess::KillAfter(std::chrono::milliseconds limit) {
     ::poll(fds, 2, static_cast<int>(left.count()));
     if (outOpen) outOpen = Drain(outFd, run.out);
     if (errOpen) errOpen = Drain(errFd, run.err);
+    if (!seen && (run.out.rfind(marker, 0) == 0 || run.out.find("\n" + marker) != std::string::npos)) {
+      seen = true;
+      const auto now = std::chrono::steady_clock::now();
+      if (markerAfter != nullptr) *markerAfter = std::chrono::duration_cast<std::chrono::milliseconds>(now - start);
+      deadline = std::min(deadline, now + afterMarker);
+    }
   }
   int status = 0;
   if (outOpen || errOpen) ::kill(pid, SIGKILL);

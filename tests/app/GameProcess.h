@@ -30,6 +30,11 @@ class GameProcess {
 
   // Collects output until the game ends or `limit` has passed; then kills it if it still runs.
   GameRun KillAfter(std::chrono::milliseconds limit);
+  // Kills the game `afterMarker` after a stdout line starting with `marker` appeared (at the
+  // latest after `limit`, marker or not). `markerAfter`, when given, receives how long the
+  // marker took (or `limit`).
+  GameRun KillAfterLine(const std::string& marker, std::chrono::milliseconds afterMarker, std::chrono::milliseconds limit,
+                        std::chrono::milliseconds* markerAfter = nullptr);
   // Waits up to `limit` for the game to end by itself; a game still running then is killed
   // (the result says so: exited is false).
   GameRun Wait(std::chrono::milliseconds limit) { return KillAfter(limit); }

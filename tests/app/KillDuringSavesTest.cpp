@@ -85,21 +85,33 @@ TEST_P(KillDuringSavesTest, EveryFlushedValueSurvives) {
   fs::create_directories(data);
   std::mt19937 random(shard.seed);
   // A quarter of the kills land in the game's start-up (content loading, the store opening),
-  // the rest while it writes.
-  std::uniform_int_distribution<int> startUpMs(20, 600);
-  std::uniform_int_distribution<int> writingMs(600, 1500);
+  // at a random moment within the time the last start-up took; the rest at a random moment
+  // after the game said what it loaded, while it writes. Timed from the game's own line, so a
+  // busy machine changes nothing but the test's length.
   std::bernoulli_distribution inStartUp(0.25);
+  std::uniform_int_distribution<int> writingMs(5, 500);
+  auto startUp = std::chrono::milliseconds(600);
   std::vector<std::string> args{"--headless", "--data-dir", data.string(), "--save-stress"};
-  if (shard.autoplay) args.push_back("--autoplay");
+  // The autoplay cleans the sandbox level's car; the plain shards run the main menu.
+  if (shard.autoplay) args.insert(args.end(), {"--scene", "sandbox", "--autoplay"});
 
   Expected expected;
+  std::string previousTail;
   int loadsChecked = 0;
   int killed = 0;
   for (int attempt = 0; attempt < shard.kills; ++attempt) {
     SCOPED_TRACE("seed " + std::to_string(shard.seed) + ", run " + std::to_string(attempt));
-    const int delay = inStartUp(random) ? startUpMs(random) : writingMs(random);
     GameProcess game(args);
-    const GameRun run = game.KillAfter(std::chrono::milliseconds(delay));
+    GameRun run;
+    if (inStartUp(random)) {
+      std::uniform_int_distribution<int> earlyMs(0, static_cast<int>(startUp.count()));
+      run = game.KillAfter(std::chrono::milliseconds(earlyMs(random)));
+    } else {
+      std::chrono::milliseconds took{};
+      run = game.KillAfterLine("save-stress: loaded", std::chrono::milliseconds(writingMs(random)),
+                               std::chrono::seconds(60), &took);
+      startUp = took;
+    }
     if (!run.exited && run.signal == SIGKILL) ++killed;
     ASSERT_TRUE(run.signal == 0 || run.signal == SIGKILL) << "the game crashed with signal " << run.signal << "\n" << run.err;
 
@@ -108,30 +120,32 @@ TEST_P(KillDuringSavesTest, EveryFlushedValueSurvives) {
       EXPECT_EQ(line.find("Preferences"), std::string::npos) << line;
     }
     std::optional<int> flushing;
-    bool sawCoins = false;  // a load or a coin flush: what was in flight before is settled
+    bool sawLoaded = false;
     for (const auto& line : run.OutLines()) {
       if (const auto loaded = ParseLoaded(line)) {
+        sawLoaded = true;
         ++loadsChecked;
         if (expected.coinsInFlight && loaded->coins == *expected.coinsInFlight) {
           expected.coins = loaded->coins;
         } else {
-          ASSERT_EQ(loaded->coins, expected.coins) << "a flushed coin total did not survive the kill";
+          ASSERT_EQ(loaded->coins, expected.coins) << "a flushed coin total did not survive the kill; the run before "
+                                                   << "ended with:\n" << previousTail;
         }
         expected.coinsInFlight.reset();
-        sawCoins = true;
         ExpectConsistent(*loaded);
         continue;
       }
       int value = 0;
-      if (std::sscanf(line.c_str(), "save-stress: flushing coins %d", &value) == 1) flushing = value, sawCoins = true;
+      if (std::sscanf(line.c_str(), "save-stress: flushing coins %d", &value) == 1) flushing = value;
       if (std::sscanf(line.c_str(), "save-stress: flushed coins %d", &value) == 1) {
         ASSERT_EQ(flushing, value);
         expected.coins = value;
         flushing.reset();
       }
     }
-    // A run killed before it loaded anything leaves the previous run's write in flight.
-    if (sawCoins) expected.coinsInFlight = flushing;
+    // A run killed before it loaded wrote nothing: an earlier run's unfinished write stays open.
+    if (sawLoaded) expected.coinsInFlight = flushing;
+    previousTail = run.out.substr(run.out.size() > 300 ? run.out.size() - 300 : 0) + "\n[stderr] " + run.err;
 
     // The file on disk is whole (after the first flush ever) and nothing was set aside as damaged.
     const fs::path main = data / "prefs.json";
@@ -160,7 +174,7 @@ TEST_P(KillDuringSavesTest, EveryFlushedValueSurvives) {
   }
   EXPECT_TRUE(sawLoaded) << last.out;
   EXPECT_GE(killed, shard.kills * 9 / 10) << "most runs must end by the kill, not by themselves";
-  EXPECT_GE(loadsChecked, shard.kills / 2);
+  EXPECT_GE(loadsChecked, shard.kills / 2);  // three quarters of the runs are killed after it
   RecordProperty("kills", killed);
   fs::remove_all(data);
 }

@@ -338,7 +338,7 @@ TEST(WindowTest, ResizeRelaysOutTheInterfaceForTheNewSize) {
 // the game keeps running, draws nothing broken and ends cleanly.
 TEST(WindowTest, AOnePixelWindowAndAMinimisedOneKeepRunning) {
   const std::string path = ShotPath("after-minimise");
-  const RunResult r = RunGame("--window 320x240 --autoplay --frames 90 --resize-at 5 --resize-to 1x1 "
+  const RunResult r = RunGame("--window 320x240 --scene sandbox --autoplay --frames 90 --resize-at 5 --resize-to 1x1 "
                               "--minimise-at 20 --screenshot " + path);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(r.output.find("error"), std::string::npos) << r.output;

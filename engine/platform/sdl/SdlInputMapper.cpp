@@ -162,6 +162,10 @@ bool SdlInputMapper::Handle(const SDL_Event& event, Input& input) {
   }
 }
 
+void SdlInputMapper::ReleaseGamepad(Input& input) {
+  for (int b = 0; b < static_cast<int>(GamepadButton::Count); ++b) input.SetGamepadButton(static_cast<GamepadButton>(b), false);
+}
+
 void SdlInputMapper::ReleaseAll(Input& input) {
   for (int k = 0; k < static_cast<int>(Key::Count); ++k) input.SetKey(static_cast<Key>(k), false);
   for (int b = 0; b < static_cast<int>(GamepadButton::Count); ++b) input.SetGamepadButton(static_cast<GamepadButton>(b), false);

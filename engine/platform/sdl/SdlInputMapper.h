@@ -27,6 +27,9 @@ class SdlInputMapper {
   // Releases everything held (focus lost): held keys and buttons go up, held pointers release,
   // so nothing stays stuck down while the window is in the background.
   void ReleaseAll(Input& input);
+  // A gamepad went away (unplugged, battery flat): its held buttons go up, so the water or a
+  // crouch it was holding does not stay on; keys, mouse and fingers are left as they are.
+  void ReleaseGamepad(Input& input);
 
   // Stick values in -1..1 (SDL's raw axis range), y up; inside the dead zone they read zero and
   // outside it the magnitude is rescaled so the stick still reaches full deflection.

@@ -259,6 +259,8 @@ void SdlPlatform::PumpEvents() {
             break;
           }
         }
+        // Its sticks read zero from now on (below); its held buttons go up here.
+        mapper.ReleaseGamepad(input);
         break;
       default:
         mapper.Handle(e, input);

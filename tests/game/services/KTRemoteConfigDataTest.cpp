@@ -103,7 +103,9 @@ TEST_F(KTRemoteConfigDataTest, ABadPieceIsRaisedAndNothingIsCached) {
 }
 
 TEST_F(KTRemoteConfigDataTest, ADamagedFileKeepsTheDefaults) {
-  for (const char* bad : {"{", "[1]", R"({"example_configKey_3": [1]})"}) {
+  const std::string randomBytes("\x9c\x00\xff\x7b\x22\xe2\x28\xa1", 8);
+  for (const std::string bad : {std::string("{"), std::string("[1]"), std::string(R"({"example_configKey_3": [1]})"),
+                                std::string(R"({"example_configKey_3": "10,20")"), randomBytes, std::string()}) {
     Publish(bad);
     CreateAndFetch();
     EXPECT_FALSE(KTCloudManager::RemoteConfig().HasActivatedFetch()) << bad;

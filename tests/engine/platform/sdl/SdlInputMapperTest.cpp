@@ -198,6 +198,24 @@ TEST_F(SdlInputMapperTest, GamepadButtonsMap) {
   EXPECT_TRUE(pad.BackPressed());
 }
 
+// Unplugged mid-level with the water button and crouch held: both go up, a held key stays.
+TEST_F(SdlInputMapperTest, AnUnpluggedGamepadReleasesItsButtonsOnly) {
+  mapper.Handle(PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A), input);
+  mapper.Handle(PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_LEFTSHOULDER), input);
+  mapper.Handle(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_W, SDLK_w), input);
+  input.SetGamepadConnected(true);
+  input.BeginFrame();
+  ASSERT_TRUE(input.GetButton(GamepadButton::South));
+  mapper.ReleaseGamepad(input);
+  input.SetGamepadConnected(false);
+  input.SetGamepadSticks({}, {});
+  EXPECT_FALSE(input.GetButton(GamepadButton::South));
+  EXPECT_FALSE(input.GetButton(GamepadButton::LeftShoulder));
+  const auto w = SdlInputMapper::KeyFromScancode(SDL_SCANCODE_W);
+  ASSERT_TRUE(w.has_value());
+  EXPECT_TRUE(input.GetKey(*w));
+}
+
 TEST(SdlStickTest, DeadZoneAndDirection) {
   EXPECT_EQ(SdlInputMapper::StickFromAxes(3000, -3000).x, 0.0f);  // inside the dead zone
   const Vector2 up = SdlInputMapper::StickFromAxes(0, -32768);
