@@ -18,6 +18,7 @@ SandboxOptions SandboxFrom(const Options& options) {
   s.extraPitch = options.sandboxPitch;
   s.forceOutdoor = options.sandboxYard;
   s.sweep = options.sandboxSweep;
+  s.levelIndex = options.level;
   return s;
 }
 

@@ -36,6 +36,7 @@ int ParseOptions(int argc, char** argv, Options& options) {
   cli.add_option("--data-dir", options.dataDir, "Folder for preferences, analytics and logs");
   cli.add_flag("--dev", options.dev, "In-house developer build features");
   cli.add_flag("--autoplay", options.autoplay, "The game plays the sandbox level by itself");
+  cli.add_option("--level", options.level, "Sandbox: the level to show and play, 0 for the first")->check(CLI::NonNegativeNumber);
   cli.add_option("--window", options.window, "Window size, WIDTHxHEIGHT (default 1280x720)");
   cli.add_flag("--fullscreen", options.fullscreen, "Full screen at the desktop's resolution");
   cli.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame (use with --frames)");

@@ -13,6 +13,7 @@ struct Options {
   std::string dataDir;
   bool dev = false;
   bool autoplay = false;
+  int level = 0;  // which level the sandbox shows and the autoplay plays
   std::string window = "1280x720";
   bool fullscreen = false;
   std::string screenshot;

@@ -40,6 +40,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "Jetwash: cannot start without valid content (see the message above)\n");
     return 1;
   }
+  const int levelCount = static_cast<int>(content->Levels().levelList.size());
+  if (options.level >= levelCount) {
+    std::fprintf(stderr, "Jetwash: --level %d does not exist (the levels are 0 to %d)\n", options.level, levelCount - 1);
+    return 2;
+  }
   // The first level's mask copies get their memory now, so the first level starts as fast as
   // the later ones.
   MaskCopyPool::Warm(*content, MaskCopyPool::LargestLevel(*content));
