@@ -2,7 +2,11 @@
 // the main-thread hand-over of worker-thread results, and the scene to start with.
 #pragma once
 
+#include <memory>
+
 #include "app/Options.h"
+
+class AutoplaySession;
 
 namespace jw {
 class Engine;
@@ -10,6 +14,9 @@ class Engine;
 
 void SetUpEngine(jw::Engine& engine, const Options& options);
 void StartScene(jw::Engine& engine, const Options& options);
+// For --autoplay: the session that plays --level / --levels with --seed and prints to stdout
+// (started: the first level is loaded). None without --autoplay or outside the sandbox.
+std::unique_ptr<AutoplaySession> StartAutoplay(jw::Engine& engine, const Options& options);
 
 // The two frame loops; each returns the process exit code.
 int RunHeadless(const Options& options);

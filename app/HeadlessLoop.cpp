@@ -4,6 +4,7 @@
 
 #include "app/GameSetup.h"
 #include "scenes/AutoplayBot.h"
+#include "scenes/AutoplaySession.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/HeadlessAudioDevice.h"
 #include "engine/core/Application.h"
@@ -41,22 +42,23 @@ int RunHeadless(const Options& options) {
     return 1;
   }
   StartScene(engine, options);
-  const jw::Handle<AutoplayBot> bot = options.autoplay ? AttachAutoplay(nullptr) : nullptr;
+  const std::unique_ptr<AutoplaySession> autoplay = StartAutoplay(engine, options);
   long long frame = 0;
-  long long doneFrame = -1;
   while (!platform.QuitRequested() && !jw::Application::IsQuitRequested()) {
     platform.PumpEvents();
     engine.RunFrame(platform.NextFrameDelta());
     platform.EndFrame();
     ++frame;
+    if (autoplay) autoplay->AfterFrame();
     if (options.frames > 0 && frame >= options.frames) break;
-    // A headless demo ends by itself: three seconds after the bot has nothing left to do.
-    if (bot && doneFrame < 0 && bot->GetState() >= AutoplayBot::State::Finished) doneFrame = frame;
-    if (doneFrame >= 0 && options.frames == 0 && frame - doneFrame > 180) break;
+    // A headless autoplay ends by itself once its last level has ended (or been given up).
+    if (autoplay && autoplay->Done()) break;
   }
   platform.Close();
   jw::Log::Info("Jetwash: ran " + std::to_string(engine.Clock().frameCount) + " frames (" +
                 std::to_string(engine.Clock().time) + " s of game time)");
-  if (bot) jw::Log::Info(DescribeAutoplay(*bot));
+  if (autoplay && autoplay->Bot() != nullptr) jw::Log::Info(DescribeAutoplay(*autoplay->Bot()));
+  // An autoplay run succeeds only when every level it was asked for ended with its end screen.
+  if (autoplay) return autoplay->Done() ? autoplay->ExitCode() : 1;
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/Application.h"
 
@@ -36,10 +37,12 @@ int ParseOptions(int argc, char** argv, Options& options) {
   cli.add_option("--data-dir", options.dataDir, "Folder for preferences, analytics and logs");
   cli.add_flag("--dev", options.dev, "In-house developer build features");
   cli.add_flag("--autoplay", options.autoplay, "The game plays the sandbox level by itself");
-  cli.add_option("--level", options.level, "Sandbox: the level to show and play, 0 for the first")->check(CLI::NonNegativeNumber);
+  cli.add_option("--level", options.level, "Sandbox: the level to show and play first, 0 for the first")->check(CLI::NonNegativeNumber);
+  cli.add_option("--levels", options.levels, "Autoplay: how many levels to play in order from --level on, or all");
+  cli.add_option("--seed", options.seed, "Autoplay: the bot's seed (the same seed plays the same game)");
   cli.add_option("--window", options.window, "Window size, WIDTHxHEIGHT (default 1280x720)");
   cli.add_flag("--fullscreen", options.fullscreen, "Full screen at the desktop's resolution");
-  cli.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame (use with --frames)");
+  cli.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame (use with --frames or --autoplay)");
   cli.add_option("--safe-area", options.safeArea, "Safe area in pixels: x,y,width,height (origin lower left)");
   cli.add_option("--quality", options.quality, "Quality level: Low, Medium or High");
   cli.add_option("--scene", options.scene, "sandbox (default), gallery (interface test card) or main (the menu scenes, still empty)")
@@ -78,6 +81,17 @@ int ParseOptions(int argc, char** argv, Options& options) {
       return 2;
     }
   }
-  if (!options.screenshot.empty() && options.frames == 0) options.frames = 60;
+  if (!options.levels.empty() && options.levels != "all") {
+    char* end = nullptr;
+    const long n = std::strtol(options.levels.c_str(), &end, 10);
+    if (end == options.levels.c_str() || *end != '\0' || n < 1 || n > 1000) {
+      std::fprintf(stderr, "Jetwash: --levels expects a number of levels (1 or more) or all, got \"%s\"\n",
+                   options.levels.c_str());
+      return 2;
+    }
+    options.levelCount = static_cast<int>(n);
+  }
+  // An autoplay run takes its picture on its last frame, on the last end screen.
+  if (!options.screenshot.empty() && options.frames == 0 && !options.autoplay) options.frames = 60;
   return -1;
 }

@@ -13,7 +13,10 @@ struct Options {
   std::string dataDir;
   bool dev = false;
   bool autoplay = false;
-  int level = 0;  // which level the sandbox shows and the autoplay plays
+  int level = 0;  // which level the sandbox shows and the autoplay plays first
+  std::string levels;      // autoplay: how many levels to play from --level on, or "all"
+  int levelCount = 1;      // from --levels once the content is known (main)
+  unsigned long long seed = 1;
   std::string window = "1280x720";
   bool fullscreen = false;
   std::string screenshot;

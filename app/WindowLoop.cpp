@@ -7,7 +7,7 @@
 
 #include "app/FrameTimes.h"
 #include "app/GameSetup.h"
-#include "scenes/AutoplayBot.h"
+#include "scenes/AutoplaySession.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -59,7 +59,8 @@ int RunWindowed(const Options& options) {
         [&platform](float strength, int milliseconds) { return platform.Rumble(strength, milliseconds); }));
 
     StartScene(engine, options);
-  if (options.autoplay) AttachAutoplay(nullptr);
+    const std::unique_ptr<AutoplaySession> autoplay = StartAutoplay(engine, options);
+    long long autoplayDoneFrame = -1;
     FrameTimes times;
     long long frame = 0;
     auto last = std::chrono::steady_clock::now();
@@ -72,7 +73,15 @@ int RunWindowed(const Options& options) {
       renderer->Render(platform.DrawableWidth(), platform.DrawableHeight(), static_cast<float>(engine.Clock().time));
       const auto t2 = std::chrono::steady_clock::now();
       ++frame;
-      const bool lastFrame = options.frames > 0 && frame >= options.frames;
+      bool autoplayOver = false;
+      if (autoplay) {
+        autoplay->AfterFrame();
+        // A second and a half on the last end screen (the --screenshot frame), then the window
+        // closes by itself.
+        if (autoplay->Done() && autoplayDoneFrame < 0) autoplayDoneFrame = frame;
+        autoplayOver = autoplayDoneFrame >= 0 && frame - autoplayDoneFrame >= 90;
+      }
+      const bool lastFrame = (options.frames > 0 && frame >= options.frames) || autoplayOver;
       if (lastFrame && !options.screenshot.empty()) {
         if (!jw::SaveScreenshot(options.screenshot, platform.DrawableWidth(), platform.DrawableHeight(), error)) {
           std::fprintf(stderr, "Jetwash: %s\n", error.c_str());
@@ -104,6 +113,7 @@ int RunWindowed(const Options& options) {
     }
     platform.SetAudioSource(nullptr);
     jw::Haptics::Get().SetDevice(nullptr);
+    if (autoplay && status == 0) status = autoplay->Done() ? autoplay->ExitCode() : 1;
   }
   platform.Close();
   jw::Log::Info("Jetwash: ran " + std::to_string(engine.Clock().frameCount) + " frames");

@@ -45,6 +45,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "Jetwash: --level %d does not exist (the levels are 0 to %d)\n", options.level, levelCount - 1);
     return 2;
   }
+  if (options.levels == "all") options.levelCount = levelCount - options.level;
+  if (options.level + options.levelCount > levelCount) {
+    std::fprintf(stderr, "Jetwash: --levels %d from level %d runs past the last level (%d)\n", options.levelCount,
+                 options.level, levelCount - 1);
+    return 2;
+  }
   // The first level's mask copies get their memory now, so the first level starts as fast as
   // the later ones.
   MaskCopyPool::Warm(*content, MaskCopyPool::LargestLevel(*content));
