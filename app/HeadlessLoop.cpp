@@ -46,7 +46,8 @@ int RunHeadless(const Options& options) {
   long long frame = 0;
   while (!platform.QuitRequested() && !jw::Application::IsQuitRequested()) {
     platform.PumpEvents();
-    engine.RunFrame(platform.NextFrameDelta());
+    const double delta = platform.NextFrameDelta();
+    engine.RunFrame(options.frameStep > 0.0 ? options.frameStep : delta);
     platform.EndFrame();
     ++frame;
     if (autoplay) autoplay->AfterFrame();

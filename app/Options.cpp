@@ -51,6 +51,9 @@ int ParseOptions(int argc, char** argv, Options& options) {
   cli.add_flag("--no-vsync", options.noVsync, "Do not wait for the display's refresh");
   cli.add_flag("--uncapped", options.uncapped, "No vsync and no frame-rate pacing (frame-time benchmarks)");
   cli.add_flag("--fixed-step", options.fixedStep, "Every frame advances 1 / target frame rate (repeatable runs)");
+  cli.add_option("--frame-step", options.frameStep,
+                 "Every frame advances this many seconds of game time, up to 0.25 (accelerated autoplay)")
+      ->check(CLI::Range(0.001, 0.25));
   cli.add_flag("--stats", options.stats, "Print frame-time statistics at exit");
   cli.add_option("--resize-at", options.resizeAt, "Test: frame at which the window is resized to --resize-to");
   cli.add_option("--resize-to", options.resizeTo, "Test: new window size, WIDTHxHEIGHT");

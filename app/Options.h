@@ -27,6 +27,7 @@ struct Options {
   bool gles = false;
   bool uncapped = false;
   bool fixedStep = false;
+  double frameStep = 0.0;  // > 0: every frame advances this much game time
   bool stats = false;
   int sprayAt = -1;
   int sprayFrames = 0;

@@ -68,7 +68,8 @@ int RunWindowed(const Options& options) {
       if (frame == options.resizeAt) platform.ResizeWindow(resizeW, resizeH);
       platform.PumpEvents();
       const auto t0 = std::chrono::steady_clock::now();
-      engine.RunFrame(platform.NextFrameDelta());
+      const double delta = platform.NextFrameDelta();
+      engine.RunFrame(options.frameStep > 0.0 ? options.frameStep : delta);
       const auto t1 = std::chrono::steady_clock::now();
       renderer->Render(platform.DrawableWidth(), platform.DrawableHeight(), static_cast<float>(engine.Clock().time));
       const auto t2 = std::chrono::steady_clock::now();

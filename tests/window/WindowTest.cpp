@@ -371,3 +371,25 @@ TEST(WindowTest, FramesArePacedToTheTargetFrameRate) {
 }
 
 }  // namespace
+
+namespace {
+
+// The windowed autoplay of level 0 under xvfb, frames stepping 0.1 s of game time so the
+// software renderer gets through it in about a minute: it ends on the level's end screen,
+// says so in its table and exits 0; its last frame shows the end card over the clean car.
+TEST(WindowTest, AutoplayPlaysTheFirstLevelToItsEndScreen) {
+  const std::string path = ShotPath("autoplay_end");
+  std::filesystem::remove(path);
+  const RunResult r = RunGame("--autoplay --levels 1 --seed 1 --frame-step 0.1 --uncapped --window 320x180 --quality Low "
+                              "--screenshot " + path);
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("Level 0 Car Cleaning"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("1 of 1 levels ended with the level-end screen"), std::string::npos) << r.output;
+  const Image img = Image::Load(path);
+  ASSERT_TRUE(img.Valid()) << r.output;
+  ASSERT_EQ(img.width, 320);
+  // The card's yellow words in the middle of the view.
+  EXPECT_GT(img.Count(100, 65, 220, 95, IsYellow), 40);
+}
+
+}  // namespace
