@@ -36,7 +36,7 @@ int ParseOptions(int argc, char** argv, Options& options) {
   cli.add_flag("--realtime", options.realtime, "Headless: pace frames to real time");
   cli.add_option("--data-dir", options.dataDir, "Folder for preferences, analytics and logs");
   cli.add_flag("--dev", options.dev, "In-house developer build features");
-  cli.add_flag("--autoplay", options.autoplay, "The game plays the sandbox level by itself");
+  cli.add_flag("--autoplay", options.autoplay, "The game plays itself: the levels in order, from the main menu on");
   cli.add_option("--level", options.level, "Sandbox: the level to show and play first, 0 for the first")->check(CLI::NonNegativeNumber);
   cli.add_option("--levels", options.levels, "Autoplay: how many levels to play in order from --level on, or all");
   cli.add_option("--seed", options.seed, "Autoplay: the bot's seed (the same seed plays the same game)");
@@ -45,7 +45,7 @@ int ParseOptions(int argc, char** argv, Options& options) {
   cli.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame (use with --frames or --autoplay)");
   cli.add_option("--safe-area", options.safeArea, "Safe area in pixels: x,y,width,height (origin lower left)");
   cli.add_option("--quality", options.quality, "Quality level: Low, Medium or High");
-  cli.add_option("--scene", options.scene, "sandbox (default), gallery (interface test card) or main (the menu scenes, still empty)")
+  cli.add_option("--scene", options.scene, "main (the game, default), sandbox (one level, no menus) or gallery (interface test card)")
       ->check(CLI::IsMember({"sandbox", "gallery", "main"}));
   cli.add_flag("--gles", options.gles, "Render through an OpenGL ES 3.0 context (as on a phone)");
   cli.add_flag("--no-vsync", options.noVsync, "Do not wait for the display's refresh");

@@ -34,6 +34,7 @@ class AudioController : public jw::Component {
   jw::AudioClipRef waterEnd;    // authored, never played
   jw::AudioClipRef waterRotate;
   jw::AudioClipRef cashRegister;
+  jw::AudioClipRef partComplete;  // the chime when a part of the object is clean
 
   // Stores the switch and applies it: listener volume 1 when enabled, else 0. Works with or
   // without a controller in the scene.
@@ -49,6 +50,7 @@ class AudioController : public jw::Component {
   static void PlayWaterStart();
   static void StopWater();
   static void OnCashChanged();
+  static void PlayPartComplete();
 
  protected:
   void Awake() override;

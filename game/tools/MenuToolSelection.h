@@ -35,4 +35,5 @@ class MenuToolSelection : public MenuBase {
 
  private:
   static inline jw::Handle<MenuToolSelection> instance;
+  int catalogueSourceId = 0;
 };
