@@ -50,13 +50,14 @@ void StartScene(jw::Engine& engine, const Options& options) {
 }
 
 std::unique_ptr<AutoplaySession> StartAutoplay(jw::Engine& engine, const Options& options) {
-  if (!options.autoplay || options.scene != "sandbox") return nullptr;
+  if (!options.autoplay || (options.scene != "sandbox" && options.scene != "main")) return nullptr;
   AutoplaySession::Settings settings;
   settings.firstLevel = options.level;
   settings.levelCount = options.levelCount;
   settings.seed = options.seed;
   settings.out = stdout;
   settings.redrawBar = isatty(fileno(stdout)) != 0;
+  settings.mainScene = options.scene == "main";
   auto session = std::make_unique<AutoplaySession>(engine, SandboxFrom(options), settings);
   session->Start();
   return session;

@@ -47,6 +47,7 @@ int RunHeadless(const Options& options) {
   while (!platform.QuitRequested() && !jw::Application::IsQuitRequested()) {
     platform.PumpEvents();
     const double delta = platform.NextFrameDelta();
+    if (autoplay) autoplay->BeforeFrame();
     engine.RunFrame(options.frameStep > 0.0 ? options.frameStep : delta);
     platform.EndFrame();
     ++frame;

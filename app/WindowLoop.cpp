@@ -69,6 +69,7 @@ int RunWindowed(const Options& options) {
       platform.PumpEvents();
       const auto t0 = std::chrono::steady_clock::now();
       const double delta = platform.NextFrameDelta();
+      if (autoplay) autoplay->BeforeFrame();
       engine.RunFrame(options.frameStep > 0.0 ? options.frameStep : delta);
       const auto t1 = std::chrono::steady_clock::now();
       renderer->Render(platform.DrawableWidth(), platform.DrawableHeight(), static_cast<float>(engine.Clock().time));

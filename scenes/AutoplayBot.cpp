@@ -84,6 +84,7 @@ bool AutoplayBot::Setup() {
   PlayerMovement* p = player.Get();
   if (p == nullptr) player = p = jw::FindObjectOfType<PlayerMovement>();
   if (h == nullptr || p == nullptr || p->Body() == nullptr || h->CurrentLevelItem() == nullptr) return false;
+  if (waitForPlaying && TempData::currentGameState != GameState::Playing) return false;
   LevelItem* item = h->CurrentLevelItem();
   if (ready && level.Get() == item) return true;
 
@@ -210,7 +211,12 @@ bool AutoplayBot::LevelDone() const {
 void AutoplayBot::SetWater(bool on) {
   // The HUD's button when there is one, so the level's own completion check sees the water on.
   if (MenuInGame* hud = MenuInGame::Instance()) {
-    if (hud->IsWaterOn() != on) hud->ToggleWater();
+    if (hud->IsWaterOn() == on) return;
+    if (pressButton) {
+      pressButton(hud->waterToggleButton.Get());
+    } else {
+      hud->ToggleWater();
+    }
     return;
   }
   if (Cleaning* h = hose.Get(); h != nullptr && h->IsWaterOn() != on) h->ToggleCleaning(on);
@@ -558,7 +564,11 @@ void AutoplayBot::Think(float dt) {
   if (MenuInGame* hud = MenuInGame::Instance()) {
     const jw::Button* button = hud->autoCompleteButton.Get();
     if (button != nullptr && button->GetSceneObject()->ActiveInHierarchy() && state == State::OutOfReach) {
-      hud->AutoCompleteOnClick();
+      if (pressButton) {
+        pressButton(hud->autoCompleteButton.Get());
+      } else {
+        hud->AutoCompleteOnClick();
+      }
       return;
     }
   }

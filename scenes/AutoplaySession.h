@@ -2,16 +2,26 @@
 // scene loads), prints a progress bar per level while it plays and the table at the end, and
 // answers whether every level asked for ended with the level-end screen.
 //
-// Each level is the play sandbox showing that level; the session loads the next one once the
-// end screen is up. A level that has not ended after `maxLevelSeconds` of game time is given
-// up (and counted as not ended), so a stuck bot cannot hang a test run.
+// In the main scene it plays the real game as a new player would, through pointer clicks at
+// the buttons' places on the screen: the main menu's play, the tool menu's play, the level's
+// row and play on the level list, the HUD's water button (and the tutorial's, on top of it),
+// the level end's standard payout; then the next level from the list. Levels are played from
+// level 0 on. In the sandbox each level is the sandbox showing it, loaded once the previous
+// one's end screen is up. A level that has not ended after `maxLevelSeconds` of game time, or
+// menus that lead nowhere for `maxMenuSeconds`, end the run as failed, so a stuck bot cannot
+// hang a test run.
 //
-// Call AfterFrame once after every engine frame, on the main thread.
+// Call BeforeFrame after the platform's events and before the engine's frame, and AfterFrame
+// after it, on the main thread.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <vector>
+
+#include "engine/core/Input.h"
+#include "engine/math/Vector2.h"
 
 #include "engine/core/Handle.h"
 #include "scenes/AutoplayReport.h"
@@ -19,8 +29,10 @@
 
 class AutoplayBot;
 class LevelItem;
+class MenuBase;
 
 namespace jw {
+class Button;
 class Engine;
 }
 
@@ -33,12 +45,15 @@ class AutoplaySession {
     double maxLevelSeconds = 900.0; // game time
     std::FILE* out = nullptr;       // progress and table; none: silent
     bool redrawBar = false;         // one bar redrawn in place (a terminal) instead of a line per 10 %
+    bool mainScene = false;         // drive the main scene's menus (already loaded) instead of the sandbox
+    double maxMenuSeconds = 120.0;  // game time in the menus without reaching a level
   };
 
   AutoplaySession(jw::Engine& engine, SandboxOptions sandbox, Settings settings);
 
   // Loads the first level and attaches the bot.
   void Start();
+  void BeforeFrame();
   void AfterFrame();
   bool Done() const { return done; }
   // 0 when every level asked for ended with the level-end screen, else 1.
@@ -49,6 +64,21 @@ class AutoplaySession {
  private:
   void LoadLevel(int level);
   void FinishLevel(bool ended);
+  void Finish();
+  // Main scene: one decision a frame about what to tap, from the menu on top.
+  void PilotMenus();
+  void TrackLevel(LevelItem* current, int index);
+  // Queues a tap at the button's centre (press this frame, release the next); false while a
+  // tap is under way or the button is not on the screen.
+  bool Tap(jw::Button* button);
+  // Press at `from`, drag in even steps to `to` over `frames` frames, release there.
+  bool Drag(jw::Vector2 from, jw::Vector2 to, int frames);
+  bool Busy() const { return !gesture.empty() || settle > 0; }
+  // The first-time tutorial's hands ask for a stick push, a look drag or the eye: true when
+  // one of those is showing (and its gesture was started when the pointer was free).
+  bool FollowTutorial();
+  // The first active, interactable button of that name under the menu (anywhere: none).
+  static jw::Button* ActiveButton(const MenuBase* menu, const char* name);
   void PrintProgress(bool final);
   long long DirtyPixels() const;
 
@@ -65,4 +95,10 @@ class AutoplaySession {
   long long startDirty = 0;
   int lastPrintedStep = -1;
   std::vector<AutoplayLevelResult> results;
+  // Main scene.
+  std::deque<jw::PointerEvent> gesture;  // one event a frame, front first
+  bool sentThisFrame = false;
+  int settle = 0;  // frames left for the screen to answer the last gesture
+  bool coinsPending = false;  // the last level's payout is read on the next level list
+  double menuSince = 0.0;
 };
