@@ -390,7 +390,7 @@ void BuildSandbox(const SandboxOptions& options) {
     manager->inGameMenu = hud;
     manager->levelEndMenu = s.levelEnd.Get();
     manager->mainMenu = hud;  // no main menu in the sandbox: the HUD is the stack's bottom
-    manager->PushMenu(hud);
+    manager->StackMenu(hud, true);  // quietly: the sandbox opens without a menu sound
   }
 }
 

@@ -1,5 +1,6 @@
-// The autoplay session over the sandbox: levels in order with one bot, a bar per level, the
-// table at the end, and exit 0 only when every level ended with its end screen.
+// The autoplay session: over the sandbox (levels in order with one bot, a bar per level, the
+// table at the end, exit 0 only when every level ended with its end screen) and over the real
+// game's menus.
 #include "scenes/AutoplaySession.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,10 @@
 
 #include "engine/core/Input.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "game/flow/TempData.h"
 #include "game/persistence/SaveData.h"
+#include "game/services/ScriptedServices.h"
+#include "tests/scenes/MainGameDriver.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -84,6 +88,55 @@ TEST_F(AutoplaySessionTest, ALevelThatDoesNotEndInTimeIsGivenUpAndFailsTheRun) {
   ASSERT_EQ(session.Results().size(), 1u);
   EXPECT_FALSE(session.Results()[0].ended);
   EXPECT_EQ(session.ExitCode(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The real game from a first run: the bot taps its way from the main menu through the tool
+// menu and the tutorial into level 0, takes the standard payout, picks level 1 from the list
+// and plays it too.
+class AutoplayMainSceneTest : public jw::test::EngineFixture {
+ protected:
+  void SetUp() override {
+    jw::PreferenceStore::Current().Open(folder.Path());
+    jw::PreferenceStore::Current().DeleteAll();
+    SaveData::ResetForTests();
+    TempData::ResetForTests();
+    services = std::make_unique<ScriptedServices>();
+  }
+  void TearDown() override {
+    services.reset();
+    jw::PreferenceStore::Current().Close();
+  }
+  jw::test::TempFolder folder;
+  std::unique_ptr<ScriptedServices> services;
+};
+
+TEST_F(AutoplayMainSceneTest, PlaysTheFirstTwoLevelsThroughTheMenusAndIsPaidForBoth) {
+  const auto content = ContentDatabase::Shared();
+  ASSERT_NE(content, nullptr);
+  maintest::MainGameDriver driver(engine);
+  driver.Load(std::make_shared<LevelContainer>(LevelObjectFactory::WithTemplates(content->Levels())));
+  AutoplaySession::Settings settings;
+  settings.levelCount = 2;
+  settings.mainScene = true;
+  AutoplaySession session(engine, SandboxOptions{}, settings);
+  session.Start();
+  for (int frame = 0; frame < 60 * 1500 && !session.Done(); ++frame) {
+    session.BeforeFrame();
+    engine.RunFrame(1.0 / 30.0);
+    session.AfterFrame();
+  }
+  ASSERT_TRUE(session.Done());
+  EXPECT_EQ(session.ExitCode(), 0);
+  ASSERT_EQ(session.Results().size(), 2u);
+  EXPECT_EQ(session.Results()[0].coinsAfter, 260);
+  EXPECT_EQ(session.Results()[1].coinsAfter, 360);
+  EXPECT_TRUE(SaveData::HasCompletedTutorial());  // the stick, the look pad and the eye were used
+  EXPECT_FALSE(SaveData::IsLevelLocked(2));
+  EXPECT_EQ(maintest::MainGameDriver::Top(), maintest::MainGameDriver::Menus()->levelSelectionMenu.Get());
 }
 
 }  // namespace
