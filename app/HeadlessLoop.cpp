@@ -1,8 +1,10 @@
 // The headless frame loop: no window, no sound card; frames advance by a fixed step.
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "app/GameSetup.h"
+#include "app/SaveStress.h"
 #include "scenes/AutoplayBot.h"
 #include "scenes/AutoplaySession.h"
 #include "engine/audio/AudioMixer.h"
@@ -13,6 +15,7 @@
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "game/cleaning/Cleaning.h"
 #include "game/cleaning/LevelItem.h"
+#include "game/levels/ContentDatabase.h"
 
 namespace {
 
@@ -43,6 +46,11 @@ int RunHeadless(const Options& options) {
   }
   StartScene(engine, options);
   const std::unique_ptr<AutoplaySession> autoplay = StartAutoplay(engine, options);
+  std::optional<SaveStress> saveStress;
+  if (options.saveStress) {
+    saveStress.emplace(*ContentDatabase::Shared());
+    saveStress->ReportLoaded();
+  }
   long long frame = 0;
   while (!platform.QuitRequested() && !jw::Application::IsQuitRequested()) {
     platform.PumpEvents();
@@ -50,6 +58,7 @@ int RunHeadless(const Options& options) {
     if (autoplay) autoplay->BeforeFrame();
     engine.RunFrame(options.frameStep > 0.0 ? options.frameStep : delta);
     platform.EndFrame();
+    if (saveStress) saveStress->Round();
     ++frame;
     if (autoplay) autoplay->AfterFrame();
     if (options.frames > 0 && frame >= options.frames) break;

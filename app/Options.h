@@ -11,6 +11,7 @@ struct Options {
   long long frames = 0;  // 0: until quit
   bool realtime = false;
   std::string dataDir;
+  std::string contentDir;  // empty: found next to the program (build folder or install)
   bool dev = false;
   bool autoplay = false;
   int level = 0;  // which level the sandbox shows and the autoplay plays first
@@ -29,6 +30,7 @@ struct Options {
   bool fixedStep = false;
   double frameStep = 0.0;  // > 0: every frame advances this much game time
   bool stats = false;
+  bool saveStress = false;
   int sprayAt = -1;
   int sprayFrames = 0;
   int revealAt = -1;
@@ -37,10 +39,16 @@ struct Options {
   bool sandboxSweep = false;
   int resizeAt = -1;
   std::string resizeTo;
+  int minimiseAt = -1;
+  int windowWidth = 1280;
+  int windowHeight = 720;
+  int resizeWidth = 0;
+  int resizeHeight = 0;
   bool hasSafeArea = false;
   jw::Rect safeAreaRect;
   int qualityLevel = -1;
 };
 
-// Fills `options`. Returns -1 to go on, or the exit code (0 after --help, 2 for a bad option).
+// Fills `options`. Returns -1 to go on, or the exit code (0 after --help, 2 for a bad option,
+// after one line on stderr that names the option and what it expects).
 int ParseOptions(int argc, char** argv, Options& options);
