@@ -70,6 +70,7 @@ int RunHeadless(const Options& options) {
                 std::to_string(engine.Clock().time) + " s of game time)");
   if (autoplay && autoplay->Bot() != nullptr) jw::Log::Info(DescribeAutoplay(*autoplay->Bot()));
   // An autoplay run succeeds only when every level it was asked for ended with its end screen.
-  if (autoplay) return autoplay->Done() ? autoplay->ExitCode() : 1;
+  // (--frames stopping it early is asked for: that fails only when a level already failed.)
+  if (autoplay) return autoplay->ExitCode(options.frames > 0 && frame >= options.frames);
   return 0;
 }

@@ -111,7 +111,7 @@ int RunWindowed(const Options& options) {
     }
     platform.SetAudioSource(nullptr);
     jw::Haptics::Get().SetDevice(nullptr);
-    if (autoplay && status == 0) status = autoplay->Done() ? autoplay->ExitCode() : 1;
+    if (autoplay && status == 0) status = autoplay->ExitCode(options.frames > 0 && frame >= options.frames);
   }
   platform.Close();
   jw::Log::Info("Jetwash: ran " + std::to_string(engine.Clock().frameCount) + " frames");

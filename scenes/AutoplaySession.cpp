@@ -345,6 +345,11 @@ void AutoplaySession::Finish() {
   }
 }
 
+int AutoplaySession::ExitCode(bool stoppedEarly) const {
+  if (done || !stoppedEarly) return done ? ExitCode() : 1;
+  return std::all_of(results.begin(), results.end(), [](const AutoplayLevelResult& r) { return r.ended; }) ? 0 : 1;
+}
+
 int AutoplaySession::ExitCode() const {
   const bool all = results.size() == static_cast<size_t>(std::max(0, settings.levelCount)) &&
                    std::all_of(results.begin(), results.end(), [](const AutoplayLevelResult& r) { return r.ended; });

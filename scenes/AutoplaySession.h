@@ -56,8 +56,10 @@ class AutoplaySession {
   void BeforeFrame();
   void AfterFrame();
   bool Done() const { return done; }
-  // 0 when every level asked for ended with the level-end screen, else 1.
+  // 0 when every level asked for ended with the level-end screen, else 1. A run stopped early
+  // on purpose (the frame limit) answers with `stoppedEarly`: 0 unless a level already failed.
   int ExitCode() const;
+  int ExitCode(bool stoppedEarly) const;
   const std::vector<AutoplayLevelResult>& Results() const { return results; }
   AutoplayBot* Bot() const;
 
