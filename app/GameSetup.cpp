@@ -1,9 +1,14 @@
 #include "app/GameSetup.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+
 #include "engine/core/Engine.h"
 #include "engine/ui/Screen.h"
 #include "game/flow/SceneIds.h"
 #include "game/services/RuntimeUtility.h"
+#include "scenes/AutoplaySession.h"
 #include "scenes/GameScenes.h"
 #include "scenes/Sandbox.h"
 #include "scenes/SandboxGallery.h"
@@ -18,6 +23,7 @@ SandboxOptions SandboxFrom(const Options& options) {
   s.extraPitch = options.sandboxPitch;
   s.forceOutdoor = options.sandboxYard;
   s.sweep = options.sandboxSweep;
+  s.levelIndex = options.level;
   return s;
 }
 
@@ -43,4 +49,18 @@ void StartScene(jw::Engine& engine, const Options& options) {
   } else {
     engine.Scenes().LoadSceneNow(kSandboxSceneIndex);
   }
+}
+
+std::unique_ptr<AutoplaySession> StartAutoplay(jw::Engine& engine, const Options& options) {
+  if (!options.autoplay || (options.scene != "sandbox" && options.scene != "main")) return nullptr;
+  AutoplaySession::Settings settings;
+  settings.firstLevel = options.level;
+  settings.levelCount = options.levelCount;
+  settings.seed = options.seed;
+  settings.out = stdout;
+  settings.redrawBar = isatty(fileno(stdout)) != 0;
+  settings.mainScene = options.scene == "main";
+  auto session = std::make_unique<AutoplaySession>(engine, SandboxFrom(options), settings);
+  session->Start();
+  return session;
 }

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "app/Options.h"
+
+class AutoplaySession;
 
 namespace jw {
 class Engine;
@@ -12,9 +15,13 @@ class Engine;
 
 void SetUpEngine(jw::Engine& engine, const Options& options);
 void StartScene(jw::Engine& engine, const Options& options);
+// For --autoplay: the session that plays --level / --levels with --seed and prints to stdout
+// (started: the first level is loaded). None without --autoplay or outside the sandbox.
+std::unique_ptr<AutoplaySession> StartAutoplay(jw::Engine& engine, const Options& options);
 
 // The two frame loops; each returns the process exit code. The window loop opens the window
 // and the renderer while the content loads on a worker thread, then calls `contentReady`
-// (which waits for it; false: the content is bad, its message printed) before the scene starts.
+// (which waits for it; not 0: the exit code, the content or an option naming a level was bad
+// and its message printed) before the scene starts.
 int RunHeadless(const Options& options);
-int RunWindowed(const Options& options, const std::function<bool()>& contentReady);
+int RunWindowed(const Options& options, const std::function<int()>& contentReady);

@@ -6,6 +6,7 @@
 #include "app/GameSetup.h"
 #include "app/SaveStress.h"
 #include "scenes/AutoplayBot.h"
+#include "scenes/AutoplaySession.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/HeadlessAudioDevice.h"
 #include "engine/core/Application.h"
@@ -44,29 +45,33 @@ int RunHeadless(const Options& options) {
     return 1;
   }
   StartScene(engine, options);
-  const jw::Handle<AutoplayBot> bot = options.autoplay ? AttachAutoplay(nullptr) : nullptr;
+  const std::unique_ptr<AutoplaySession> autoplay = StartAutoplay(engine, options);
   std::optional<SaveStress> saveStress;
   if (options.saveStress) {
     saveStress.emplace(*ContentDatabase::Shared());
     saveStress->ReportLoaded();
   }
   long long frame = 0;
-  long long doneFrame = -1;
   while (!platform.QuitRequested() && !jw::Application::IsQuitRequested()) {
     platform.PumpEvents();
     FeedScriptedTaps(engine, options.taps, frame);
-    engine.RunFrame(platform.NextFrameDelta());
+    const double delta = platform.NextFrameDelta();
+    if (autoplay) autoplay->BeforeFrame();
+    engine.RunFrame(options.frameStep > 0.0 ? options.frameStep : delta);
     platform.EndFrame();
     if (saveStress) saveStress->Round();
     ++frame;
+    if (autoplay) autoplay->AfterFrame();
     if (options.frames > 0 && frame >= options.frames) break;
-    // A headless demo ends by itself: three seconds after the bot has nothing left to do.
-    if (bot && doneFrame < 0 && bot->GetState() >= AutoplayBot::State::Finished) doneFrame = frame;
-    if (doneFrame >= 0 && options.frames == 0 && frame - doneFrame > 180) break;
+    // A headless autoplay ends by itself once its last level has ended (or been given up).
+    if (autoplay && autoplay->Done()) break;
   }
   platform.Close();
   jw::Log::Info("Jetwash: ran " + std::to_string(engine.Clock().frameCount) + " frames (" +
                 std::to_string(engine.Clock().time) + " s of game time)");
-  if (bot) jw::Log::Info(DescribeAutoplay(*bot));
+  if (autoplay && autoplay->Bot() != nullptr) jw::Log::Info(DescribeAutoplay(*autoplay->Bot()));
+  // An autoplay run succeeds only when every level it was asked for ended with its end screen.
+  // (--frames stopping it early is asked for: that fails only when a level already failed.)
+  if (autoplay) return autoplay->ExitCode(options.frames > 0 && frame >= options.frames);
   return 0;
 }

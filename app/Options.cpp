@@ -69,10 +69,13 @@ int ParseOptions(int argc, char** argv, Options& options) {
   cli.add_option("--data-dir", options.dataDir, "Folder for preferences, analytics and logs");
   cli.add_option("--content-dir", options.contentDir, "Folder of the game's content (the one holding levels.json)");
   cli.add_flag("--dev", options.dev, "In-house developer build features");
-  cli.add_flag("--autoplay", options.autoplay, "The game cleans the level being played by itself");
+  cli.add_flag("--autoplay", options.autoplay, "The game plays itself: the levels in order, from the main menu on");
+  cli.add_option("--level", options.level, "Sandbox: the level to show and play first, 0 for the first")->check(NonNegativeWhole);
+  cli.add_option("--levels", options.levels, "Autoplay: how many levels to play in order from --level on, or all");
+  cli.add_option("--seed", options.seed, "Autoplay: the bot's seed (the same seed plays the same game)");
   cli.add_option("--window", options.window, "Window size, WIDTHxHEIGHT (default 1280x720)");
   cli.add_flag("--fullscreen", options.fullscreen, "Full screen at the desktop's resolution");
-  cli.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame (use with --frames)");
+  cli.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame (use with --frames or --autoplay)");
   cli.add_option("--safe-area", options.safeArea, "Safe area in pixels: x,y,width,height (origin lower left)");
   cli.add_option("--quality", options.quality, "Quality level: Low, Medium or High");
   cli.add_option("--scene", options.scene, "main (the game, default), sandbox (one level, no menus) or gallery (interface test card)")
@@ -81,6 +84,9 @@ int ParseOptions(int argc, char** argv, Options& options) {
   cli.add_flag("--no-vsync", options.noVsync, "Do not wait for the display's refresh");
   cli.add_flag("--uncapped", options.uncapped, "No vsync and no frame-rate pacing (frame-time benchmarks)");
   cli.add_flag("--fixed-step", options.fixedStep, "Every frame advances 1 / target frame rate (repeatable runs)");
+  cli.add_option("--frame-step", options.frameStep,
+                 "Every frame advances this many seconds of game time, up to 0.25 (accelerated autoplay)")
+      ->check(CLI::Range(0.001, 0.25));
   cli.add_flag("--stats", options.stats, "Print frame-time statistics at exit");
   cli.add_flag("--save-stress", options.saveStress,
                "Test, headless: every frame write and flush coins, level unlocks and tool purchases");
@@ -179,6 +185,17 @@ int ParseOptions(int argc, char** argv, Options& options) {
     }
     options.shotsAt.emplace_back(frame, text.substr(colon + 1));
   }
-  if (!options.screenshot.empty() && options.frames == 0) options.frames = 60;
+  if (!options.levels.empty() && options.levels != "all") {
+    char* end = nullptr;
+    const long n = std::strtol(options.levels.c_str(), &end, 10);
+    if (end == options.levels.c_str() || *end != '\0' || n < 1 || n > 1000) {
+      std::fprintf(stderr, "Jetwash: --levels expects a number of levels (1 or more) or all, got \"%s\"\n",
+                   options.levels.c_str());
+      return 2;
+    }
+    options.levelCount = static_cast<int>(n);
+  }
+  // An autoplay run takes its picture on its last frame, on the last end screen.
+  if (!options.screenshot.empty() && options.frames == 0 && !options.autoplay) options.frames = 60;
   return -1;
 }

@@ -18,6 +18,10 @@ struct Options {
   std::string contentDir;  // empty: found next to the program (build folder or install)
   bool dev = false;
   bool autoplay = false;
+  int level = 0;  // which level the sandbox shows and the autoplay plays first
+  std::string levels;      // autoplay: how many levels to play from --level on, or "all"
+  int levelCount = 1;      // from --levels once the content is known (main)
+  unsigned long long seed = 1;
   std::string window = "1280x720";
   bool fullscreen = false;
   std::string screenshot;
@@ -28,6 +32,7 @@ struct Options {
   bool gles = false;
   bool uncapped = false;
   bool fixedStep = false;
+  double frameStep = 0.0;  // > 0: every frame advances this much game time
   bool stats = false;
   bool saveStress = false;
   int sprayAt = -1;

@@ -7,7 +7,7 @@
 
 #include "app/FrameTimes.h"
 #include "app/GameSetup.h"
-#include "scenes/AutoplayBot.h"
+#include "scenes/AutoplaySession.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -18,7 +18,7 @@
 #include "engine/platform/sdl/SdlHaptics.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 
-int RunWindowed(const Options& options, const std::function<bool()>& contentReady) {
+int RunWindowed(const Options& options, const std::function<int()>& contentReady) {
   // The sizes were checked with the rest of the command line (Options).
   jw::WindowSettings ws;
   ws.width = options.windowWidth;
@@ -47,10 +47,10 @@ int RunWindowed(const Options& options, const std::function<bool()>& contentRead
       return 4;
     }
     renderer->InstallTextMeasurer();
-    if (!contentReady()) {
+    if (const int code = contentReady(); code != 0) {
       renderer.reset();
       platform.Close();
-      return 1;
+      return code;
     }
     jw::AudioMixer& mixer = engine.Service<jw::AudioMixer>();
     platform.SetAudioSource([&mixer](float* out, int frames) { mixer.Render(out, frames); });
@@ -58,7 +58,8 @@ int RunWindowed(const Options& options, const std::function<bool()>& contentRead
         [&platform](float strength, int milliseconds) { return platform.Rumble(strength, milliseconds); }));
 
     StartScene(engine, options);
-    if (options.autoplay) AttachAutoplay(nullptr);
+    const std::unique_ptr<AutoplaySession> autoplay = StartAutoplay(engine, options);
+    long long autoplayDoneFrame = -1;
     FrameTimes times;
     long long frame = 0;
     auto last = std::chrono::steady_clock::now();
@@ -69,12 +70,22 @@ int RunWindowed(const Options& options, const std::function<bool()>& contentRead
       platform.PumpEvents();
       FeedScriptedTaps(engine, options.taps, frame);
       const auto t0 = std::chrono::steady_clock::now();
-      engine.RunFrame(platform.NextFrameDelta());
+      const double delta = platform.NextFrameDelta();
+      if (autoplay) autoplay->BeforeFrame();
+      engine.RunFrame(options.frameStep > 0.0 ? options.frameStep : delta);
       const auto t1 = std::chrono::steady_clock::now();
       renderer->Render(platform.DrawableWidth(), platform.DrawableHeight(), static_cast<float>(engine.Clock().time));
       const auto t2 = std::chrono::steady_clock::now();
       ++frame;
-      const bool lastFrame = options.frames > 0 && frame >= options.frames;
+      bool autoplayOver = false;
+      if (autoplay) {
+        autoplay->AfterFrame();
+        // A second and a half on the last end screen (the --screenshot frame), then the window
+        // closes by itself.
+        if (autoplay->Done() && autoplayDoneFrame < 0) autoplayDoneFrame = frame;
+        autoplayOver = autoplayDoneFrame >= 0 && frame - autoplayDoneFrame >= 90;
+      }
+      const bool lastFrame = (options.frames > 0 && frame >= options.frames) || autoplayOver;
       if (lastFrame && !options.screenshot.empty()) {
         if (!jw::SaveScreenshot(options.screenshot, platform.DrawableWidth(), platform.DrawableHeight(), error)) {
           std::fprintf(stderr, "Jetwash: %s\n", error.c_str());
@@ -120,6 +131,7 @@ int RunWindowed(const Options& options, const std::function<bool()>& contentRead
     }
     platform.SetAudioSource(nullptr);
     jw::Haptics::Get().SetDevice(nullptr);
+    if (autoplay && status == 0) status = autoplay->ExitCode(options.frames > 0 && frame >= options.frames);
   }
   platform.Close();
   jw::Log::Info("Jetwash: ran " + std::to_string(engine.Clock().frameCount) + " frames");

@@ -73,10 +73,25 @@ int main(int argc, char** argv) {
   }).share();
   // Bad content stops the start with the content's own message (file and field), before any
   // scene runs.
-  const auto contentReady = [content] {
-    if (content.get()) return true;
-    std::fprintf(stderr, "Jetwash: cannot start without valid content (see the message above)\n");
-    return false;
+  // Options that name levels are checked against it too. Returns the exit code, 0 to go on.
+  const auto contentReady = [content, &options] {
+    if (!content.get()) {
+      std::fprintf(stderr, "Jetwash: cannot start without valid content (see the message above)\n");
+      return 1;
+    }
+    const int levelCount = static_cast<int>(ContentDatabase::Shared()->Levels().levelList.size());
+    if (options.level >= levelCount) {
+      std::fprintf(stderr, "Jetwash: --level %d does not exist (the levels are 0 to %d)\n", options.level,
+                   levelCount - 1);
+      return 2;
+    }
+    if (options.levels == "all") options.levelCount = levelCount - options.level;
+    if (options.level + options.levelCount > levelCount) {
+      std::fprintf(stderr, "Jetwash: --levels %d from level %d runs past the last level (%d)\n", options.levelCount,
+                   options.level, levelCount - 1);
+      return 2;
+    }
+    return 0;
   };
 
 #ifdef JETWASH_HAS_WINDOW
@@ -86,7 +101,7 @@ int main(int argc, char** argv) {
     return status;
   }
 #endif
-  if (!contentReady()) return 1;
+  if (const int code = contentReady(); code != 0) return code;
 #ifdef JETWASH_HAS_WINDOW
   const int status = RunHeadless(options);
 #else

@@ -88,7 +88,9 @@ bool AutoplayBot::Setup() {
   // In the game the hose has the level two frames before the player stands at its start;
   // the game state turns to playing once it does. (Scenes without a game controller place
   // the player at once.)
-  if (GameController::Instance() != nullptr && TempData::currentGameState != GameState::Playing) return false;
+  if ((waitForPlaying || GameController::Instance() != nullptr) && TempData::currentGameState != GameState::Playing) {
+    return false;
+  }
   LevelItem* item = h->CurrentLevelItem();
   if (ready && level.Get() == item) return true;
 
@@ -215,7 +217,12 @@ bool AutoplayBot::LevelDone() const {
 void AutoplayBot::SetWater(bool on) {
   // The HUD's button when there is one, so the level's own completion check sees the water on.
   if (MenuInGame* hud = MenuInGame::Instance()) {
-    if (hud->IsWaterOn() != on) hud->ToggleWater();
+    if (hud->IsWaterOn() == on) return;
+    if (pressButton) {
+      pressButton(hud->waterToggleButton.Get());
+    } else {
+      hud->ToggleWater();
+    }
     return;
   }
   if (Cleaning* h = hose.Get(); h != nullptr && h->IsWaterOn() != on) h->ToggleCleaning(on);
@@ -563,7 +570,11 @@ void AutoplayBot::Think(float dt) {
   if (MenuInGame* hud = MenuInGame::Instance()) {
     const jw::Button* button = hud->autoCompleteButton.Get();
     if (button != nullptr && button->GetSceneObject()->ActiveInHierarchy() && state == State::OutOfReach) {
-      hud->AutoCompleteOnClick();
+      if (pressButton) {
+        pressButton(hud->autoCompleteButton.Get());
+      } else {
+        hud->AutoCompleteOnClick();
+      }
       return;
     }
   }

@@ -20,6 +20,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,7 @@ struct LevelData;
 struct ToolDataContainer;
 
 namespace jw {
+class Button;
 class SceneObject;
 }
 
@@ -48,6 +50,13 @@ class AutoplayBot : public jw::Component {
   float reach = 3.0f;           // never sprays from further (capped by the spray's own reach)
   float turnSpeed = 240.0f;     // degrees per second at most
   float spotPatience = 1.5f;    // seconds aiming at one spot before giving it up from here
+  // When set, the HUD's water and auto-complete buttons are pressed through this (a pointer
+  // click at the button on the screen, as a player taps it) instead of their handlers. It
+  // answers false while it cannot take a press yet; the bot asks again on a later frame.
+  std::function<bool(jw::Button*)> pressButton;
+  // In the main scene a level comes up over several frames (the player is placed last): the
+  // bot starts on a level only once the game is being played.
+  bool waitForPlaying = false;
 
   State GetState() const { return state; }
   int SpotsCleaned() const { return spotsCleaned; }

@@ -41,6 +41,8 @@
 #include "game/tools/GunController.h"
 #include "game/tools/MenuToolSelection.h"
 #include "game/ui/MenuInGame.h"
+#include "game/ui/MenuLevelEnd.h"
+#include "game/ui/MenuManager.h"
 #include "scenes/PlayerRig.h"
 #include "scenes/SandboxControls.h"
 #include "scenes/SceneKit.h"
@@ -55,6 +57,7 @@ struct SandboxState {
   std::shared_ptr<LevelData> level;  // the record the hose and the object were set up from
   Handle<LevelItem> levelItem;
   Handle<MenuInGame> hud;
+  Handle<MenuLevelEnd> levelEnd;
   Handle<JoystickController> controls;
   Handle<Image> crouchButtonImage;
   Handle<Text> percentText;
@@ -322,6 +325,18 @@ void BuildHud(Transform* root) {
   s.toast = toast;
   toast->SetActive(false);
   s.hud = hud;
+
+  // A plain end card until the real level-end screen is in this scene: the level's own
+  // completion check pushes it, as it will push the real one.
+  SceneObject* endRoot = UiObject("LevelEnd", area, {0.5f, 0.5f}, {760, 220}, {0, 60});
+  Panel(endRoot, {0.05f, 0.07f, 0.1f, 0.85f});
+  Label(UiObject("Label", &endRoot->GetTransform(), {0.5f, 0.5f}, {720, 120}, {}), "Level complete!", 72,
+        TextAlignment::MiddleCenter, {1.0f, 0.82f, 0.29f, 1.0f});
+  endRoot->SetActive(false);
+  auto* end = canvasObject->AddComponent<MenuLevelEnd>();
+  end->menuRootObject = endRoot;
+  end->menuName = "LevelEnd";
+  s.levelEnd = end;
 }
 
 void BuildSandbox(const SandboxOptions& options) {
@@ -372,7 +387,13 @@ void BuildSandbox(const SandboxOptions& options) {
   player->SetInitialRotation(level.playerStartRotation + Vector3{options.extraPitch, 0.0f, 0.0f});
   player->SetCameraHeight(TempData::isCrouched);
   tools->ShowTools();
-  if (MenuInGame* hud = s.hud.Get()) hud->Show();
+  if (MenuInGame* hud = s.hud.Get()) {
+    auto* manager = menus->AddComponent<MenuManager>();
+    manager->inGameMenu = hud;
+    manager->levelEndMenu = s.levelEnd.Get();
+    manager->mainMenu = hud;  // no main menu in the sandbox: the HUD is the stack's bottom
+    manager->StackMenu(hud, true);  // quietly: the sandbox opens without a menu sound
+  }
 }
 
 }  // namespace

@@ -326,6 +326,134 @@ void PanelCharts(Vector3 size, float bulge, int segs, const Pose& pose, Draft& o
   for (Chart& c : edges) Place(c, pose, out);
 }
 
+// Triangular prism: the triangle L R T in XY, run along Z. Each face is one flat chart.
+void WedgeCharts(Vector3 size, float apex, const Pose& pose, Draft& out) {
+  const Vector3 h = size * 0.5f;
+  const Vector3 L{-h.x, -h.y, 0.0f}, R{h.x, -h.y, 0.0f}, T{std::clamp(apex, -1.0f, 1.0f) * h.x, h.y, 0.0f};
+  const Vector3 along{0.0f, 0.0f, size.z};
+  const Vector3 back{0.0f, 0.0f, -h.z};
+  const Vector3 centroid = (L + R + T) / 3.0f;
+  const auto side = [&](Vector3 a, Vector3 b) {
+    const Vector3 u = b - a;
+    Vector3 n = Vector3::Cross(u, along).Normalized();
+    if (Vector3::Dot(n, (a + b) * 0.5f - centroid) < 0.0f) n = n * -1.0f;
+    Chart c = FlatRect(a + back, u, along, n);
+    Place(c, pose, out);
+  };
+  side(L, R);
+  side(R, T);
+  side(T, L);
+  for (const float sign : {-1.0f, 1.0f}) {
+    Chart c;
+    const Vector3 n{0.0f, 0.0f, sign};
+    const float z = sign * h.z;
+    c.Add({L.x, L.y, z}, n, {0.0f, 0.0f});
+    c.Add({R.x, R.y, z}, n, {size.x, 0.0f});
+    c.Add({T.x, T.y, z}, n, {T.x + h.x, size.y});
+    c.Tri(0, 1, 2);
+    Place(c, pose, out);
+  }
+}
+
+// A profile turned about Y. The profile is cut at sharp corners into smooth runs (so a flat
+// bottom shades flat); each run is unrolled piece by piece: t is the length along the profile,
+// s the arc about the piece's middle angle (r times the angle), which keeps areas close to even
+// on spheres and cones alike.
+void LatheCharts(const std::vector<Vector2>& profile, int segs, const Pose& pose, Draft& out) {
+  const size_t n = profile.size();
+  if (n < 2) return;
+  // Outward normal of each segment in (radius, y): the right of the walk going up.
+  std::vector<Vector2> segNormal(n - 1);
+  for (size_t k = 0; k + 1 < n; ++k) {
+    const Vector2 d = profile[k + 1] - profile[k];
+    const float len = std::sqrt(d.x * d.x + d.y * d.y);
+    segNormal[k] = len > 0.0f ? Vector2{d.y / len, -d.x / len} : Vector2{1.0f, 0.0f};
+  }
+  constexpr float kCreaseCos = 0.75f;  // about 41 degrees
+  size_t start = 0;
+  while (start + 1 < n) {
+    size_t end = start + 1;
+    while (end + 1 < n && segNormal[end - 1].x * segNormal[end].x + segNormal[end - 1].y * segNormal[end].y > kCreaseCos) ++end;
+    // Points start..end form one smooth run.
+    const size_t rows = end - start + 1;
+    std::vector<float> t(rows, 0.0f);
+    std::vector<Vector2> normal(rows);
+    float maxR = 0.0f;
+    for (size_t k = 0; k < rows; ++k) {
+      const size_t at = start + k;
+      if (k > 0) {
+        const Vector2 d = profile[at] - profile[at - 1];
+        t[k] = t[k - 1] + std::sqrt(d.x * d.x + d.y * d.y);
+      }
+      Vector2 nr{0.0f, 0.0f};
+      if (k > 0) nr = nr + segNormal[at - 1];
+      if (k + 1 < rows) nr = nr + segNormal[at];
+      const float len = std::sqrt(nr.x * nr.x + nr.y * nr.y);
+      normal[k] = len > 0.0f ? Vector2{nr.x / len, nr.y / len} : segNormal[std::min(at, n - 2)];
+      // A pole (an end on the axis) looks straight along the axis.
+      if (profile[at].x <= 0.0f && (at == 0 || at == n - 1)) normal[k] = {0.0f, normal[k].y >= 0.0f ? 1.0f : -1.0f};
+      maxR = std::max(maxR, profile[at].x);
+    }
+    // Long runs (a sphere, a tall vase) are cut across too, so the charts come out a little
+    // wider than high and pack squarely.
+    const float length = std::max(1.0e-4f, t.back());
+    const float circumference = std::max(1.0e-4f, 2.0f * Mathf::PI * maxR);
+    const int bands = std::clamp(static_cast<int>(std::round(4.0f * length / circumference)), 1, static_cast<int>(rows) - 1);
+    std::vector<size_t> cuts{0};
+    for (int b = 1; b < bands; ++b) {
+      const float want = length * static_cast<float>(b) / static_cast<float>(bands);
+      size_t row = cuts.back() + 1;
+      while (row + 1 < rows && t[row] < want) ++row;
+      if (row + 1 < rows) cuts.push_back(row);
+    }
+    cuts.push_back(rows - 1);
+    for (size_t b = 0; b + 1 < cuts.size(); ++b) {
+      const size_t r0 = cuts[b], r1 = cuts[b + 1];
+      const float bandHeight = std::max(1.0e-4f, t[r1] - t[r0]);
+      int pieces = std::clamp(static_cast<int>(std::round(circumference / (1.33f * bandHeight))), 1, segs);
+      while (segs % pieces != 0) --pieces;
+      const int per = segs / pieces;
+      for (int piece = 0; piece < pieces; ++piece) {
+        const float a0 = 2.0f * Mathf::PI * static_cast<float>(piece) / static_cast<float>(pieces);
+        const float span = 2.0f * Mathf::PI / static_cast<float>(pieces);
+        Chart c;
+        for (size_t k = r0; k <= r1; ++k) {
+          const Vector2 p = profile[start + k];
+          for (int i = 0; i <= per; ++i) {
+            const float f = static_cast<float>(i) / static_cast<float>(per);
+            const float a = a0 + span * f;
+            const Vector3 radial{std::cos(a), 0.0f, std::sin(a)};
+            const Vector3 nrm = (radial * normal[k].x + Vector3{0.0f, normal[k].y, 0.0f}).Normalized();
+            c.Add({radial.x * p.x, p.y, radial.z * p.x}, nrm, {(f - 0.5f) * span * p.x, t[k] - t[r0]});
+          }
+        }
+        c.Grid(0, per + 1, static_cast<int>(r1 - r0 + 1));
+        Place(c, pose, out);
+      }
+    }
+    start = end;
+  }
+  constexpr float kCapRadius = 1.0e-4f;
+  if (profile.front().x > kCapRadius) {
+    Chart bottom = Ring(0.0f, profile.front().x, profile.front().y, segs, false);
+    Place(bottom, pose, out);
+  }
+  if (profile.back().x > kCapRadius) {
+    Chart top = Ring(0.0f, profile.back().x, profile.back().y, segs, true);
+    Place(top, pose, out);
+  }
+}
+
+std::vector<Vector2> SphereProfile(float radius, int segs) {
+  const int rings = std::max(2, segs / 2);
+  std::vector<Vector2> profile;
+  for (int j = 0; j <= rings; ++j) {
+    const float phi = -0.5f * Mathf::PI + Mathf::PI * static_cast<float>(j) / static_cast<float>(rings);
+    profile.push_back({j == 0 || j == rings ? 0.0f : radius * std::cos(phi), radius * std::sin(phi)});
+  }
+  return profile;
+}
+
 void AppendShape(const ShapeParams& p, const Pose& pose, Draft& out) {
   switch (p.kind) {
     case ShapeKind::Box: BoxCharts(p.size, pose, out); break;
@@ -335,6 +463,9 @@ void AppendShape(const ShapeParams& p, const Pose& pose, Draft& out) {
     case ShapeKind::Plane: PlaneCharts(p.size.x, p.size.z, 1, 1, pose, out); break;
     case ShapeKind::Tube: TubeCharts(p.radius, p.innerRadius, p.height, std::max(3, p.segments), pose, out); break;
     case ShapeKind::Panel: PanelCharts(p.size, p.bulge, std::max(2, p.segments), pose, out); break;
+    case ShapeKind::Wedge: WedgeCharts(p.size, p.apex, pose, out); break;
+    case ShapeKind::Sphere: LatheCharts(SphereProfile(p.radius, std::max(4, p.segments)), std::max(4, p.segments), pose, out); break;
+    case ShapeKind::Lathe: LatheCharts(p.profile, std::max(3, p.segments), pose, out); break;
     case ShapeKind::Compound:
       for (const ShapeParams::Piece& piece : p.pieces) {
         AppendShape(piece.shape, pose.Then({piece.position, Quaternion::Euler(piece.eulerAngles)}), out);
@@ -489,6 +620,30 @@ std::shared_ptr<Mesh> MeshBuilder::Panel(Vector3 size, float bulge, int segments
   return Build(p);
 }
 
+std::shared_ptr<Mesh> MeshBuilder::Wedge(Vector3 size, float apex) {
+  ShapeParams p;
+  p.kind = ShapeKind::Wedge;
+  p.size = size;
+  p.apex = apex;
+  return Build(p);
+}
+
+std::shared_ptr<Mesh> MeshBuilder::Sphere(float radius, int segments) {
+  ShapeParams p;
+  p.kind = ShapeKind::Sphere;
+  p.radius = radius;
+  p.segments = segments;
+  return Build(p);
+}
+
+std::shared_ptr<Mesh> MeshBuilder::Lathe(std::vector<Vector2> profile, int segments) {
+  ShapeParams p;
+  p.kind = ShapeKind::Lathe;
+  p.profile = std::move(profile);
+  p.segments = segments;
+  return Build(p);
+}
+
 std::shared_ptr<Mesh> MeshBuilder::Build(const ShapeParams& params) {
   Draft draft;
   AppendShape(params, {}, draft);
@@ -528,6 +683,27 @@ std::string MeshBuilder::Validate(const ShapeParams& p) {
       if (!Positive(p.height)) return "height must be positive";
       if (!Positive(p.innerRadius) || p.innerRadius >= p.radius) return "innerRadius must be positive and below radius";
       return segmentsOk(3);
+    case ShapeKind::Wedge:
+      if (!Positive(p.size.x) || !Positive(p.size.y) || !Positive(p.size.z)) return "size must be positive on every axis";
+      if (!std::isfinite(p.apex) || p.apex < -1.0f || p.apex > 1.0f) return "apex must be between -1 and 1";
+      return {};
+    case ShapeKind::Sphere:
+      if (!Positive(p.radius)) return "radius must be positive";
+      return segmentsOk(4);
+    case ShapeKind::Lathe: {
+      if (p.profile.size() < 2 || p.profile.size() > 256) return "profile must hold 2 to 256 points";
+      bool anyRadius = false;
+      for (size_t i = 0; i < p.profile.size(); ++i) {
+        const Vector2 q = p.profile[i];
+        const std::string at = "profile[" + std::to_string(i) + "]";
+        if (!std::isfinite(q.x) || !std::isfinite(q.y)) return at + " must be numbers";
+        if (q.x < 0.0f) return at + ": radius must not be negative";
+        if (i > 0 && q.x == p.profile[i - 1].x && q.y == p.profile[i - 1].y) return at + " repeats the point before it";
+        anyRadius = anyRadius || q.x > 0.0f;
+      }
+      if (!anyRadius) return "profile needs a point with a radius above 0";
+      return segmentsOk(3);
+    }
     case ShapeKind::Compound:
       if (p.pieces.empty()) return "pieces must not be empty";
       for (size_t i = 0; i < p.pieces.size(); ++i) {
@@ -555,7 +731,8 @@ float MeshBuilder::UvSquareWorldSize(const Mesh& mesh) {
 
 std::optional<ShapeKind> ShapeKindFromName(std::string_view name) {
   static constexpr ShapeKind kinds[] = {ShapeKind::Box, ShapeKind::RoundedBox, ShapeKind::Cylinder, ShapeKind::Wheel,
-                                        ShapeKind::Plane, ShapeKind::Tube, ShapeKind::Panel, ShapeKind::Compound};
+                                        ShapeKind::Plane, ShapeKind::Tube, ShapeKind::Panel, ShapeKind::Wedge,
+                                        ShapeKind::Sphere, ShapeKind::Lathe, ShapeKind::Compound};
   for (const ShapeKind k : kinds) {
     if (name == ShapeKindName(k)) return k;
   }
@@ -571,6 +748,9 @@ const char* ShapeKindName(ShapeKind kind) {
     case ShapeKind::Plane: return "plane";
     case ShapeKind::Tube: return "tube";
     case ShapeKind::Panel: return "panel";
+    case ShapeKind::Wedge: return "wedge";
+    case ShapeKind::Sphere: return "sphere";
+    case ShapeKind::Lathe: return "lathe";
     case ShapeKind::Compound: return "compound";
   }
   return "unknown";

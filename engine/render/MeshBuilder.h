@@ -1,5 +1,6 @@
 // Procedural meshes for authored objects: box, rounded box, cylinder, wheel, plane, tube, a
-// curved panel and compounds of these. Every mesh comes with its own UV layout: each flat
+// curved panel, a wedge (triangular prism), a sphere, a lathe (a profile turned about Y) and
+// compounds of these. Every mesh comes with its own UV layout: each flat
 // face or unrolled strip is a chart whose UV size is proportional to its surface size (one
 // scale for the whole mesh, so texel density is even and a square mask maps onto square
 // patches), and the charts are packed side by side into the [0, 1] square without overlap
@@ -7,7 +8,9 @@
 // the shape; winding follows Mesh.h.
 //
 // Axes: every shape is centred on its local origin. Cylinder and tube stand along Y; the wheel
-// turns about X (its faces look along -X and +X); the plane and the panel face +Y.
+// turns about X (its faces look along -X and +X); the plane and the panel face +Y. The wedge's
+// triangle lies in XY (base along X at the bottom, ridge on top) and runs along Z. The lathe
+// turns its profile about Y and keeps the profile's own heights (it is not re-centred).
 #pragma once
 
 #include <memory>
@@ -17,12 +20,13 @@
 #include <vector>
 
 #include "engine/math/Quaternion.h"
+#include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Mesh.h"
 
 namespace jw {
 
-enum class ShapeKind { Box, RoundedBox, Cylinder, Wheel, Plane, Tube, Panel, Compound };
+enum class ShapeKind { Box, RoundedBox, Cylinder, Wheel, Plane, Tube, Panel, Wedge, Sphere, Lathe, Compound };
 
 // One shape's parameters; a field unused by a shape is ignored. Sizes in world units.
 struct ShapeParams {
@@ -33,6 +37,10 @@ struct ShapeParams {
   float height = 1.0f;             // cylinder, tube (along Y); wheel width (along X)
   int segments = 24;               // around a circle, or per rounded edge / panel axis
   float bulge = 0.1f;              // panel: how far the centre rises above the edges
+  float apex = 0.0f;               // wedge: where the ridge sits across the base, -1 (left edge) .. 1 (right edge)
+  // Lathe: (radius, y) points from bottom to top; the outside is on the right going up. An end
+  // with a radius above 0 is closed by a flat disc.
+  std::vector<Vector2> profile;
   // Compound: the pieces, each placed by its own offset and rotation.
   struct Piece;
   std::vector<Piece> pieces;
@@ -55,6 +63,10 @@ struct MeshBuilder {
   // A body panel (bonnet, roof, boot lid): its top surface curves up by `bulge` in the middle;
   // size.y is the edge thickness. Top, bottom and four edge strips.
   static std::shared_ptr<Mesh> Panel(Vector3 size, float bulge, int segments = 8);
+  // Triangular prism: base size.x wide at y = -size.y / 2, ridge at the top, size.z long.
+  static std::shared_ptr<Mesh> Wedge(Vector3 size, float apex = 0.0f);
+  static std::shared_ptr<Mesh> Sphere(float radius, int segments = 24);
+  static std::shared_ptr<Mesh> Lathe(std::vector<Vector2> profile, int segments = 24);
   // Any shape, including compounds (whose pieces share one UV layout).
   static std::shared_ptr<Mesh> Build(const ShapeParams& params);
 
@@ -66,7 +78,8 @@ struct MeshBuilder {
   static float UvSquareWorldSize(const Mesh& mesh);
 };
 
-// Content names: "box", "roundedBox", "cylinder", "wheel", "plane", "tube", "panel", "compound".
+// Content names: "box", "roundedBox", "cylinder", "wheel", "plane", "tube", "panel", "wedge",
+// "sphere", "lathe", "compound".
 std::optional<ShapeKind> ShapeKindFromName(std::string_view name);
 const char* ShapeKindName(ShapeKind kind);
 

@@ -31,7 +31,7 @@ using Json = nlohmann::json;
 
 namespace {
 
-constexpr const char* kShapeNames = "box, roundedBox, cylinder, wheel, plane, tube, panel, compound";
+constexpr const char* kShapeNames = "box, roundedBox, cylinder, wheel, plane, tube, panel, wedge, sphere, lathe, compound";
 
 bool IsContentFolder(const fs::path& p) {
   std::error_code ec;
@@ -48,7 +48,7 @@ fs::path ExecutableFolder() {
 bool ReadShape(ContentReader& r, const Json& obj, const std::string& path, jw::ShapeParams& out, int depth) {
   if (!r.ExpectObject(obj, path)) return false;
   const size_t before = r.ErrorCount();
-  r.KnownFields(obj, path, {"type", "size", "radius", "innerRadius", "height", "segments", "bulge", "pieces"});
+  r.KnownFields(obj, path, {"type", "size", "radius", "innerRadius", "height", "segments", "bulge", "apex", "profile", "pieces"});
   std::string type;
   if (r.Read(obj, path, "type", type, true)) {
     const auto kind = jw::ShapeKindFromName(type);
@@ -64,6 +64,20 @@ bool ReadShape(ContentReader& r, const Json& obj, const std::string& path, jw::S
   r.Read(obj, path, "height", out.height, false);
   r.Read(obj, path, "segments", out.segments, false);
   r.Read(obj, path, "bulge", out.bulge, false);
+  r.Read(obj, path, "apex", out.apex, false);
+  if (const Json* profile = r.Field(obj, path, "profile", out.kind == jw::ShapeKind::Lathe && r.ErrorCount() == before)) {
+    const std::string pp = ContentReader::Join(path, "profile");
+    if (r.ExpectArray(*profile, pp)) {
+      for (size_t i = 0; i < profile->size(); ++i) {
+        const Json& q = (*profile)[i];
+        if (!q.is_array() || q.size() != 2 || !q[0].is_number() || !q[1].is_number()) {
+          r.Fail(ContentReader::Index(pp, i), "expected [radius, y]");
+          continue;
+        }
+        out.profile.push_back({q[0].get<float>(), q[1].get<float>()});
+      }
+    }
+  }
   if (const Json* pieces = r.Field(obj, path, "pieces", out.kind == jw::ShapeKind::Compound && r.ErrorCount() == before)) {
     const std::string pp = ContentReader::Join(path, "pieces");
     if (depth > 4) {
@@ -237,7 +251,7 @@ std::shared_ptr<ObjectRecipe> ContentDatabase::ReadRecipe(ContentReader& r, cons
   const Json* parts = r.Field(root, "", "parts", true);
   if (parts != nullptr && r.ExpectArray(*parts, "parts")) {
     if (parts->empty()) r.Fail("parts", "must hold at least one part");
-    std::set<std::string> names;
+    std::set<std::string> names, shownNames;
     for (size_t i = 0; i < parts->size(); ++i) {
       const std::string path = ContentReader::Index("parts", i);
       const Json& p = (*parts)[i];
@@ -259,7 +273,12 @@ std::shared_ptr<ObjectRecipe> ContentDatabase::ReadRecipe(ContentReader& r, cons
       const Json* mask = r.Field(p, path, "mask", false);
       part.cleanable = mask != nullptr;
       if (mask != nullptr) ReadMask(r, *mask, ContentReader::Join(path, "mask"), part.mask);
-      if (!r.Read(p, path, "_partName", part._partName, part.cleanable)) part._partName = part.objectName;
+      if (!r.Read(p, path, "_partName", part._partName, part.cleanable)) {
+        part._partName = part.objectName;
+      } else if (part.cleanable && !shownNames.insert(part._partName).second) {
+        // The HUD names the part being washed: two alike would read as one.
+        r.Fail(ContentReader::Join(path, "_partName"), "\"" + part._partName + "\" is shown for another part");
+      }
       if (r.Read(p, path, "materialIndex", part.materialIndex, false) && (part.materialIndex < 0 || part.materialIndex > 7)) {
         r.Fail(ContentReader::Join(path, "materialIndex"), "must be between 0 and 7");
       }

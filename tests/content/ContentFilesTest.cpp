@@ -2,8 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
+
+#include "engine/math/Bounds.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Quaternion.h"
 
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
@@ -56,14 +62,68 @@ TEST(ContentFilesTest, TheCarLevelHasItsNamedParts) {
   }
 }
 
+// Every level is a job of its own: a known object with 6 to 20 parts the HUD tells apart, masks
+// big enough to show the dirt and small enough to load fast, and a start that looks at it.
+TEST(ContentFilesTest, EveryLevelIsANamedObjectWithSensibleParts) {
+  ASSERT_TRUE(Shipped().Loaded());
+  const auto& levels = Shipped().Levels().levelList;
+  EXPECT_GE(levels.size(), 8u);
+  int outdoor = 0;
+  std::set<std::string> recipes;
+  for (size_t i = 0; i < levels.size(); ++i) {
+    const LevelData& level = levels[i];
+    SCOPED_TRACE(level.levelName);
+    ASSERT_NE(level.levelItemRecipe, nullptr);
+    recipes.insert(level.levelItemRecipe->id);
+    outdoor += level.outdoor ? 1 : 0;
+    std::set<std::string> shown;
+    int cleanable = 0;
+    size_t pixels = 0;
+    jw::Bounds bounds;
+    for (const PartRecipe& p : level.levelItemRecipe->parts) {
+      const jw::Matrix4x4 m = jw::Matrix4x4::TRS(p.position, jw::Quaternion::Euler(p.eulerAngles), p.scale);
+      for (const jw::Vector3& v : p.mesh->Vertices()) bounds.Encapsulate(m.MultiplyPoint3x4(v));
+      if (!p.cleanable) continue;
+      ++cleanable;
+      EXPECT_TRUE(shown.insert(p._partName).second) << p._partName;
+      ASSERT_NE(p.dirtMask, nullptr) << p._partName;
+      EXPECT_GE(p.dirtMask->Width(), 256) << p._partName;
+      EXPECT_LE(p.dirtMask->Width(), 1024) << p._partName;
+      pixels += static_cast<size_t>(p.dirtMask->Width()) * static_cast<size_t>(p.dirtMask->Height());
+    }
+    EXPECT_GE(cleanable, 6);
+    EXPECT_LE(cleanable, 20);
+    // Stands on the floor, and the player starts outside it, within a few steps, facing it.
+    EXPECT_NEAR(bounds.min.y, 0.0f, 0.02f);
+    const jw::Vector3 start = level.playerStartPosition;
+    EXPECT_FALSE(start.x > bounds.min.x && start.x < bounds.max.x && start.z > bounds.min.z && start.z < bounds.max.z);
+    const jw::Vector3 toObject = bounds.Center() - start;
+    const float distance = std::sqrt(toObject.x * toObject.x + toObject.z * toObject.z);
+    EXPECT_LT(distance, 8.0f);
+    const float yaw = level.playerStartRotation.y * 3.14159265f / 180.0f;
+    const float facing = (std::sin(yaw) * toObject.x + std::cos(yaw) * toObject.z) / distance;
+    EXPECT_GT(facing, 0.9f) << "looks " << std::acos(facing) * 57.3f << " degrees away from the object";
+    std::printf("level %zu %-20s %2d parts, %6.2f M mask pixels\n", i, level.levelName.c_str(), cleanable,
+                static_cast<double>(pixels) / 1.0e6);
+  }
+  EXPECT_EQ(recipes.size(), levels.size());  // no level repeats another's object
+  EXPECT_GE(outdoor, 3);
+  EXPECT_GE(static_cast<int>(levels.size()) - outdoor, 3);
+}
+
+// Parts too small or too big for the object's density carry their own mask size (at the 256 or
+// 1024 limit); the rest share the density.
 TEST(ContentFilesTest, MasksKeepAnEvenTexelDensityAcrossTheCar) {
   ASSERT_TRUE(Shipped().Loaded());
   const ObjectRecipe& car = *Shipped().Levels().levelList[0].levelItemRecipe;
+  int checked = 0;
   for (const PartRecipe& p : car.parts) {
-    if (!p.cleanable) continue;
+    if (!p.cleanable || p.dirtMask->Width() <= 256 || p.dirtMask->Width() >= 1024) continue;
+    ++checked;
     const float density = static_cast<float>(p.dirtMask->Width()) / jw::MeshBuilder::UvSquareWorldSize(*p.mesh);
     EXPECT_NEAR(density, car.texelsPerUnit, car.texelsPerUnit * 0.1f) << p._partName;
   }
+  EXPECT_GE(checked, 3);  // body, roof, windows and bonnet follow the density
 }
 
 TEST(ContentFilesTest, TheCatalogueHasEnoughGunsAndNozzlesAtSensiblePrices) {

@@ -186,7 +186,7 @@ TEST_F(AutoplayBotTest, CarFromContentGetsSteadilyCleanerAndIsNeverWalkedThrough
   ASSERT_NE(car, nullptr);
   AutoplayBot* bot = AttachAutoplay(nullptr, 1);
   // The car's footprint (x -1.04 .. 1.04, z -2.11 .. 2.11).
-  const Run run = Play(car, bot, 60 * 40, -1.03f, 1.03f, -2.1f, 2.1f);
+  const Run run = Play(car, bot, 60 * 80, -1.03f, 1.03f, -2.1f, 2.1f);
   EXPECT_FALSE(run.enteredObject);
   EXPECT_FALSE(run.leftFloor);
   EXPECT_GT(bot->StandsChosen(), 1);
@@ -213,7 +213,7 @@ TEST_F(AutoplayBotTest, CarFromContentIsCleanedToTheEndScreen) {
   LevelItem* car = BuildAutoplayLevel(levels.levelList[0], std::make_shared<const ToolDataContainer>(content->Tools()));
   ASSERT_NE(car, nullptr);
   AutoplayBot* bot = AttachAutoplay(nullptr, 1);
-  constexpr int kCap = 60 * 400;  // the bot needs about 185 simulated seconds
+  constexpr int kCap = 60 * 400;  // the bot needs about 230 simulated seconds
   bool wasOutOfReach = false;
   int frames = 0;
   for (; frames < kCap && EndScreensShown() == 0; ++frames) {

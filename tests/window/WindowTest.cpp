@@ -457,3 +457,29 @@ TEST(WindowTest, MainMenuToTheEndScreenThroughTaps) {
   const auto isGold = [](const std::array<float, 3>& c) { return c[0] > 0.85f && c[1] > 0.55f && c[1] < 0.85f && c[2] < 0.35f; };
   EXPECT_GT(e.Count(190, 265, 310, 305, isGold), 300);
 }
+
+namespace {
+
+// The windowed autoplay of level 0 under xvfb from a fresh data folder, frames stepping 0.1 s
+// of game time so the software renderer gets through it in about a minute: from the main menu
+// through the tool menu into level 0, cleaned to its end screen, the standard payout taken;
+// it says so in its table and exits 0. Its last frame is the level list it lands on, with the
+// next level unlocked.
+TEST(WindowTest, AutoplayPlaysTheFirstLevelFromTheMainMenuToItsEndScreen) {
+  const std::string path = ShotPath("autoplay_end");
+  std::filesystem::remove(path);
+  const RunResult r = RunGame("--scene main --autoplay --levels 1 --seed 1 --frame-step 0.1 --uncapped --window 320x180 --quality Low "
+                              "--screenshot " + path);
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("Level 0 Car Cleaning"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("1 of 1 levels ended with the level-end screen"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("         260\n"), std::string::npos) << r.output;  // 160 to start, 100 paid
+  const Image img = Image::Load(path);
+  ASSERT_TRUE(img.Valid()) << r.output;
+  ASSERT_EQ(img.width, 320);
+  // The level list's yellow title at the top and its green play button below the rows.
+  EXPECT_GT(img.Count(90, 20, 230, 45, IsYellow), 40);
+  EXPECT_GT(img.Count(130, 130, 190, 150, [](const std::array<float, 3>& c) { return c[1] > 0.6f && c[0] < 0.4f; }), 100);
+}
+
+}  // namespace

@@ -37,6 +37,13 @@ std::vector<ShapeCase> Cases() {
       {"plane", MeshBuilder::Plane(4.0f, 2.0f, 3, 2), 1e-3f, false},
       {"tube", MeshBuilder::Tube(0.5f, 0.3f, 1.0f, 16), 1e-3f, false},
       {"panel", MeshBuilder::Panel({1.6f, 0.04f, 1.25f}, 0.05f, 8), 0.2f, false},
+      {"wedge", MeshBuilder::Wedge({2.0f, 1.2f, 3.0f}), 1e-3f, true},
+      // Its slope passes through the middle of its bounds, so the convexity check does not apply.
+      {"rampWedge", MeshBuilder::Wedge({1.0f, 0.4f, 0.6f}, -1.0f), 1e-3f, false},
+      {"sphere", MeshBuilder::Sphere(0.5f, 24), 0.35f, true},
+      // A vase: flat foot, belly, neck and lip (sharp corners split the unrolled strips).
+      {"lathe", MeshBuilder::Lathe({{0.3f, 0.0f}, {0.45f, 0.4f}, {0.25f, 0.9f}, {0.3f, 1.0f}}, 24), 0.35f, false},
+      {"cone", MeshBuilder::Lathe({{0.5f, 0.0f}, {0.0f, 1.0f}}, 16), 0.35f, true},
       {"compound", MeshBuilder::Build(compound), 0.6f, false},
   };
 }
@@ -143,6 +150,17 @@ TEST(MeshBuilderTest, ShapesHaveTheirSizes) {
   EXPECT_NEAR(wheel.Size().y, 0.66f, 1e-3f);
   const Bounds panel = MeshBuilder::Panel({1.6f, 0.04f, 1.2f}, 0.05f)->GetBounds();
   EXPECT_NEAR(panel.max.y, 0.02f + 0.05f, 1e-4f);
+  const Bounds wedge = MeshBuilder::Wedge({2.0f, 1.0f, 3.0f}, 0.5f)->GetBounds();
+  EXPECT_NEAR(wedge.Size().x, 2.0f, 1e-5f);
+  EXPECT_NEAR(wedge.max.y, 0.5f, 1e-5f);
+  EXPECT_NEAR(wedge.Size().z, 3.0f, 1e-5f);
+  const Bounds sphere = MeshBuilder::Sphere(0.5f, 24)->GetBounds();
+  EXPECT_NEAR(sphere.Size().y, 1.0f, 1e-4f);
+  EXPECT_NEAR(sphere.Size().x, 1.0f, 0.02f);
+  const Bounds vase = MeshBuilder::Lathe({{0.3f, 0.2f}, {0.45f, 0.6f}, {0.25f, 1.1f}}, 24)->GetBounds();
+  EXPECT_NEAR(vase.min.y, 0.2f, 1e-5f);  // the profile's own heights
+  EXPECT_NEAR(vase.max.y, 1.1f, 1e-5f);
+  EXPECT_NEAR(vase.Size().x, 0.9f, 0.02f);
   const Bounds rounded = MeshBuilder::RoundedBox({1.0f, 1.0f, 1.0f}, 0.2f)->GetBounds();
   EXPECT_NEAR(rounded.Size().x, 1.0f, 1e-4f);
 }
@@ -174,6 +192,24 @@ TEST(MeshBuilderTest, ValidateNamesTheBadValue) {
   p.height = std::nanf("");
   cases.push_back({p, "height"});
   p = {};
+  p.kind = ShapeKind::Wedge;
+  p.apex = 1.5f;
+  cases.push_back({p, "apex"});
+  p = {};
+  p.kind = ShapeKind::Sphere;
+  p.radius = -1.0f;
+  cases.push_back({p, "radius"});
+  p = {};
+  p.kind = ShapeKind::Lathe;
+  p.profile = {{0.5f, 0.0f}};
+  cases.push_back({p, "profile must hold"});
+  p.profile = {{0.5f, 0.0f}, {-0.1f, 1.0f}};
+  cases.push_back({p, "profile[1]: radius"});
+  p.profile = {{0.5f, 0.0f}, {0.5f, 0.0f}};
+  cases.push_back({p, "profile[1] repeats"});
+  p.profile = {{0.0f, 0.0f}, {0.0f, 1.0f}};
+  cases.push_back({p, "radius above 0"});
+  p = {};
   p.kind = ShapeKind::Compound;
   cases.push_back({p, "pieces"});
   for (const Bad& b : cases) {
@@ -184,12 +220,13 @@ TEST(MeshBuilderTest, ValidateNamesTheBadValue) {
 }
 
 TEST(MeshBuilderTest, ShapeNamesRoundTrip) {
-  for (const char* name : {"box", "roundedBox", "cylinder", "wheel", "plane", "tube", "panel", "compound"}) {
+  for (const char* name : {"box", "roundedBox", "cylinder", "wheel", "plane", "tube", "panel", "wedge", "sphere", "lathe",
+                           "compound"}) {
     const auto kind = ShapeKindFromName(name);
     ASSERT_TRUE(kind.has_value()) << name;
     EXPECT_STREQ(ShapeKindName(*kind), name);
   }
-  EXPECT_FALSE(ShapeKindFromName("sphere").has_value());
+  EXPECT_FALSE(ShapeKindFromName("ball").has_value());
   EXPECT_FALSE(ShapeKindFromName("Box").has_value());
 }
 

@@ -177,8 +177,22 @@ TEST_F(ContentDatabaseTest, EveryViolationGivesOneMessageNamingFileAndField) {
        "toolCategoryDataList[0].toolList[0].price: the first tool of a category must cost at most 160 coins (the starting coins), not 161"},
       {"unknown model", [](Content& c) { c.tools["toolCategoryDataList"][0]["toolList"][0]["model"] = "lance"; }, "tools.json",
        "toolCategoryDataList[0].toolList[0].model: no object recipe \"lance\" (expected objects/lance.json)"},
-      {"unknown shape", [](Content& c) { c.car["parts"][1]["shape"]["type"] = "sphere"; }, "objects/car.json",
-       "parts[1].shape.type: unknown shape \"sphere\" (expected one of box, roundedBox, cylinder, wheel, plane, tube, panel, compound)"},
+      {"unknown shape", [](Content& c) { c.car["parts"][1]["shape"]["type"] = "ball"; }, "objects/car.json",
+       "parts[1].shape.type: unknown shape \"ball\" (expected one of box, roundedBox, cylinder, wheel, plane, tube, panel, wedge, "
+       "sphere, lathe, compound)"},
+      {"lathe without profile", [](Content& c) { c.car["parts"][1]["shape"] = {{"type", "lathe"}}; }, "objects/car.json",
+       "parts[1].shape.profile: missing"},
+      {"lathe point not a pair", [](Content& c) {
+         c.car["parts"][1]["shape"] = Json::parse(R"({"type": "lathe", "profile": [[0.2, 0], [0.3]]})");
+       }, "objects/car.json", "parts[1].shape.profile[1]: expected [radius, y]"},
+      {"lathe radius below 0", [](Content& c) {
+         c.car["parts"][1]["shape"] = Json::parse(R"({"type": "lathe", "profile": [[0.2, 0], [-0.3, 1]]})");
+       }, "objects/car.json", "parts[1].shape: profile[1]: radius must not be negative"},
+      {"wedge ridge off the base", [](Content& c) {
+         c.car["parts"][1]["shape"] = Json::parse(R"({"type": "wedge", "size": [1, 1, 1], "apex": 2})");
+       }, "objects/car.json", "parts[1].shape: apex must be between -1 and 1"},
+      {"two parts shown alike", [](Content& c) { c.car["parts"][1]["_partName"] = "Bonnet"; }, "objects/car.json",
+       "parts[1]._partName: \"Bonnet\" is shown for another part"},
       {"bad shape size", [](Content& c) { c.car["parts"][2]["shape"]["size"] = {1, -1, 1}; }, "objects/car.json",
        "parts[2].shape: size must be positive on every axis"},
       {"zero mask size", [](Content& c) { c.car["parts"][0]["mask"]["size"] = 0; }, "objects/car.json",

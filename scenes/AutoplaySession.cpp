@@ -1,0 +1,357 @@
+#include "scenes/AutoplaySession.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/cleaning/Cleaning.h"
+#include "game/cleaning/LevelItem.h"
+#include "game/cleaning/LevelItemPart.h"
+#include "game/levels/ContentDatabase.h"
+#include "game/levels/LevelController.h"
+#include "game/levels/LevelUIItem.h"
+#include "game/levels/MenuLevelSelection.h"
+#include "game/player/Joystick.h"
+#include "game/player/JoystickController.h"
+#include "game/player/LookPad.h"
+#include "game/ui/MenuInGame.h"
+#include "game/flow/TempData.h"
+#include "game/persistence/SaveData.h"
+#include "game/ui/MenuLevelEnd.h"
+#include "game/ui/MenuManager.h"
+#include "scenes/AutoplayBot.h"
+
+namespace {
+
+std::string LevelName(int index) {
+  const auto content = ContentDatabase::Shared();
+  if (!content || index < 0 || static_cast<size_t>(index) >= content->Levels().levelList.size()) return {};
+  return content->Levels().levelList[static_cast<size_t>(index)].levelName;
+}
+
+// Far above any finger a platform reports, so the bot's taps never mix with a real pointer's.
+constexpr int kTapPointer = 77;
+
+bool EndScreenShown() {
+  MenuManager* menus = MenuManager::Instance();
+  const MenuLevelEnd* end = MenuLevelEnd::Instance();
+  if (menus == nullptr || end == nullptr) return false;
+  const auto& stack = menus->GetMenuStack();
+  return std::any_of(stack.begin(), stack.end(), [end](const jw::Handle<MenuBase>& m) { return m.Get() == end; });
+}
+
+}  // namespace
+
+AutoplaySession::AutoplaySession(jw::Engine& e, SandboxOptions s, Settings st)
+    : engine(e), sandbox(std::move(s)), settings(st) {}
+
+void AutoplaySession::Start() {
+  if (settings.mainScene) settings.firstLevel = 0;
+  level = settings.firstLevel;
+  if (settings.levelCount <= 0) {
+    done = true;
+    return;
+  }
+  if (!settings.mainScene) LoadLevel(level);
+  bot = AttachAutoplay(nullptr, settings.seed);
+  if (settings.mainScene) {
+    AutoplayBot* b = bot.Get();
+    b->pressButton = [this](jw::Button* button) { return !FollowTutorial() && Tap(button); };
+    b->waitForPlaying = true;
+    menuSince = engine.Clock().time;
+  }
+}
+
+jw::Button* AutoplaySession::ActiveButton(const MenuBase* menu, const char* name) {
+  const jw::Transform* under = menu != nullptr ? &menu->GetSceneObject()->GetTransform() : nullptr;
+  for (jw::Button* b : jw::Engine::Get().FindObjectsOfType<jw::Button>()) {
+    jw::SceneObject* o = b->GetSceneObject();
+    if (o->Name() != name || !o->ActiveInHierarchy() || !b->IsInteractable()) continue;
+    if (under == nullptr) return b;
+    for (const jw::Transform* t = &o->GetTransform(); t != nullptr; t = t->Parent()) {
+      if (t == under) return b;
+    }
+  }
+  return nullptr;
+}
+
+bool AutoplaySession::Tap(jw::Button* button) {
+  if (Busy() || button == nullptr || !button->GetSceneObject()->ActiveInHierarchy()) return false;
+  const jw::RectTransform* rect = jw::RectOf(button->GetSceneObject());
+  if (rect == nullptr) return false;
+  const jw::Rect r = rect->WorldRect();
+  const jw::Vector2 at{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+  gesture.push_back({kTapPointer, jw::PointerPhase::Press, at});
+  gesture.push_back({kTapPointer, jw::PointerPhase::Release, at});
+  return true;
+}
+
+bool AutoplaySession::Drag(jw::Vector2 from, jw::Vector2 to, int frames) {
+  if (Busy()) return false;
+  gesture.push_back({kTapPointer, jw::PointerPhase::Press, from});
+  for (int i = 1; i <= frames; ++i) {
+    const float f = static_cast<float>(i) / static_cast<float>(frames);
+    gesture.push_back({kTapPointer, jw::PointerPhase::Drag, from + (to - from) * f});
+  }
+  gesture.push_back({kTapPointer, jw::PointerPhase::Release, to});
+  return true;
+}
+
+bool AutoplaySession::FollowTutorial() {
+  const MenuInGame* hud = MenuInGame::Instance();
+  if (hud == nullptr || !hud->IsTutorialRunning()) return false;
+  const auto centreOf = [](const jw::SceneObject* o) {
+    const jw::Rect r = jw::RectOf(const_cast<jw::SceneObject*>(o))->WorldRect();
+    return jw::Vector2{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+  };
+  const jw::SceneObject* moveHand = hud->movementHand.Get();
+  const jw::SceneObject* lookHand = hud->lookHand.Get();
+  const JoystickController* controls = engine.FindObjectOfType<JoystickController>();
+  if (moveHand != nullptr && moveHand->ActiveInHierarchy()) {
+    // A push up on whichever stick is showing.
+    if (controls != nullptr) {
+      for (const Joystick* stick : {controls->hudTutorialJoystick.Get(), controls->hudJoystick.Get()}) {
+        if (stick == nullptr || !stick->GetSceneObject()->ActiveInHierarchy()) continue;
+        const jw::Vector2 c = centreOf(stick->GetSceneObject());
+        Drag(c, c + jw::Vector2{0.0f, 90.0f}, 12);
+        break;
+      }
+    }
+    return true;
+  }
+  if (lookHand != nullptr && lookHand->ActiveInHierarchy()) {
+    if (controls != nullptr) {
+      for (const LookPad* pad : {controls->lookTutorialJoystick.Get(), controls->lookJoystick.Get()}) {
+        if (pad == nullptr || !pad->GetSceneObject()->ActiveInHierarchy()) continue;
+        const jw::Vector2 c = centreOf(pad->GetSceneObject());
+        Drag(c, c + jw::Vector2{240.0f, 0.0f}, 16);
+        break;
+      }
+    }
+    return true;
+  }
+  if (const jw::Button* eye = hud->btnTutorialEye.Get(); eye != nullptr && eye->GetSceneObject()->ActiveInHierarchy()) {
+    Tap(const_cast<jw::Button*>(eye));
+    return true;
+  }
+  return false;
+}
+
+void AutoplaySession::BeforeFrame() {
+  if (gesture.empty()) return;
+  engine.Service<jw::Input>().PushPointer(gesture.front());
+  gesture.pop_front();
+  sentThisFrame = true;
+  if (gesture.empty()) settle = 2;  // this frame delivers the last event, the next answers it
+}
+
+AutoplayBot* AutoplaySession::Bot() const { return bot.Get(); }
+
+void AutoplaySession::LoadLevel(int index) {
+  SandboxOptions options = sandbox;
+  options.levelIndex = index;
+  RegisterSandboxScene(engine.Scenes(), options);
+  engine.Scenes().LoadSceneNow(kSandboxSceneIndex);
+  tracking = false;
+  item = nullptr;
+  lastPrintedStep = -1;
+}
+
+long long AutoplaySession::DirtyPixels() const {
+  long long dirty = 0;
+  if (const LevelItem* it = item.Get()) {
+    for (const auto& part : it->levelItemParts) {
+      if (const LevelItemPart* p = part.Get()) {
+        for (const jw::Color& c : p->PixelColors()) dirty += c.r > 0.0f ? 1 : 0;
+      }
+    }
+  }
+  return dirty;
+}
+
+void AutoplaySession::AfterFrame() {
+  if (done) return;
+  if (settings.mainScene) {
+    if (sentThisFrame) {
+      // The event had its frame; a headless platform clears nothing itself.
+      engine.Service<jw::Input>().BeginFrame();
+      sentThisFrame = false;
+    }
+    if (gesture.empty() && settle > 0) --settle;
+    PilotMenus();
+    return;
+  }
+  if (!tracking) {
+    const Cleaning* hose = engine.FindObjectOfType<Cleaning>();
+    LevelItem* current = hose != nullptr ? hose->CurrentLevelItem() : nullptr;
+    if (current == nullptr) return;
+    TrackLevel(current, level);
+  }
+  if (EndScreenShown()) {
+    FinishLevel(true);
+    return;
+  }
+  if (item.Get() == nullptr || engine.Clock().time - startTime > settings.maxLevelSeconds) {
+    FinishLevel(false);
+    return;
+  }
+  PrintProgress(false);
+}
+
+void AutoplaySession::TrackLevel(LevelItem* current, int index) {
+  item = current;
+  level = index;
+  tracking = true;
+  lastPrintedStep = -1;
+  startTime = engine.Clock().time;
+  startFrame = engine.Clock().frameCount;
+  startDirty = DirtyPixels();
+}
+
+void AutoplaySession::PilotMenus() {
+  MenuManager* menus = MenuManager::Instance();
+  MenuBase* top = menus != nullptr ? menus->Top() : nullptr;
+  const double now = engine.Clock().time;
+  // Over everything: the consent question (declined, the private answer) and an advert (the
+  // one after a standard payout, closed once it lets us).
+  if (Tap(ActiveButton(nullptr, "ConsentDecline"))) return;
+  if (Tap(ActiveButton(nullptr, "AdvertClose"))) return;
+  if (top != nullptr && top == menus->inGameMenu.Get()) {
+    const LevelController* controller = LevelController::Instance();
+    LevelItem* current = controller != nullptr ? controller->createdLevel.Get() : nullptr;
+    if (!tracking && current != nullptr) TrackLevel(current, controller->currentLevelIndex);
+    FollowTutorial();
+    if (tracking) {
+      if (item.Get() == nullptr || now - startTime > settings.maxLevelSeconds) {
+        FinishLevel(false);
+        return;
+      }
+      PrintProgress(false);
+    }
+    menuSince = now;
+    return;
+  }
+  if (top != nullptr && top == menus->levelEndMenu.Get()) {
+    if (tracking) FinishLevel(true);
+    if (done) return;
+    // The standard payout, as most players take it.
+    Tap(ActiveButton(top, "NextButton"));
+    return;
+  }
+  if (tracking) {
+    // Left the level some other way (home from the pause panel, say): it did not end.
+    FinishLevel(false);
+    return;
+  }
+  if (now - menuSince > settings.maxMenuSeconds) {
+    if (settings.out != nullptr) std::fprintf(settings.out, "Autoplay: the menus led to no level\n");
+    Finish();
+    return;
+  }
+  if (top == nullptr) return;
+  if (top == menus->mainMenu.Get() || top == menus->toolSelectionMenu.Get()) {
+    Tap(ActiveButton(top, "PlayButton"));
+    return;
+  }
+  if (top == menus->levelSelectionMenu.Get()) {
+    if (coinsPending && !results.empty()) {
+      results.back().coinsAfter = SaveData::Coins();
+      coinsPending = false;
+    }
+    if (static_cast<int>(results.size()) >= settings.levelCount) {
+      Finish();
+      return;
+    }
+    MenuLevelSelection* list = MenuLevelSelection::Instance();
+    if (list == nullptr) return;
+    if (list->selectedLevelIndex != level && static_cast<size_t>(level) < list->levelUIItemList.size()) {
+      if (const LevelUIItem* row = list->levelUIItemList[static_cast<size_t>(level)].Get()) {
+        Tap(row->SelectButton.Get());
+        return;
+      }
+    }
+    Tap(ActiveButton(top, "PlayButton"));
+    return;
+  }
+  // Anything else on top (a message, the settings): back, as a player would.
+  if (jw::Button* ok = ActiveButton(top, "Ok")) {
+    Tap(ok);
+  } else {
+    top->OnBackButtonPressed();
+  }
+}
+
+void AutoplaySession::PrintProgress(bool final) {
+  const LevelItem* it = item.Get();
+  if (settings.out == nullptr || it == nullptr) return;
+  const float share = it->GetTotalCleanedPercentile();
+  int partsDone = 0;
+  for (const auto& part : it->levelItemParts) partsDone += part.Get() != nullptr && part->Cleaned() ? 1 : 0;
+  const int parts = static_cast<int>(it->levelItemParts.size());
+  // A terminal redraws one line about ten times a second; a log gets a line per tenth done.
+  const int step = settings.redrawBar ? static_cast<int>((engine.Clock().frameCount - startFrame) / 6)
+                                      : static_cast<int>(std::floor(std::clamp(share, 0.0f, 1.0f) * 10.0f));
+  if (!final && step == lastPrintedStep) return;
+  lastPrintedStep = step;
+  const std::string line = AutoplayReport::ProgressLine(level, LevelName(level), share, partsDone, parts);
+  if (settings.redrawBar) {
+    std::fprintf(settings.out, "\r%s%s", line.c_str(), final ? "\n" : "");
+  } else {
+    std::fprintf(settings.out, "%s\n", line.c_str());
+  }
+  std::fflush(settings.out);
+}
+
+void AutoplaySession::FinishLevel(bool ended) {
+  PrintProgress(true);
+  AutoplayLevelResult r;
+  r.level = level;
+  r.name = LevelName(level);
+  r.ended = ended;
+  r.gameSeconds = engine.Clock().time - startTime;
+  r.frames = engine.Clock().frameCount - startFrame;
+  r.pixelsCleaned = std::max(0LL, startDirty - DirtyPixels());
+  r.coinsAfter = SaveData::Coins();
+  results.push_back(r);
+  tracking = false;
+  item = nullptr;
+  ++level;
+  menuSince = engine.Clock().time;
+  if (!ended) {
+    Finish();  // the run has failed; the levels after it are not played
+    return;
+  }
+  if (settings.mainScene) {
+    coinsPending = true;  // paid when the end screen's button is tapped
+    return;
+  }
+  if (level >= settings.firstLevel + settings.levelCount) {
+    Finish();
+    return;
+  }
+  LoadLevel(level);
+}
+
+void AutoplaySession::Finish() {
+  done = true;
+  if (settings.out != nullptr) {
+    std::fprintf(settings.out, "%s", AutoplayReport::Table(results).c_str());
+    std::fflush(settings.out);
+  }
+}
+
+int AutoplaySession::ExitCode(bool stoppedEarly) const {
+  if (done || !stoppedEarly) return done ? ExitCode() : 1;
+  return std::all_of(results.begin(), results.end(), [](const AutoplayLevelResult& r) { return r.ended; }) ? 0 : 1;
+}
+
+int AutoplaySession::ExitCode() const {
+  const bool all = results.size() == static_cast<size_t>(std::max(0, settings.levelCount)) &&
+                   std::all_of(results.begin(), results.end(), [](const AutoplayLevelResult& r) { return r.ended; });
+  return all ? 0 : 1;
+}

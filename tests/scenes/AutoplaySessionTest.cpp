@@ -1,0 +1,142 @@
+// The autoplay session: over the sandbox (levels in order with one bot, a bar per level, the
+// table at the end, exit 0 only when every level ended with its end screen) and over the real
+// game's menus.
+#include "scenes/AutoplaySession.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "engine/core/Input.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "game/flow/TempData.h"
+#include "game/persistence/SaveData.h"
+#include "game/services/ScriptedServices.h"
+#include "tests/scenes/MainGameDriver.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+std::string ReadAll(std::FILE* f) {
+  std::rewind(f);
+  std::string text;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+  return text;
+}
+
+class AutoplaySessionTest : public jw::test::EngineFixture {
+ protected:
+  void SetUp() override {
+    jw::PreferenceStore::Current().DeleteAll();
+    SaveData::ResetForTests();
+    engine.Service<jw::Input>().SetScreenSize(1280, 720);
+  }
+  // Runs until the session is done or `cap` frames have passed.
+  int Run(AutoplaySession& session, int cap) {
+    int frames = 0;
+    for (; frames < cap && !session.Done(); ++frames) {
+      StepFrame(1.0 / 60.0);
+      session.AfterFrame();
+    }
+    return frames;
+  }
+};
+
+TEST_F(AutoplaySessionTest, PlaysTwoLevelsInOrderToTheirEndScreens) {
+  std::FILE* out = std::tmpfile();
+  ASSERT_NE(out, nullptr);
+  AutoplaySession::Settings settings;
+  settings.firstLevel = 0;
+  settings.levelCount = 2;
+  settings.seed = 4;
+  settings.out = out;
+  AutoplaySession session(engine, SandboxOptions{}, settings);
+  session.Start();
+  Run(session, 60 * 1200);
+  ASSERT_TRUE(session.Done());
+  EXPECT_EQ(session.ExitCode(), 0);
+  ASSERT_EQ(session.Results().size(), 2u);
+  for (int i = 0; i < 2; ++i) {
+    const AutoplayLevelResult& r = session.Results()[static_cast<size_t>(i)];
+    EXPECT_EQ(r.level, i);
+    EXPECT_TRUE(r.ended);
+    EXPECT_GT(r.gameSeconds, 60.0);
+    EXPECT_NEAR(r.frames / 60.0, r.gameSeconds, 0.1);
+    EXPECT_GT(r.pixelsCleaned, 100000);
+  }
+  EXPECT_EQ(session.Results()[0].name, "Car Cleaning");
+  EXPECT_EQ(session.Results()[1].name, "Garden Bench");
+  const std::string text = ReadAll(out);
+  std::fclose(out);
+  EXPECT_NE(text.find("Level 0 Car Cleaning"), std::string::npos);
+  EXPECT_NE(text.find("Level 1 Garden Bench         [##############################] 100% clean, 8/8 parts"),
+            std::string::npos);
+  EXPECT_NE(text.find("2 of 2 levels ended with the level-end screen"), std::string::npos) << text;
+}
+
+TEST_F(AutoplaySessionTest, ALevelThatDoesNotEndInTimeIsGivenUpAndFailsTheRun) {
+  AutoplaySession::Settings settings;
+  settings.levelCount = 1;
+  settings.maxLevelSeconds = 5.0;
+  AutoplaySession session(engine, SandboxOptions{}, settings);
+  session.Start();
+  const int frames = Run(session, 60 * 60);
+  ASSERT_TRUE(session.Done());
+  EXPECT_LT(frames, 60 * 10);
+  ASSERT_EQ(session.Results().size(), 1u);
+  EXPECT_FALSE(session.Results()[0].ended);
+  EXPECT_EQ(session.ExitCode(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The real game from a first run: the bot taps its way from the main menu through the tool
+// menu and the tutorial into level 0, takes the standard payout, picks level 1 from the list
+// and plays it too.
+class AutoplayMainSceneTest : public jw::test::EngineFixture {
+ protected:
+  void SetUp() override {
+    jw::PreferenceStore::Current().Open(folder.Path());
+    jw::PreferenceStore::Current().DeleteAll();
+    SaveData::ResetForTests();
+    TempData::ResetForTests();
+    services = std::make_unique<ScriptedServices>();
+  }
+  void TearDown() override {
+    services.reset();
+    jw::PreferenceStore::Current().Close();
+  }
+  jw::test::TempFolder folder;
+  std::unique_ptr<ScriptedServices> services;
+};
+
+TEST_F(AutoplayMainSceneTest, PlaysTheFirstTwoLevelsThroughTheMenusAndIsPaidForBoth) {
+  const auto content = ContentDatabase::Shared();
+  ASSERT_NE(content, nullptr);
+  maintest::MainGameDriver driver(engine);
+  driver.Load(std::make_shared<LevelContainer>(LevelObjectFactory::WithTemplates(content->Levels())));
+  AutoplaySession::Settings settings;
+  settings.levelCount = 2;
+  settings.mainScene = true;
+  AutoplaySession session(engine, SandboxOptions{}, settings);
+  session.Start();
+  for (int frame = 0; frame < 60 * 1500 && !session.Done(); ++frame) {
+    session.BeforeFrame();
+    engine.RunFrame(1.0 / 30.0);
+    session.AfterFrame();
+  }
+  ASSERT_TRUE(session.Done());
+  EXPECT_EQ(session.ExitCode(), 0);
+  ASSERT_EQ(session.Results().size(), 2u);
+  EXPECT_EQ(session.Results()[0].coinsAfter, 260);
+  EXPECT_EQ(session.Results()[1].coinsAfter, 360);
+  EXPECT_TRUE(SaveData::HasCompletedTutorial());  // the stick, the look pad and the eye were used
+  EXPECT_FALSE(SaveData::IsLevelLocked(2));
+  EXPECT_EQ(maintest::MainGameDriver::Top(), maintest::MainGameDriver::Menus()->levelSelectionMenu.Get());
+}
+
+}  // namespace
