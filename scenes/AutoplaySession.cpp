@@ -167,7 +167,7 @@ long long AutoplaySession::DirtyPixels() const {
   if (const LevelItem* it = item.Get()) {
     for (const auto& part : it->levelItemParts) {
       if (const LevelItemPart* p = part.Get()) {
-        for (const jw::Color& c : p->PixelColors()) dirty += c.r > 0.0f ? 1 : 0;
+        for (const jw::Color32& c : p->PixelColors()) dirty += c.r > 0 ? 1 : 0;
       }
     }
   }
