@@ -182,11 +182,25 @@ void Bvh::Build(std::span<const Vector3> vertices, std::span<const uint32_t> ind
   triangleCount = 0;
   const size_t count = indices.size() / 3;
   std::vector<Bounds> boxes(count);
+  float largest = 0.0f;
   for (size_t t = 0; t < count; ++t) {
     const uint32_t a = indices[t * 3], b = indices[t * 3 + 1], c = indices[t * 3 + 2];
     if (a >= vertices.size() || b >= vertices.size() || c >= vertices.size()) continue;  // stays empty: dropped
     const Vector3 va = vertices[a], vb = vertices[b], vc = vertices[c];
     boxes[t] = {Vector3::Min(Vector3::Min(va, vb), vc), Vector3::Max(Vector3::Max(va, vb), vc)};
+    for (int k = 0; k < 3; ++k) largest = std::max({largest, std::fabs(boxes[t].min[k]), std::fabs(boxes[t].max[k])});
+  }
+  // The triangle test shears corners into the ray's frame, moving them by a few ulps of their
+  // distance to the origin; a grazing ray may then hit a triangle just outside its exact box.
+  // Boxes widened by that much (for origins within a few mesh sizes) keep the tree's answers
+  // those of testing every triangle.
+  const float pad = 64.0f * std::numeric_limits<float>::epsilon() * largest;
+  if (std::isfinite(pad) && pad > 0.0f) {
+    for (Bounds& b : boxes) {
+      if (b.IsEmpty()) continue;
+      b.min = b.min - Vector3{pad, pad, pad};
+      b.max = b.max + Vector3{pad, pad, pad};
+    }
   }
   wide::Build(boxes, 4, tree);
   triangleCount = static_cast<int>(tree.order.size());
