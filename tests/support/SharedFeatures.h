@@ -19,6 +19,16 @@ namespace jw::test {
 struct SharedFeature {
   Vector3 point;   // a closed vertex, or the midpoint of a shared edge
   Vector3 normal;  // outward: the area-weighted normal of the triangles around it
+  std::vector<Vector3> faces;  // unit normals of those triangles
+
+  // True when a ray along -away enters the front of every triangle here at a clear angle, so
+  // it cannot graze past the feature (a convex corner's rounding would then decide the hit).
+  bool FacesAll(Vector3 away, float minCos) const {
+    for (const Vector3& f : faces) {
+      if (Vector3::Dot(away, f) < minCos) return false;
+    }
+    return true;
+  }
 };
 
 inline std::vector<SharedFeature> SharedFeatures(std::span<const Vector3> vertices, std::span<const uint32_t> indices) {
@@ -27,10 +37,12 @@ inline std::vector<SharedFeature> SharedFeatures(std::span<const Vector3> vertic
   struct EdgeInfo {
     int triangles = 0;
     Vector3 normal{};
+    std::vector<Vector3> faces;
   };
   std::map<std::pair<Key, Key>, EdgeInfo> edges;
   struct VertexInfo {
     Vector3 point{}, normal{};
+    std::vector<Vector3> faces;
     bool open = false;
   };
   std::map<Key, VertexInfo> corners;
@@ -43,9 +55,11 @@ inline std::vector<SharedFeature> SharedFeatures(std::span<const Vector3> vertic
       EdgeInfo& info = edges[p < q ? std::pair{p, q} : std::pair{q, p}];
       ++info.triangles;
       info.normal += n;
+      if (n.SqrMagnitude() > 0.0f) info.faces.push_back(n.Normalized());
       VertexInfo& v = corners[key(tri[i])];
       v.point = tri[i];
       v.normal += n;
+      if (n.SqrMagnitude() > 0.0f) v.faces.push_back(n.Normalized());
     }
   }
   std::vector<SharedFeature> out;
@@ -57,10 +71,10 @@ inline std::vector<SharedFeature> SharedFeatures(std::span<const Vector3> vertic
       corners[e.second].open = true;
       continue;
     }
-    if (info.normal.SqrMagnitude() > 0.0f) out.push_back({(a + b) * 0.5f, info.normal.Normalized()});
+    if (info.normal.SqrMagnitude() > 0.0f) out.push_back({(a + b) * 0.5f, info.normal.Normalized(), info.faces});
   }
   for (const auto& [k, v] : corners) {
-    if (!v.open && v.normal.SqrMagnitude() > 0.0f) out.push_back({v.point, v.normal.Normalized()});
+    if (!v.open && v.normal.SqrMagnitude() > 0.0f) out.push_back({v.point, v.normal.Normalized(), v.faces});
   }
   return out;
 }

@@ -204,7 +204,7 @@ TEST(BvhTest, RaysThroughSharedVerticesAndEdgesOfClosedMeshesNeverMissNorHitFart
         const Vector3 jitter{rng.Range(-0.6f, 0.6f), rng.Range(-0.6f, 0.6f), rng.Range(-0.6f, 0.6f)};
         const Vector3 n = (f.normal + jitter).Normalized() * 16.0f;
         const Vector3 offset = Vector3{std::round(n.x), std::round(n.y), std::round(n.z)} / 32.0f;
-        if (Vector3::Dot(offset, f.normal) < 0.2f) continue;
+        if (!f.FacesAll(offset.Normalized(), 0.1f)) continue;
         const Vector3 origin = f.point + offset;
         const Vector3 dir = f.point - origin;  // t = 1 at the feature
         for (const Bvh::Culling culling : {Bvh::Culling::None, Bvh::Culling::BackFaces}) {
