@@ -121,6 +121,8 @@ struct Nearest {
   float t;
   int32_t index = -1;
   float u = 0.0f, v = 0.0f;
+  const Bvh::Packet* packet = nullptr;
+  int lane = 0;
 
   void Take(const Bvh::Packet& p, const PacketHits& h) {
     for (int i = 0; i < 4; ++i) {
@@ -130,8 +132,17 @@ struct Nearest {
         index = p.index[i];
         u = h.v[i] / h.det[i];
         v = h.w[i] / h.det[i];
+        packet = &p;
+        lane = i;
       }
     }
+  }
+
+  // The packet already holds the corners, so the caller need not fetch the mesh's.
+  Bvh::Hit Result() const {
+    const auto corner = [&](int c) { return Vector3{packet->v[c][0][lane], packet->v[c][1][lane], packet->v[c][2][lane]}; };
+    const Vector3 a = corner(0);
+    return {t, index, u, v, Vector3::Cross(corner(1) - a, corner(2) - a)};
   }
 };
 
@@ -157,7 +168,7 @@ bool Trace(const wide::Tree& tree, std::span<const Bvh::Packet> packets, Vector3
     limit = nearest.t;
   }, packets.data(), sizeof(Bvh::Packet));
   if (nearest.index < 0) return false;
-  hit = {nearest.t, nearest.index, nearest.u, nearest.v};
+  hit = nearest.Result();
   return true;
 }
 
@@ -171,7 +182,7 @@ bool TraceAll(std::span<const Bvh::Packet> packets, Vector3 o, Vector3 d, float 
     if (h.mask != 0) nearest.Take(p, h);
   }
   if (nearest.index < 0) return false;
-  hit = {nearest.t, nearest.index, nearest.u, nearest.v};
+  hit = nearest.Result();
   return true;
 }
 
