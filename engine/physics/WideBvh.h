@@ -138,8 +138,8 @@ void Traverse(const Tree& tree, const RayBoxes& ray, float& best, OnLeaf&& onLea
         for (int line = 0; line < 4; ++line) simd::Prefetch(p + 64 * line);
       } else if (leafBytes != nullptr) {
         const char* p = leafBytes + static_cast<size_t>(ref & ~Node::kLeaf) * leafSize;
-        simd::Prefetch(p);
-        simd::Prefetch(p + leafSize - 1);
+        for (size_t off = 0; off < leafSize; off += 64) simd::Prefetch(p + off);
+        simd::Prefetch(p + leafSize - 1);  // the line a packet not aligned to 64 ends in
       }
       stack[sp++] = hits[i];
     }
