@@ -121,6 +121,8 @@ struct Nearest {
   float t;
   int32_t index = -1;
   float u = 0.0f, v = 0.0f;
+  const Bvh::Packet* packet = nullptr;
+  int lane = 0;
 
   void Take(const Bvh::Packet& p, const PacketHits& h) {
     for (int i = 0; i < 4; ++i) {
@@ -130,8 +132,17 @@ struct Nearest {
         index = p.index[i];
         u = h.v[i] / h.det[i];
         v = h.w[i] / h.det[i];
+        packet = &p;
+        lane = i;
       }
     }
+  }
+
+  // The packet already holds the corners, so the caller need not fetch the mesh's.
+  Bvh::Hit Result() const {
+    const auto corner = [&](int c) { return Vector3{packet->v[c][0][lane], packet->v[c][1][lane], packet->v[c][2][lane]}; };
+    const Vector3 a = corner(0);
+    return {t, index, u, v, Vector3::Cross(corner(1) - a, corner(2) - a)};
   }
 };
 
@@ -157,7 +168,7 @@ bool Trace(const wide::Tree& tree, std::span<const Bvh::Packet> packets, Vector3
     limit = nearest.t;
   }, packets.data(), sizeof(Bvh::Packet));
   if (nearest.index < 0) return false;
-  hit = {nearest.t, nearest.index, nearest.u, nearest.v};
+  hit = nearest.Result();
   return true;
 }
 
@@ -171,7 +182,7 @@ bool TraceAll(std::span<const Bvh::Packet> packets, Vector3 o, Vector3 d, float 
     if (h.mask != 0) nearest.Take(p, h);
   }
   if (nearest.index < 0) return false;
-  hit = {nearest.t, nearest.index, nearest.u, nearest.v};
+  hit = nearest.Result();
   return true;
 }
 
@@ -182,11 +193,25 @@ void Bvh::Build(std::span<const Vector3> vertices, std::span<const uint32_t> ind
   triangleCount = 0;
   const size_t count = indices.size() / 3;
   std::vector<Bounds> boxes(count);
+  float largest = 0.0f;
   for (size_t t = 0; t < count; ++t) {
     const uint32_t a = indices[t * 3], b = indices[t * 3 + 1], c = indices[t * 3 + 2];
     if (a >= vertices.size() || b >= vertices.size() || c >= vertices.size()) continue;  // stays empty: dropped
     const Vector3 va = vertices[a], vb = vertices[b], vc = vertices[c];
     boxes[t] = {Vector3::Min(Vector3::Min(va, vb), vc), Vector3::Max(Vector3::Max(va, vb), vc)};
+    for (int k = 0; k < 3; ++k) largest = std::max({largest, std::fabs(boxes[t].min[k]), std::fabs(boxes[t].max[k])});
+  }
+  // The triangle test shears corners into the ray's frame, moving them by a few ulps of their
+  // distance to the origin; a grazing ray may then hit a triangle just outside its exact box.
+  // Boxes widened by that much (for origins within a few mesh sizes) keep the tree's answers
+  // those of testing every triangle.
+  const float pad = 64.0f * std::numeric_limits<float>::epsilon() * largest;
+  if (std::isfinite(pad) && pad > 0.0f) {
+    for (Bounds& b : boxes) {
+      if (b.IsEmpty()) continue;
+      b.min = b.min - Vector3{pad, pad, pad};
+      b.max = b.max + Vector3{pad, pad, pad};
+    }
   }
   wide::Build(boxes, 4, tree);
   triangleCount = static_cast<int>(tree.order.size());

@@ -23,6 +23,7 @@ class Bvh {
     int triangleIndex = -1;  // index in the source triangle list
     float u = 0.0f;          // barycentric weight of corner 1
     float v = 0.0f;          // barycentric weight of corner 2 (corner 0 has 1 - u - v)
+    Vector3 normal{};        // Cross(b - a, c - a) of the hit triangle, not normalised
   };
   // BackFaces skips triangles whose front (Cross(b - a, c - a)) faces away from the ray;
   // FrontFaces the opposite (for mirrored transforms).

@@ -1,13 +1,14 @@
 // Four floats processed together: the one place the BVH touches SIMD. SSE2 on x86-64 (always
 // there), plain loops elsewhere (the web build, other CPUs), with the same results bit for bit:
 // every operation is a single IEEE float operation, and Min/Max keep SSE's rule (the second
-// operand when either is NaN), which the box test relies on.
+// operand when either is NaN), which the box test relies on. Define JW_FLOAT4_SCALAR to take
+// the plain path on x86 too (to check it against the SSE one).
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__) || defined(_M_X64)
+#if (defined(__SSE2__) || defined(_M_X64)) && !defined(JW_FLOAT4_SCALAR)
 #include <emmintrin.h>
 #define JW_FLOAT4_SSE 1
 #else

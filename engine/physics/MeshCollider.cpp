@@ -29,17 +29,16 @@ bool MeshCollider::RaycastLocal(Vector3 origin, Vector3 direction, float maxT, L
   const Bvh::Culling culling = twoSided ? Bvh::Culling::None : Bvh::Culling::BackFaces;
   Bvh::Hit h;
   if (!tree->Raycast(origin, direction, maxT, h, culling)) return false;
-  const auto& verts = mesh->Vertices();
   const auto& idx = mesh->Triangles();
   const size_t base = static_cast<size_t>(h.triangleIndex) * 3;
   const uint32_t i0 = idx[base], i1 = idx[base + 1], i2 = idx[base + 2];
   const float w0 = 1.0f - h.u - h.v;
   out.t = h.t;
-  out.normal = Vector3::Cross(verts[i1] - verts[i0], verts[i2] - verts[i0]);
+  out.normal = h.normal;
   out.triangleIndex = h.triangleIndex;
   out.barycentric = {w0, h.u, h.v};
   const auto& uv = mesh->Uv();
-  out.uv = uv.size() == verts.size() ? uv[i0] * w0 + uv[i1] * h.u + uv[i2] * h.v : Vector2{};
+  out.uv = uv.size() == mesh->Vertices().size() ? uv[i0] * w0 + uv[i1] * h.u + uv[i2] * h.v : Vector2{};
   return true;
 }
 

@@ -66,8 +66,6 @@ struct Builder {
   Tree& tree;
   uint32_t maxLeaf;
 
-  static Float4 Centre(const Ref& r) { return Float4::Load(r.lo) + Float4::Load(r.hi); }
-
   static void Measure(const Ref* refs, uint32_t first, uint32_t count, Range& out) {
     out.first = first;
     out.count = count;

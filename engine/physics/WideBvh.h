@@ -4,6 +4,7 @@
 // touches (rounding is covered, axis-parallel rays on a box face count as inside).
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -120,8 +121,8 @@ void Traverse(const Tree& tree, const RayBoxes& ray, float& best, OnLeaf&& onLea
     // Push the hit children farthest first, so the nearest is popped next.
     Entry hits[kWidth];
     int count = 0;
-    for (int i = 0; i < kWidth; ++i) {
-      if (!(mask & (1 << i))) continue;
+    for (unsigned bits = static_cast<unsigned>(mask); bits != 0; bits &= bits - 1) {
+      const int i = std::countr_zero(bits);
       const Entry h{node.child[i], dist[i]};
       int j = count++;
       while (j > 0 && hits[j - 1].tNear < h.tNear) {
@@ -137,8 +138,8 @@ void Traverse(const Tree& tree, const RayBoxes& ray, float& best, OnLeaf&& onLea
         for (int line = 0; line < 4; ++line) simd::Prefetch(p + 64 * line);
       } else if (leafBytes != nullptr) {
         const char* p = leafBytes + static_cast<size_t>(ref & ~Node::kLeaf) * leafSize;
-        simd::Prefetch(p);
-        simd::Prefetch(p + leafSize - 1);
+        for (size_t off = 0; off < leafSize; off += 64) simd::Prefetch(p + off);
+        simd::Prefetch(p + leafSize - 1);  // the line a packet not aligned to 64 ends in
       }
       stack[sp++] = hits[i];
     }

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <vector>
+
+#include "engine/math/Random.h"
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
@@ -288,6 +293,165 @@ TEST_F(PhysicsTest, WorldBoundsFollowTheTransform) {
   const Bounds b = box->WorldBounds();
   EXPECT_NEAR(b.min.x, 2.0f, 1e-5f);
   EXPECT_NEAR(b.max.x, 8.0f, 1e-5f);
+}
+
+// The answer of asking every collider in turn, as the world did before it had a tree: the nearest
+// hit, of equal distances the collider enabled first.
+bool EveryCollider(PhysicsWorld& world, Vector3 origin, Vector3 direction, float maxDistance, int layerMask, RaycastHit& out) {
+  const Ray ray(origin, direction);
+  bool found = false;
+  for (const Collider* c : world.Colliders()) {
+    if (c->IsDestroyRequested() || !LayerMask(layerMask).Contains(c->GetSceneObject()->Layer())) continue;
+    RaycastHit hit;
+    if (c->Raycast(ray, maxDistance, hit) && (!found || hit.distance < out.distance)) {
+      out = hit;
+      found = true;
+    }
+  }
+  return found;
+}
+
+// A jumble of boxes, planes and meshes, rotated, scaled (also mirrored) and on several layers.
+void AddJumble(Random& rng, int count) {
+  const std::shared_ptr<Mesh> meshes[] = {MeshBuilder::RoundedBox({1.2f, 0.6f, 2.0f}, 0.15f, 3), MeshBuilder::Cylinder(0.4f, 1.0f, 12),
+                                          TriangleMesh()};
+  for (int i = 0; i < count; ++i) {
+    SceneObject* o = CreateObject("thing");
+    Transform& t = o->GetTransform();
+    t.SetPosition({rng.Range(-6.0f, 6.0f), rng.Range(-6.0f, 6.0f), rng.Range(-6.0f, 6.0f)});
+    t.SetEulerAngles({rng.Range(0.0f, 360.0f), rng.Range(0.0f, 360.0f), rng.Range(0.0f, 360.0f)});
+    t.SetLocalScale({rng.Range(0.5f, 2.0f) * (i % 7 == 0 ? -1.0f : 1.0f), rng.Range(0.5f, 2.0f), rng.Range(0.5f, 2.0f)});
+    o->SetLayer(i % 5 == 0 ? 2 : i % 3);
+    switch (i % 4) {
+      case 0: o->AddComponent<BoxCollider>()->SetSize({rng.Range(0.2f, 2.0f), rng.Range(0.2f, 2.0f), rng.Range(0.2f, 2.0f)}); break;
+      case 1: o->AddComponent<PlaneCollider>()->SetSize({rng.Range(0.5f, 3.0f), rng.Range(0.5f, 3.0f)}); break;
+      default: {
+        auto* m = o->AddComponent<MeshCollider>();
+        m->SetSharedMesh(meshes[static_cast<size_t>(i) % 3]);
+        m->SetTwoSided(i % 3 == 0);
+      }
+    }
+  }
+}
+
+void ExpectSameAsEveryCollider(PhysicsWorld& world, Random& rng, int rays) {
+  int hits = 0;
+  const int masks[] = {Physics::DefaultRaycastLayers, Physics::AllLayers, LayerMask::FromLayer(1)};
+  for (int i = 0; i < rays; ++i) {
+    const Vector3 o{rng.Range(-10.0f, 10.0f), rng.Range(-10.0f, 10.0f), rng.Range(-10.0f, 10.0f)};
+    const Vector3 target{rng.Range(-5.0f, 5.0f), rng.Range(-5.0f, 5.0f), rng.Range(-5.0f, 5.0f)};
+    const float maxDistance = i % 4 == 0 ? rng.Range(1.0f, 10.0f) : Physics::Infinity;
+    const int mask = masks[i % 3];
+    RaycastHit a, b;
+    const bool ha = Physics::Raycast(o, target - o, maxDistance, mask, a);
+    const bool hb = EveryCollider(world, o, target - o, maxDistance, mask, b);
+    ASSERT_EQ(ha, hb) << "ray " << i;
+    const auto all = Physics::RaycastAll(o, target - o, maxDistance, mask);
+    ASSERT_EQ(all.empty(), !ha) << "ray " << i;
+    if (!ha) continue;
+    ++hits;
+    EXPECT_EQ(a.collider, b.collider) << "ray " << i;
+    EXPECT_EQ(a.distance, b.distance) << "ray " << i;
+    EXPECT_EQ(a.triangleIndex, b.triangleIndex) << "ray " << i;
+    EXPECT_EQ(a.point, b.point) << "ray " << i;
+    EXPECT_EQ(a.normal, b.normal) << "ray " << i;
+    EXPECT_EQ(a.textureCoord, b.textureCoord) << "ray " << i;
+    EXPECT_EQ(all.front().collider, a.collider) << "ray " << i;
+    EXPECT_TRUE(std::is_sorted(all.begin(), all.end(), [](const RaycastHit& x, const RaycastHit& y) { return x.distance < y.distance; }));
+  }
+  EXPECT_GT(hits, rays / 5);
+}
+
+TEST_F(PhysicsTest, TheTreeOverCollidersAgreesWithAskingEveryCollider) {
+  Random rng(17);
+  AddJumble(rng, 80);
+  PhysicsWorld& world = engine.Service<PhysicsWorld>();
+  ExpectSameAsEveryCollider(world, rng, 1500);
+  // Move, reshape and relayer some of them between rays, then switch some off: the tree follows.
+  int i = 0;
+  for (Collider* c : std::vector<Collider*>(world.Colliders())) {
+    if (++i % 3 != 0) continue;
+    c->GetTransform().Translate({rng.Range(-2.0f, 2.0f), 0.0f, rng.Range(-2.0f, 2.0f)}, Space::World);
+    if (auto* box = dynamic_cast<BoxCollider*>(c)) box->SetCenter({0.0f, 1.0f, 0.0f});
+    if (i % 2 == 0) c->GetSceneObject()->SetLayer(1);
+  }
+  ExpectSameAsEveryCollider(world, rng, 1500);
+  i = 0;
+  for (Collider* c : std::vector<Collider*>(world.Colliders())) {
+    if (++i % 4 == 0) c->SetEnabled(false);
+  }
+  ExpectSameAsEveryCollider(world, rng, 500);
+}
+
+TEST_F(PhysicsTest, TheTreeFollowsEveryKindOfChangeBeforeTheNextRay) {
+  struct Case {
+    const char* what;
+    Vector3 start;  // the box's position; the ray runs along the z axis
+    std::function<void(SceneObject& holder, SceneObject& box)> change;
+    bool hitAfter;
+  };
+  const Vector3 onLine{0, 0, 5}, offLine{4, 0, 5};
+  const Case cases[] = {
+      {"moved onto the line", offLine, [](SceneObject&, SceneObject& b) { b.GetTransform().SetPosition({0, 0, 5}); }, true},
+      {"its parent moved", offLine, [](SceneObject& h, SceneObject&) { h.GetTransform().SetPosition({-4, 0, 0}); }, true},
+      {"recentred", offLine, [](SceneObject&, SceneObject& b) { b.GetComponent<BoxCollider>()->SetCenter({-4, 0, 0}); }, true},
+      {"grown", offLine, [](SceneObject&, SceneObject& b) { b.GetComponent<BoxCollider>()->SetSize({9, 1, 1}); }, true},
+      {"rotated", {2, 0, 5}, [](SceneObject&, SceneObject& b) {
+         b.GetComponent<BoxCollider>()->SetCenter({2, 0, 0});
+         b.GetTransform().SetEulerAngles({0, 180, 0});
+       }, true},
+      {"moved away", onLine, [](SceneObject&, SceneObject& b) { b.GetTransform().SetPosition({4, 0, 5}); }, false},
+      {"put on the ignored layer", onLine, [](SceneObject&, SceneObject& b) { b.SetLayer(2); }, false},
+      {"switched off", onLine, [](SceneObject&, SceneObject& b) { b.SetActive(false); }, false},
+      {"switched off and on", onLine, [](SceneObject&, SceneObject& b) {
+         b.SetActive(false);
+         RaycastHit h;
+         EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, h));
+         b.SetActive(true);
+       }, true},
+  };
+  for (const Case& c : cases) {
+    SceneObject* holder = CreateObject("holder");
+    SceneObject* box = CreateObject("box", &holder->GetTransform());
+    box->GetTransform().SetPosition(c.start);
+    box->AddComponent<BoxCollider>();
+    RaycastHit hit;
+    ASSERT_EQ(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit), c.start == onLine) << c.what;
+    c.change(*holder, *box);
+    EXPECT_EQ(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit), c.hitAfter) << c.what;
+    Destroy(holder);
+    StepFrame();
+  }
+}
+
+TEST_F(PhysicsTest, AMeshEditedInPlaceIsFoundWhereItWentTo) {
+  auto mesh = TriangleMesh();
+  AddMesh("tri", mesh);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0.5f, 0.5f, -5}, {0, 0, 1}, hit));
+  EXPECT_FALSE(Physics::Raycast({10.5f, 0.5f, -5}, {0, 0, 1}, hit));
+  mesh->SetVertices({{10, 0, 0}, {10, 2, 0}, {12, 0, 0}});  // out of its old box
+  EXPECT_FALSE(Physics::Raycast({0.5f, 0.5f, -5}, {0, 0, 1}, hit));
+  ASSERT_TRUE(Physics::Raycast({10.5f, 0.5f, -5}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.distance, 5.0f, 1e-5f);
+}
+
+TEST_F(PhysicsTest, MovingOtherObjectsDoesNotRebuildTheTree) {
+  AddBox("box", {0, 0, 5});
+  SceneObject* player = CreateObject("player");
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+  const PhysicsWorld& world = engine.Service<PhysicsWorld>();
+  const uint64_t builds = world.BroadPhaseBuilds();
+  for (int i = 0; i < 10; ++i) {
+    player->GetTransform().SetPosition({static_cast<float>(i), 0, 0});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+  }
+  EXPECT_EQ(world.BroadPhaseBuilds(), builds);
+  hit.collider->GetTransform().SetPosition({0, 0, 6});
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.distance, 5.5f, 1e-5f);
+  EXPECT_EQ(world.BroadPhaseBuilds(), builds + 1);
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/math/Random.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/levels/ContentDatabase.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/SharedFeatures.h"
 
 namespace {
 
@@ -76,6 +79,57 @@ TEST_F(ObjectRecipeBuilderTest, TemplatesBuildFreshCopiesAndCanLeaveCollidersOut
   EXPECT_EQ(a->GetComponentInChildren<jw::MeshCollider>(), nullptr);
   jw::RaycastHit hit;
   EXPECT_FALSE(jw::Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped car as a level builds it, cast at through the game's own ray: every shared vertex
+// and edge of every part, from just outside, is hit, and never by a surface beyond it.
+TEST(ShippedCarRaycastTest, RaysThroughEverySharedVertexAndEdgeHitNoFartherThanAimed) {
+  ContentDatabase content;
+  const auto folder = ContentDatabase::FindContentFolder();
+  ASSERT_TRUE(folder.has_value());
+  ASSERT_TRUE(content.Load(*folder)) << content.ErrorText();
+  const auto recipe = content.FindRecipe("car_hatchback");
+  ASSERT_NE(recipe, nullptr);
+  jw::Engine engine;
+  jw::SceneObject* car = ObjectRecipeBuilder::Build(*recipe, nullptr, true);
+  car->GetTransform().SetPosition({1.5f, 0.0f, -2.0f});
+  car->GetTransform().SetEulerAngles({0.0f, 30.0f, 0.0f});
+  jw::Random rng(8);
+  int rays = 0, misses = 0, farther = 0;
+  for (const PartRecipe& part : recipe->parts) {
+    jw::Transform* t = car->GetTransform().Find(part.objectName);
+    ASSERT_NE(t, nullptr) << part.objectName;
+    const jw::Matrix4x4& m = t->LocalToWorldMatrix();
+    for (const jw::test::SharedFeature& f : jw::test::SharedFeatures(part.mesh->Vertices(), part.mesh->Triangles())) {
+      const jw::Vector3 target = m.MultiplyPoint3x4(f.point);
+      // World normal through the inverse transpose (parts may be scaled unevenly).
+      const jw::Matrix4x4 normals = m.Inverse().Transposed();
+      const jw::Vector3 n = normals.MultiplyVector(f.normal).Normalized();
+      for (int k = 0; k < 3; ++k) {
+        const jw::Vector3 jitter{rng.Range(-0.5f, 0.5f), rng.Range(-0.5f, 0.5f), rng.Range(-0.5f, 0.5f)};
+        const jw::Vector3 away = (n + jitter).Normalized();
+        // Checked in the part's own space, where its faces' normals are.
+        if (!f.FacesAll(normals.Transposed().MultiplyVector(away).Normalized(), 0.1f)) continue;
+        const jw::Vector3 origin = target + away * 0.02f;
+        const float aimed = (target - origin).Magnitude();
+        ++rays;
+        jw::RaycastHit hit;
+        if (!jw::Physics::Raycast(origin, target - origin, aimed + 0.01f, jw::Physics::DefaultRaycastLayers, hit)) {
+          ++misses;
+
+        } else if (hit.distance > aimed + 1e-5f) {
+          ++farther;
+        }
+      }
+    }
+  }
+  EXPECT_GT(rays, 1000);
+  EXPECT_EQ(misses, 0) << "of " << rays;
+  EXPECT_EQ(farther, 0) << "of " << rays;
 }
 
 }  // namespace
