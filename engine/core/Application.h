@@ -26,6 +26,10 @@ struct Application {
   // Only http, https and mailto links are handed on; returns false for anything else.
   static bool OpenURL(const std::string& url);
   static void SetUrlOpener(std::function<bool(const std::string&)> opener);
+  // Full screen (the desktop's size) or a window; a backend without windows only remembers it.
+  static bool FullScreen();
+  static void SetFullScreen(bool fullScreen);
+  static void SetFullScreenHandler(std::function<void(bool)> handler);
 
   static std::string ProductName();
   static std::string CompanyName();
