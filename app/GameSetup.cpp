@@ -35,7 +35,7 @@ void SetUpEngine(jw::Engine& engine, const Options& options) {
 void StartScene(jw::Engine& engine, const Options& options) {
   if (options.hasSafeArea) jw::Screen::SetSafeArea(options.safeAreaRect);
   if (options.scene == "main") {
-    engine.Scenes().LoadSceneNow(static_cast<int>(SceneIds::Ids::Preloader));
+    engine.Scenes().LoadSceneNow(static_cast<int>(SceneIds::Ids::MainGame));
   } else if (options.scene == "gallery") {
     engine.Scenes().LoadSceneNow(kGallerySceneIndex);
   } else {

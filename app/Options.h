@@ -18,7 +18,7 @@ struct Options {
   std::string screenshot;
   std::string safeArea;
   std::string quality;
-  std::string scene = "sandbox";
+  std::string scene = "main";
   bool noVsync = false;
   bool gles = false;
   bool uncapped = false;

@@ -2,9 +2,10 @@
 
 #include "engine/core/SceneManager.h"
 #include "game/flow/SceneIds.h"
+#include "scenes/main/MainScene.h"
 
 void RegisterGameScenes(jw::SceneManager& scenes) {
-  // The two scenes are filled in as their screens are built; for now they are empty.
+  // The preloader is still empty; the app opens the main scene directly.
   scenes.RegisterScene({static_cast<int>(SceneIds::Ids::Preloader), "Preloader", {}, {}});
-  scenes.RegisterScene({static_cast<int>(SceneIds::Ids::MainGame), "MainGame", {}, {}});
+  RegisterMainScene(scenes);
 }

@@ -93,6 +93,18 @@ AudioClipRef MakeBlip(const char* name, double firstHz, double secondHz) {
   return MakeMono(name, std::move(s), 0.35f);
 }
 
+AudioClipRef MakeChime() {
+  std::vector<float> s(FramesOf(0.6), 0.0f);
+  // C6, E6, G6 in quick succession, each with a soft octave shimmer.
+  const double notes[] = {MidiToHz(84), MidiToHz(88), MidiToHz(91)};
+  for (int i = 0; i < 3; ++i) {
+    const int at = FramesOf(0.06 * i);
+    AddPing(s, at, notes[i], 1.0, 0.18, 0.003);
+    AddPing(s, at, notes[i] * 2.0, 0.25, 0.08, 0.003);
+  }
+  return MakeMono("Chime", std::move(s), 0.3f);
+}
+
 AudioClipRef MakeWaterLoop() {
   const int n = FramesOf(2.0);
   Random rng(23);
@@ -260,6 +272,11 @@ AudioClipRef SynthClips::HoseRotate() {
 
 AudioClipRef SynthClips::CashRegister() {
   static const AudioClipRef clip = MakeCashRegister();
+  return clip;
+}
+
+AudioClipRef SynthClips::Chime() {
+  static const AudioClipRef clip = MakeChime();
   return clip;
 }
 

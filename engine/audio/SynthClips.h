@@ -14,6 +14,7 @@ struct SynthClips {
   static AudioClipRef WaterLoop();     // running water: filtered noise, loops without a seam
   static AudioClipRef HoseRotate();    // a ratchet turning
   static AudioClipRef CashRegister();  // drawer rattle and a bell
+  static AudioClipRef Chime();         // a bright rising three-note arpeggio, ~0.6 s
   static AudioClipRef MusicLoop();     // stereo I-V-vi-IV chord loop, 8 s, loops without a seam
 };
 

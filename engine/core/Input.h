@@ -38,6 +38,8 @@ class Input {
     rightStick = right;
   }
   void SetGamepadConnected(bool connected) { gamepadConnected = connected; }
+  // Whether the window has the keyboard focus (always true headless).
+  void SetFocused(bool focused) { hasFocus = focused; }
   void SetScreenSize(int width, int height) {
     screenWidth = width;
     screenHeight = height;
@@ -54,6 +56,7 @@ class Input {
   bool GamepadConnected() const { return gamepadConnected; }
   // The back key (Escape, the phone's back button, the gamepad's back) was pressed this frame.
   bool BackPressed() const { return GetKeyDown(Key::Escape) || GetKeyDown(Key::Back) || GetButtonDown(GamepadButton::East); }
+  bool HasFocus() const { return hasFocus; }
   int ScreenWidth() const { return screenWidth; }
   int ScreenHeight() const { return screenHeight; }
 
@@ -66,6 +69,7 @@ class Input {
   Vector2 leftStick;
   Vector2 rightStick;
   bool gamepadConnected = false;
+  bool hasFocus = true;
   int screenWidth = 1920;
   int screenHeight = 1080;
 };

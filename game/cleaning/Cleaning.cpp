@@ -12,8 +12,8 @@
 #include "game/persistence/SaveData.h"
 #include "game/player/PlayerMovement.h"
 #include "game/services/AudioController.h"
-#include "game/tools/MenuToolSelection.h"
-#include "game/ui/MenuInGame.h"
+#include "game/cleaning/CleaningEvents.h"
+#include "game/tools/EquippedTools.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ void Cleaning::Initialize(LevelItem* _levelItem, const LevelData& _levelData) {
 }
 
 void Cleaning::UpdateTool() {
-  if (const ToolData* gun = MenuToolSelection::EquippedGun()) {
+  if (const ToolData* gun = EquippedTools::Gun()) {
     startHoseWidth = gun->sizeX;
     startHoseHeight = gun->sizeY;
   }
@@ -133,7 +133,7 @@ void Cleaning::SprayStep() {
     if (jw::SceneObject* spray = waterSpray.Get()) spray->GetTransform().LookAt(hit.point);
     if (part != selectedPart.Get()) {
       selectedPart = part;
-      if (MenuInGame* hud = MenuInGame::Instance()) hud->WriteSelectedPartName(part->PartName());
+      CleaningEvents::partSelected.Invoke(part->PartName());
     }
     float yaw = 0.0f;
     if (const jw::Transform* body = PlayerMovement::Instance()->Body()) yaw = body->LocalEulerAngles().y;

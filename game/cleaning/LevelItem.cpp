@@ -4,8 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "game/cleaning/LevelItemPart.h"
 #include "game/flow/WaitTimers.h"
-#include "game/ui/MenuInGame.h"
-#include "game/ui/MenuLevelEnd.h"
+#include "game/cleaning/CleaningEvents.h"
 
 void LevelItem::Initialize(const LevelData* _levelData) {
   std::vector<LevelItemPart*> found;
@@ -29,9 +28,7 @@ void LevelItem::DecreaseDirtAmount(float _decreaseAmount) {
   dirtAmountLeft -= _decreaseAmount;
   // Re-evaluated on every decrease, also of 0, so the button follows the ratio.
   const float ratio = GetTotalCleanedPercentile();
-  if (MenuInGame* hud = MenuInGame::Instance()) {
-    hud->ToggleAutoCompleteButton(ratio >= desiredPercentileToAutoComplete && ratio < 1.0f);
-  }
+  CleaningEvents::autoCompleteAvailable.Invoke(ratio >= desiredPercentileToAutoComplete && ratio < 1.0f);
 }
 
 void LevelItem::CleanAll() {
@@ -47,16 +44,12 @@ jw::Coroutine LevelItem::CheckAllPartsCleaned() {
     const LevelItemPart* part = handle.Get();
     if (part != nullptr && !part->Cleaned()) co_return;
   }
-  if (MenuInGame* hud = MenuInGame::Instance()) {
-    hud->ToggleAutoCompleteButton(false);
-    if (hud->IsWaterOn()) hud->ToggleWater();
-  }
+  // Listeners hide the auto-complete button and turn the water off.
+  CleaningEvents::allPartsCleaned.Invoke();
   // Runs on the part that became clean last: closing the level during the wait ends it here.
   co_await WaitTimers::waitOnePointFiveSeconds;
-  if (MenuLevelEnd* end = MenuLevelEnd::Instance()) end->ShowEndScreen(true);
-  if (MenuInGame* hud = MenuInGame::Instance()) {
-    if (hud->IsWaterOn()) hud->ToggleWater();
-  }
+  // The end screen opens; the water, should it have been turned on again, goes off.
+  CleaningEvents::levelWon.Invoke();
 }
 
 void LevelItem::DestroyLevel() { jw::Destroy(GetSceneObject()); }

@@ -10,7 +10,7 @@
 #include "game/cleaning/LevelItem.h"
 #include "game/cleaning/MaskCopyPool.h"
 #include "game/flow/WaitTimers.h"
-#include "game/ui/MenuInGame.h"
+#include "game/cleaning/CleaningEvents.h"
 
 namespace {
 
@@ -224,10 +224,8 @@ void LevelItemPart::ApplyTextureChanges() {
 }
 
 void LevelItemPart::WriteProgressToHud() const {
-  MenuInGame* hud = MenuInGame::Instance();
-  if (hud == nullptr) return;
-  hud->WriteLocalProgress(LocalProgress());
-  if (const LevelItem* level = attachedLevelItem.Get()) hud->WriteTotalProgress(level->GetTotalCleanedPercentile());
+  CleaningEvents::localProgress.Invoke(LocalProgress());
+  if (const LevelItem* level = attachedLevelItem.Get()) CleaningEvents::totalProgress.Invoke(level->GetTotalCleanedPercentile());
 }
 
 void LevelItemPart::DecreaseDirtAmount(float _decreaseAmount) {
@@ -275,6 +273,7 @@ void LevelItemPart::DoneCleaning() {
   // Brings the remaining dirt to exactly 0 and gives any over-cleaning back to the level.
   DecreaseDirtAmount(dirtAmountLeft);
   cleaned = true;
+  CleaningEvents::partCompleted.Invoke();
   if (LevelItem* level = attachedLevelItem.Get()) StartCoroutine(level->CheckAllPartsCleaned());
 }
 

@@ -76,6 +76,10 @@ void AudioController::OnCashChanged() {
   if (AudioController* self = Instance()) self->PlayOneShot(self->cashRegister);
 }
 
+void AudioController::PlayPartComplete() {
+  if (AudioController* self = Instance()) self->PlayOneShot(self->partComplete);
+}
+
 void AudioController::PlayOneShot(const jw::AudioClipRef& clip) {
   if (sfxSources.empty()) return;
   if (jw::AudioSource* first = sfxSources.front().Get()) first->PlayOneShot(clip);

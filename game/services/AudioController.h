@@ -35,6 +35,7 @@ class AudioController : public jw::Component {
   jw::AudioClipRef waterEnd;    // authored, never played
   jw::AudioClipRef waterRotate;
   jw::AudioClipRef cashRegister;
+  jw::AudioClipRef partComplete;  // the chime when a part of the object is clean
 
   // Stores the switch and applies it: listener volume 1 when enabled, else 0. Works with or
   // without a controller in the scene.
@@ -50,6 +51,7 @@ class AudioController : public jw::Component {
   static void PlayWaterStart();
   static void StopWater();
   static void OnCashChanged();
+  static void PlayPartComplete();
 
   // Raised for every one-shot effect a controller plays (the click, the cash register...),
   // for listeners that count or show sounds.

@@ -1,7 +1,5 @@
 #include "game/services/PluginController.h"
 
-#include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,38 +15,32 @@
 
 namespace {
 
-// Made once and kept for the run, so every registration uses the same handlers.
-struct Handlers {
-  std::function<void(bool)> advertBlocker = [](bool b) {
-    if (MenuManager* m = MenuManager::Instance()) {
-      if (jw::SceneObject* panel = m->advertBlockerPanel.Get()) panel->SetActive(b);
-    }
-  };
-  std::function<void()> advertOpening = [] { AudioController::TempPauseAudio(true); };
-  std::function<void()> advertClosing = [] { AudioController::TempPauseAudio(false); };
-  std::function<void(bool)> bannerLabel = [](bool b) {
-    RuntimeUtility::AddThreadSafeAction([b] {
-      MenuManager* m = MenuManager::Instance();
-      if (m == nullptr) return;
-      if (jw::SceneObject* frame = m->bannerAdObject.Get()) frame->SetActive(b);
-      m->UpdateCurrentMenuSafeZone();
-    });
-  };
-  std::function<void(const std::string&)> earnedReward = [](const std::string& placement) {
-    jw::Log::Info("Earned reward at placement \"" + placement + "\"");
-    SaveData::SetRewardedVideosWatched(SaveData::RewardedVideosWatched() + 1);
-    KTCloudManager::Analytics().LogEvent(
-        "RewardedVideo", {{"value", placement}, {"count", static_cast<int64_t>(SaveData::RewardedVideosWatched())}});
-  };
-  std::function<void(const KTPaidAdImpressionData&)> paidImpression = [](const KTPaidAdImpressionData& d) {
-    KTCloudManager::Analytics().LogPaidAdImpression(d.adSource, d.adUnitId, d.currency, d.value, d.valueMicros,
-                                                    d.precision);
-  };
-};
+void OnAdvertBlocker(bool _block) {
+  MenuManager* menus = MenuManager::Instance();
+  if (menus == nullptr) return;
+  if (jw::SceneObject* panel = menus->advertBlockerPanel.Get()) panel->SetActive(_block);
+}
 
-const Handlers& TheHandlers() {
-  static const Handlers handlers;
-  return handlers;
+void OnBannerLabel(bool _visible) {
+  RuntimeUtility::AddThreadSafeAction([_visible] {
+    MenuManager* menus = MenuManager::Instance();
+    if (menus == nullptr) return;
+    if (jw::SceneObject* frame = menus->bannerAdObject.Get()) frame->SetActive(_visible);
+    menus->UpdateCurrentMenuSafeZone();
+  });
+}
+
+void OnRewardEarned(const std::string& _placement) {
+  jw::Log::Info("Earned reward at placement \"" + _placement + "\"");
+  SaveData::SetRewardedVideosWatched(SaveData::RewardedVideosWatched() + 1);
+  KTCloudManager::Analytics().LogEvent(
+      "RewardedVideo", {KTAnalyticsParameter("value", _placement),
+                        KTAnalyticsParameter("count", static_cast<int64_t>(SaveData::RewardedVideosWatched()))});
+}
+
+void OnPaidImpression(const KTPaidAdImpressionData& d) {
+  KTCloudManager::Analytics().LogPaidAdImpression(d.adSource, d.adUnitId, d.currency, d.value, d.valueMicros,
+                                                  d.precision);
 }
 
 }  // namespace
@@ -56,11 +48,10 @@ const Handlers& TheHandlers() {
 void PluginController::InitialiseAdverts() {
   KTAdvertManager::Create({std::make_shared<PartnerAdsMediation>()});
   KTAdvertManager::ClearAllListeners();
-  const Handlers& h = TheHandlers();
-  KTAdvertManager::AddListenerAdvertBlocker(h.advertBlocker);
-  KTAdvertManager::AddListenerAdvertOpening(h.advertOpening);
-  KTAdvertManager::AddListenerAdvertClosing(h.advertClosing);
-  KTAdvertManager::AddListenerBannerLabel(h.bannerLabel);
-  KTAdvertManager::AddListenerRewardedEarnedReward(h.earnedReward);
-  KTAdvertManager::AddListenerOnPaidAdImpression(h.paidImpression);
+  KTAdvertManager::AddListenerAdvertBlocker(OnAdvertBlocker);
+  KTAdvertManager::AddListenerAdvertOpening([] { AudioController::TempPauseAudio(true); });
+  KTAdvertManager::AddListenerAdvertClosing([] { AudioController::TempPauseAudio(false); });
+  KTAdvertManager::AddListenerBannerLabel(OnBannerLabel);
+  KTAdvertManager::AddListenerRewardedEarnedReward(OnRewardEarned);
+  KTAdvertManager::AddListenerOnPaidAdImpression(OnPaidImpression);
 }

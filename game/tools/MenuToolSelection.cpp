@@ -10,15 +10,19 @@
 #include "game/economy/OutOfCash.h"
 #include "game/persistence/SaveData.h"
 #include "game/services/AudioController.h"
+#include "game/tools/EquippedTools.h"
 #include "game/tools/GunController.h"
 #include "game/ui/MenuManager.h"
 
 MenuToolSelection::MenuToolSelection() {
   instance = this;
   popMenuOnBackButtonPressed = true;
+  // The hose reads the equipped gun through EquippedTools, which knows no menu.
+  catalogueSourceId = EquippedTools::SetCatalogueSource([this] { return ToolDataContainer.get(); });
 }
 
 MenuToolSelection::~MenuToolSelection() {
+  EquippedTools::ClearCatalogueSource(catalogueSourceId);
   if (instance.Get() == this) instance.Reset();
 }
 
@@ -247,18 +251,7 @@ void MenuToolSelection::HideAllButtons() {
 
 const ToolData* MenuToolSelection::EquippedTool(size_t categoryPosition, int index) {
   const MenuToolSelection* menu = Instance();
-  if (menu == nullptr || !menu->ToolDataContainer) return nullptr;
-  const auto& categories = menu->ToolDataContainer->toolCategoryDataList;
-  if (categoryPosition >= categories.size()) return nullptr;
-  const auto& tools = categories[categoryPosition].toolList;
-  if (tools.empty()) return nullptr;
-  if (index < 0 || static_cast<size_t>(index) >= tools.size()) {
-    // A saved choice the catalogue no longer has (it shrank): use the first tool.
-    jw::Log::Error("MenuToolSelection: equipped index " + std::to_string(index) + " is not in category " +
-                   std::to_string(categoryPosition) + "; using its first tool");
-    return &tools.front();
-  }
-  return &tools[static_cast<size_t>(index)];
+  return EquippedTools::Find(menu != nullptr ? menu->ToolDataContainer.get() : nullptr, categoryPosition, index);
 }
 
 const ToolData* MenuToolSelection::EquippedGun() { return EquippedTool(0, SaveData::LastEquippedGunIndex()); }

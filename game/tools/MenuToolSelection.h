@@ -113,4 +113,5 @@ class MenuToolSelection : public MenuBase {
 
   bool created = false;
   static inline jw::Handle<MenuToolSelection> instance;
+  int catalogueSourceId = 0;
 };

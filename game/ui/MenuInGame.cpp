@@ -2,24 +2,106 @@
 
 #include <cmath>
 
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
 #include "engine/ui/NumberFormat.h"
 #include "game/cleaning/Cleaning.h"
+#include "game/cleaning/CleaningEvents.h"
+#include "game/flow/TempData.h"
+#include "game/levels/LevelController.h"
+#include "game/persistence/SaveData.h"
+#include "game/player/PlayerMovement.h"
+#include "game/services/AudioController.h"
+#include "game/ui/MenuManager.h"
 
-MenuInGame::MenuInGame() { instance = this; }
+MenuInGame::MenuInGame() {
+  instance = this;
+  partListener = CleaningEvents::partSelected.Subscribe([this](const std::string& name) { WriteSelectedPartName(name); });
+  localListener = CleaningEvents::localProgress.Subscribe([this](float d) { WriteLocalProgress(d); });
+  totalListener = CleaningEvents::totalProgress.Subscribe([this](float d) { WriteTotalProgress(d); });
+  autoCompleteListener = CleaningEvents::autoCompleteAvailable.Subscribe([this](bool on) { ToggleAutoCompleteButton(on); });
+  // The genre's best moment gets its sound; the listener volume follows the sound switch.
+  plainListeners.emplace_back(&CleaningEvents::partCompleted,
+                              CleaningEvents::partCompleted.Subscribe([] { AudioController::PlayPartComplete(); }));
+  plainListeners.emplace_back(&CleaningEvents::allPartsCleaned, CleaningEvents::allPartsCleaned.Subscribe([this] {
+    ToggleAutoCompleteButton(false);
+    if (isWaterOn) ToggleWater();
+  }));
+  plainListeners.emplace_back(&CleaningEvents::levelWon, CleaningEvents::levelWon.Subscribe([this] {
+    if (isWaterOn) ToggleWater();
+  }));
+}
 
 MenuInGame::~MenuInGame() {
+  CleaningEvents::partSelected.Unsubscribe(partListener);
+  CleaningEvents::localProgress.Unsubscribe(localListener);
+  CleaningEvents::totalProgress.Unsubscribe(totalListener);
+  CleaningEvents::autoCompleteAvailable.Unsubscribe(autoCompleteListener);
+  for (const auto& [event, id] : plainListeners) event->Unsubscribe(id);
   if (instance.Get() == this) instance.Reset();
 }
 
 MenuInGame* MenuInGame::Instance() { return instance.Get(); }
 
 void MenuInGame::OnInitalize() {
-  if (jw::Button* b = waterToggleButton.Get()) b->AddListener([this] { ToggleWater(); });
-  if (jw::Button* b = hoseRotationButton.Get()) b->AddListener([this] { RotateHose(); });
-  if (jw::Button* b = autoCompleteButton.Get()) b->AddListener([this] { AutoCompleteOnClick(); });
+  const auto bind = [this](const jw::Handle<jw::Button>& button, void (MenuInGame::*action)()) {
+    jw::Button* b = button.Get();
+    if (b == nullptr) return;
+    const jw::Handle<MenuInGame> self(this);
+    b->AddListener([self, action] {
+      if (MenuInGame* hud = self.Get()) (hud->*action)();
+    });
+  };
+  bind(waterToggleButton, &MenuInGame::ToggleWater);
+  bind(hoseRotationButton, &MenuInGame::RotateHose);
+  bind(autoCompleteButton, &MenuInGame::AutoCompleteOnClick);
+  bind(toolMenuButton, &MenuInGame::OpenToolSelection);
+  bind(pauseButton, &MenuInGame::PauseGame);
+  bind(resumeButton, &MenuInGame::ResumeGame);
+  bind(settingsButton, &MenuInGame::OpenSettings);
+  bind(homeButton, &MenuInGame::ReturnHome);
+  bind(btnRevealDirt, &MenuInGame::OnRevealDirtPressed);
+  bind(btnTutorialWash, &MenuInGame::OnTutorialWashPressed);
+  bind(btnTutorialEye, &MenuInGame::OnTutorialEyePressed);
+  bind(btnCrouch, &MenuInGame::ToggleCrouch);
   ToggleAutoCompleteButton(false);
   WriteLocalProgress(0.0f);
   WriteTotalProgress(0.0f);
+  ResumeGame();
+}
+
+void MenuInGame::Show() {
+  MenuBase::Show();
+  if (jw::Text* t = currencyText.Get()) t->SetText(std::to_string(SaveData::Coins()));
+  if (jw::Text* t = selectedPartText.Get()) t->SetText("");
+  if (jw::Text* t = totalProgressText.Get()) t->SetText("0%");
+  if (jw::Image* bar = localProgressFillImage.Get()) bar->SetFillAmount(0.0f);
+  if (jw::Image* bar = totalProgressFillImage.Get()) bar->SetFillAmount(0.0f);
+  // One tutorial at a time: a level closed mid-tutorial leaves its sequence waiting.
+  if (!SaveData::HasCompletedTutorial() && !tutorialRunning) StartCoroutine(ITutorialLoop());
+  // Read from the hose if there is one; showing the HUD must not create a hose.
+  const Cleaning* hose = jw::Engine::Get().FindObjectOfType<Cleaning>();
+  SetCrosshairRotation(hose != nullptr && hose->IsHoseVertical());
+  if (jw::Button* b = toolMenuButton.Get()) b->GetSceneObject()->SetActive(SaveData::HasCompletedTutorial());
+}
+
+void MenuInGame::OnUpdate() {
+  // Losing the window mid-level opens the pause panel, as a phone's home button would.
+  const bool focused = jw::Engine::Get().Service<jw::Input>().HasFocus();
+  if (hadFocus && !focused) {
+    const jw::SceneObject* panel = pauseMenu.Get();
+    if (panel != nullptr && !panel->ActiveInHierarchy()) PauseGame();
+  }
+  hadFocus = focused;
+}
+
+void MenuInGame::OnBackButtonPressed() {
+  const jw::SceneObject* panel = pauseMenu.Get();
+  if (panel != nullptr && panel->ActiveInHierarchy()) {
+    ResumeGame();
+  } else {
+    PauseGame();
+  }
 }
 
 void MenuInGame::ToggleWater() {
@@ -30,12 +112,16 @@ void MenuInGame::ToggleWater() {
   }
 }
 
+void MenuInGame::SetCrosshairRotation(bool _vertical) {
+  if (jw::SceneObject* crosshair = crosshairContainer.Get()) {
+    crosshair->GetTransform().SetLocalEulerAngles({0.0f, 0.0f, _vertical ? 90.0f : 0.0f});
+  }
+}
+
 void MenuInGame::RotateHose() {
   Cleaning* hose = Cleaning::Instance();
   hose->ToggleHoseRotation();
-  if (jw::SceneObject* crosshair = crosshairContainer.Get()) {
-    crosshair->GetTransform().SetLocalEulerAngles({0.0f, 0.0f, hose->IsHoseVertical() ? 90.0f : 0.0f});
-  }
+  SetCrosshairRotation(hose->IsHoseVertical());
 }
 
 void MenuInGame::WriteSelectedPartName(const std::string& _partName) {
@@ -77,4 +163,41 @@ void MenuInGame::ToggleAutoCompleteButton(bool _state) {
 void MenuInGame::AutoCompleteOnClick() {
   Cleaning::Instance()->AutoCompletePart();
   ToggleAutoCompleteButton(false);
+}
+
+void MenuInGame::OpenToolSelection() {
+  if (MenuManager* menus = MenuManager::Instance()) menus->PushMenu(menus->toolSelectionMenu.Get());
+}
+
+void MenuInGame::PauseGame() {
+  AudioController::PlayButtonClick();
+  if (jw::SceneObject* panel = pauseMenu.Get()) panel->SetActive(true);
+}
+
+void MenuInGame::ResumeGame() {
+  AudioController::PlayButtonClick();
+  if (jw::SceneObject* panel = pauseMenu.Get()) panel->SetActive(false);
+}
+
+void MenuInGame::OpenSettings() {
+  ResumeGame();
+  if (MenuManager* menus = MenuManager::Instance()) menus->PushMenu(menus->settingsMenu.Get());
+}
+
+void MenuInGame::ReturnHome() {
+  ResumeGame();
+  LevelController::Instance()->CloseLevel();
+  if (MenuManager* menus = MenuManager::Instance()) menus->ClearToMainMenu(true);
+}
+
+void MenuInGame::OnRevealDirtPressed() { LevelController::Instance()->PlayRevealDirtAnim(); }
+
+void MenuInGame::ToggleCrouch() {
+  TempData::isCrouched = !TempData::isCrouched;
+  if (jw::Button* b = btnCrouch.Get()) {
+    if (jw::Image* image = b->GetImage()) {
+      image->SetSprite(TempData::isCrouched ? buttonSelectedSprite : buttonUnselectedSprite);
+    }
+  }
+  PlayerMovement::Instance()->SetCameraHeight(TempData::isCrouched);
 }

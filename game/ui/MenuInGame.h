@@ -1,19 +1,26 @@
 // The in-game HUD: water, hose-rotation, crouch, reveal, auto-complete and tool buttons, the
-// pause panel, the selected part's name and progress (a bar and a row of stars), the object's
-// progress (a bar and a percentage), the coin count and the crosshair. Pushed on the menu
-// stack when a level is shown. The cleaning code writes its progress here; those calls are
-// notifications and cost little, since the auto-complete toggle arrives every physics step.
-// Main thread only. Instance() is set when the component is created.
+// pause panel (resume, settings, home), the selected part's name and progress (a bar and a row
+// of stars), the object's progress (a bar and "{0:N0}%"), the coin count and the crosshair.
+// Pushed on the menu stack when a level is shown; the back button toggles the pause panel and
+// never pops it, and the window losing focus opens the panel. It listens to what the cleaning
+// code announces (CleaningEvents) and hosts the first-time tutorial (MenuInGameTutorial.cpp).
+// Pause and resume only show and hide the panel: the game state is left alone.
+// Instance() is set when the component is created. The component must sit on an object that
+// stays active while the menu is hidden: it owns the tutorial sequence. Main thread only.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/Coroutine.h"
+#include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
+#include "engine/math/Vector3.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ui/MenuBase.h"
@@ -30,14 +37,36 @@ class MenuInGame : public MenuBase {
   jw::Handle<jw::Button> waterToggleButton;
   jw::Handle<jw::Button> hoseRotationButton;
   jw::Handle<jw::Button> autoCompleteButton;
+  jw::Handle<jw::Button> pauseButton;
+  jw::Handle<jw::Button> resumeButton;
+  jw::Handle<jw::Button> settingsButton;
+  jw::Handle<jw::Button> homeButton;
+  jw::Handle<jw::Button> btnRevealDirt;
+  jw::Handle<jw::Button> btnCrouch;
+  jw::Handle<jw::Button> btnTutorialWash;
+  jw::Handle<jw::Button> btnTutorialEye;
   jw::Handle<jw::Text> selectedPartText;
   jw::Handle<jw::Text> totalProgressText;
+  jw::Handle<jw::Text> currencyText;
   jw::Handle<jw::Image> localProgressFillImage;
   jw::Handle<jw::Image> totalProgressFillImage;
+  jw::Handle<jw::Image> imgTutorialBackground;
   std::vector<jw::Handle<jw::Image>> localProgressStarFillImages;
   jw::Handle<jw::SceneObject> crosshairContainer;
+  jw::Handle<jw::SceneObject> pauseMenu;
+  jw::Handle<jw::SceneObject> tutorialHideMove;
+  jw::Handle<jw::CanvasGroup> tutorialCanvas;
+  jw::Handle<jw::SceneObject> movementHand;
+  jw::Handle<jw::SceneObject> lookHand;
   std::shared_ptr<jw::Sprite> buttonUnselectedSprite;
   std::shared_ptr<jw::Sprite> buttonSelectedSprite;
+
+  // The tutorial's look step: how far the head must turn, in Euler degrees, to hide the hand.
+  static constexpr float kLookTurnDegrees = 8.0f;
+
+  void Show() override;
+  void OnUpdate() override;
+  void OnBackButtonPressed() override;
 
   bool IsWaterOn() const { return isWaterOn; }
   void ToggleWater();
@@ -49,11 +78,36 @@ class MenuInGame : public MenuBase {
   void WriteTotalProgress(float _dirtAmount);
   void ToggleAutoCompleteButton(bool _state);
   void AutoCompleteOnClick();
+  void OpenToolSelection();
+  void PauseGame();
+  void ResumeGame();
+  void OpenSettings();
+  void ReturnHome();
+  void OnRevealDirtPressed();
+  void ToggleCrouch();
+  void OnTutorialWashPressed();
+  void OnTutorialEyePressed();
+
+  bool IsTutorialRunning() const { return tutorialRunning; }
 
  protected:
   void OnInitalize() override;
 
  private:
+  jw::Coroutine ITutorialLoop();
+  void Dim(jw::Color _colour);
+  static void Pulse(jw::Button* _button);
+  static void StopPulse(jw::Button* _button);
+  void SetCrosshairRotation(bool _vertical);
+
   static inline jw::Handle<MenuInGame> instance;
   bool isWaterOn = false;
+  bool tutorialRunning = false;
+  bool hadFocus = true;
+  jw::Vector3 rememberedHeadAngles{};
+  std::vector<std::pair<jw::Event<>*, jw::ListenerId>> plainListeners;
+  jw::ListenerId partListener = 0;
+  jw::ListenerId localListener = 0;
+  jw::ListenerId totalListener = 0;
+  jw::ListenerId autoCompleteListener = 0;
 };

@@ -1,30 +1,107 @@
 #include "game/ui/MenuLevelEnd.h"
 
+#include "game/cleaning/CleaningEvents.h"
+#include "game/economy/MoneyControl.h"
+#include "game/flow/WaitTimers.h"
+#include "game/levels/LevelController.h"
+#include "game/levels/MenuLevelSelection.h"
+#include "game/persistence/SaveData.h"
+#include "game/services/AudioController.h"
+#include "game/services/KTAdvertManager.h"
+#include "game/services/RuntimeUtility.h"
+#include "game/ui/KTMsgBox.h"
 #include "game/ui/MenuManager.h"
 
 MenuLevelEnd::MenuLevelEnd() {
   instance = this;
   popMenuOnBackButtonPressed = true;
+  wonListener = CleaningEvents::levelWon.Subscribe([this] { ShowEndScreen(true); });
 }
 
 MenuLevelEnd::~MenuLevelEnd() {
+  CleaningEvents::levelWon.Unsubscribe(wonListener);
   if (instance.Get() == this) instance.Reset();
 }
 
 MenuLevelEnd* MenuLevelEnd::Instance() { return instance.Get(); }
 
+void MenuLevelEnd::BindOnce() {
+  if (bound) return;
+  bound = true;
+  const jw::Handle<MenuLevelEnd> self(this);
+  if (jw::Button* b = rewardButton.Get()) {
+    b->AddListener([self] {
+      if (MenuLevelEnd* screen = self.Get()) screen->OnReward();
+    });
+  }
+  if (jw::Button* b = nextLevelButton.Get()) {
+    b->AddListener([self] {
+      MenuLevelEnd* screen = self.Get();
+      if (screen == nullptr) return;
+      AudioController::PlayButtonClick();
+      screen->StartCoroutine(screen->OnNextLevelClick(kStandardPayout, false));
+    });
+  }
+}
+
 void MenuLevelEnd::ShowEndScreen(bool _isSuccess) {
   if (!_isSuccess) return;
+  BindOnce();
   if (MenuManager* menus = MenuManager::Instance()) {
     MenuBase* screen = menus->levelEndMenu.Get();
     menus->PushMenu(screen != nullptr ? screen : this);
   }
-  // The next level's unlock and the level's picture come with the level controller.
+  // Unlocked and saved now, before the player picks a payout.
+  if (LevelController* levels = LevelController::Instance()) levels->UnlockNextLevel();
+  if (jw::Image* image = levelImage.Get()) {
+    const MenuLevelSelection* list = MenuLevelSelection::Instance();
+    const LevelData* level = list != nullptr ? list->GetCurrentLevelData() : nullptr;
+    image->SetSprite(level != nullptr ? level->icon : nullptr);
+  }
   if (jw::SceneObject* panel = levelSuccessPanel.Get()) panel->SetActive(true);
 }
 
 void MenuLevelEnd::Show() {
+  BindOnce();
   MenuBase::Show();
   if (jw::Button* b = rewardButton.Get()) b->GetSceneObject()->SetActive(true);
   if (jw::Button* b = nextLevelButton.Get()) b->GetSceneObject()->SetActive(true);
+}
+
+void MenuLevelEnd::OnReward() {
+  AudioController::PlayButtonClick();
+  const jw::Handle<MenuLevelEnd> self(this);
+  KTAdvertManager::Rewarded().Show(
+      kRewardPlacement,
+      [self] {
+        if (MenuLevelEnd* screen = self.Get()) screen->VideoAdCoinsWatched();
+      },
+      KTMsgBox::ShowAdFailedMessage);
+}
+
+void MenuLevelEnd::VideoAdCoinsWatched() {
+  const jw::Handle<MenuLevelEnd> self(this);
+  RuntimeUtility::AddThreadSafeAction([self] {
+    if (MenuLevelEnd* screen = self.Get()) screen->StartCoroutine(screen->OnNextLevelClick(kRewardedPayout, true));
+  });
+}
+
+void MenuLevelEnd::OnAnimatedHide() {
+  if (jw::Button* b = rewardButton.Get()) b->GetSceneObject()->SetActive(false);
+  if (jw::Button* b = nextLevelButton.Get()) b->GetSceneObject()->SetActive(false);
+}
+
+jw::Coroutine MenuLevelEnd::OnNextLevelClick(int _earnAmount, bool _fromRewarded) {
+  OnAnimatedHide();
+  MoneyControl::Instance()->StartAnimation(_earnAmount);
+  co_await WaitTimers::waitOnePointFiveSeconds;
+  AudioController::OnCashChanged();
+  SaveData::SetCoins(SaveData::Coins() + _earnAmount);
+  co_await WaitTimers::waitOneSecond;
+  if (!_fromRewarded) KTAdvertManager::Interstitial().Show();
+  if (LevelController* levels = LevelController::Instance()) levels->CloseLevel();
+  if (MenuManager* menus = MenuManager::Instance()) {
+    menus->ClearToMainMenu(true);
+    menus->PushMenu(menus->levelSelectionMenu.Get());
+  }
 }

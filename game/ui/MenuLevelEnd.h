@@ -1,8 +1,15 @@
-// The level-end screen: shown when every part of the level's object is clean. It shows the
-// success panel and, from there, pays the level out (standard or rewarded). Instance() is set
-// when the component is created. The back button cannot leave it. Main thread only.
+// The level-end screen: opened when every part of the level's object is clean. It unlocks the
+// next level at once and offers the standard payout (100 coins, then an interstitial advert)
+// or a rewarded advert for 200 (no interstitial). Either way the buttons go, coins fly into
+// the counter, the total rises 1.5 s later, and 1 s after that the level closes and the stack
+// becomes the main menu with the level list on top. The back button cannot leave this screen.
+// Instance() is set when the component is created; it listens for the cleaning code's
+// level-won announcement. The component must sit on an object that stays active while the
+// menu is hidden: it owns the payout sequence. Main thread only.
 #pragma once
 
+#include "engine/core/Coroutine.h"
+#include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -16,6 +23,10 @@ class MenuLevelEnd : public MenuBase {
 
   static MenuLevelEnd* Instance();
 
+  static constexpr int kStandardPayout = 100;
+  static constexpr int kRewardedPayout = 200;
+  static constexpr const char* kRewardPlacement = "LevelEndVideoCoins";
+
   // Authored.
   jw::Handle<jw::SceneObject> levelSuccessPanel;
   jw::Handle<jw::Button> rewardButton;
@@ -28,6 +39,19 @@ class MenuLevelEnd : public MenuBase {
   void Show() override;
   void OnBackButtonPressed() override {}
 
+  void OnReward();
+  // The advert service's completion: may come from any thread, so it only hands over.
+  void VideoAdCoinsWatched();
+  jw::Coroutine OnNextLevelClick(int _earnAmount, bool _fromRewarded);
+  void OnAnimatedHide();
+
+ protected:
+  void Start() override { BindOnce(); }
+
  private:
+  void BindOnce();
+
   static inline jw::Handle<MenuLevelEnd> instance;
+  jw::ListenerId wonListener = 0;
+  bool bound = false;
 };

@@ -33,8 +33,10 @@ RunResult RunCommand(const std::string& command) {
   return r;
 }
 
-// The game in a fresh virtual display, with a fresh data folder.
-RunResult RunGame(const std::string& args, const std::string& environment = {}) {
+// The game in a fresh virtual display, with a fresh data folder; the sandbox unless the
+// arguments name a scene.
+RunResult RunGame(std::string args, const std::string& environment = {}) {
+  if (args.find("--scene") == std::string::npos) args = "--scene sandbox " + args;
   static int run = 0;
   const std::string data = std::string(JETWASH_SHOT_DIR) + "/data-" + std::to_string(getpid()) + "-" + std::to_string(++run);
   std::filesystem::create_directories(data);

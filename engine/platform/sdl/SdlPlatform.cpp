@@ -240,7 +240,12 @@ void SdlPlatform::PumpEvents() {
         quit = true;
         break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) mapper.ReleaseAll(input);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          mapper.ReleaseAll(input);
+          input.SetFocused(false);
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+          input.SetFocused(true);
+        }
         break;
       case SDL_CONTROLLERDEVICEADDED:
         OpenController(e.cdevice.which);

@@ -1,0 +1,116 @@
+#include "game/levels/LevelController.h"
+
+#include <string>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/TweenSequence.h"
+#include "engine/tween/Tweens.h"
+#include "game/cleaning/Cleaning.h"
+#include "game/cleaning/LevelItem.h"
+#include "game/flow/GameController.h"
+#include "game/levels/MenuLevelSelection.h"
+#include "game/levels/RoomController.h"
+#include "game/persistence/KTSaveUtility.h"
+#include "game/persistence/SaveData.h"
+#include "game/player/PlayerMovement.h"
+#include "game/services/AudioController.h"
+#include "game/tools/GunController.h"
+#include "game/ui/MenuInGame.h"
+#include "game/ui/MenuManager.h"
+
+namespace {
+
+void SetActive(const jw::Handle<jw::SceneObject>& o, bool active) {
+  if (jw::SceneObject* object = o.Get()) object->SetActive(active);
+}
+
+}  // namespace
+
+void LevelController::Start() {
+  jw::Application::SetTargetFrameRate(kTargetFrameRate);
+  if (MenuLevelSelection* list = MenuLevelSelection::Instance()) list->CreateLevelHolders(levelDataContainer);
+}
+
+jw::Coroutine LevelController::ShowLevel(int _levelIndex) {
+  if (!levelDataContainer || _levelIndex < 0 ||
+      static_cast<size_t>(_levelIndex) >= levelDataContainer->levelList.size()) {
+    jw::Log::Error("LevelController:: ShowLevel(): no level " + std::to_string(_levelIndex));
+    co_return;
+  }
+  // The records live as long as the container this controller keeps.
+  const std::shared_ptr<const LevelContainer> levels = levelDataContainer;
+  SetActive(loadingScreen, true);
+  co_await jw::NextFrame{};
+
+  currentLevelIndex = _levelIndex;
+  const LevelData& level = levels->levelList[static_cast<size_t>(_levelIndex)];
+  jw::SceneObject* parent = levelContainer.Get();
+  createdLevel = level.levelItemTemplate.Instantiate(parent != nullptr ? &parent->GetTransform() : nullptr);
+  SetActive(indoorEnvironment, !level.outdoor);
+  SetActive(outdoorEnvironment, level.outdoor);
+  Cleaning::Instance()->Initialize(createdLevel.Get(), level);
+  if (MenuManager* menus = MenuManager::Instance()) menus->PushMenu(menus->inGameMenu.Get());
+  co_await jw::NextFrame{};
+
+  co_await jw::NextFrame{};
+
+  RoomController::Instance()->SetWallPositions(level.size);
+  if (GameController* game = GameController::Instance()) game->StartGame();
+  PlayerMovement* player = PlayerMovement::Instance();
+  player->SetInitialPosition(level.playerStartPosition);
+  player->SetInitialRotation(level.playerStartRotation);
+  player->SetMovementSpeedMultipler(level.speedMultiplier);
+  SetActive(loadingScreen, false);
+}
+
+void LevelController::CloseLevel() {
+  AudioController::StopWater();
+  SetActive(indoorEnvironment, false);
+  SetActive(outdoorEnvironment, false);
+  if (MenuInGame* hud = MenuInGame::Instance(); hud != nullptr && hud->IsWaterOn()) hud->ToggleWater();
+  if (LevelItem* level = createdLevel.Get(); level != nullptr && !level->GetSceneObject()->IsDestroyRequested()) {
+    level->DestroyLevel();
+  }
+  GunController::Instance()->HideOldGun(ToolCategories::Categories::WashGun);
+  GunController::Instance()->HideOldGun(ToolCategories::Categories::Nozzle);
+  RoomController::Instance()->ResetPosition();
+  if (GameController* game = GameController::Instance()) game->EndGame();
+}
+
+void LevelController::UnlockNextLevel() {
+  const int next = currentLevelIndex + 1;
+  if (SaveData::IsLevelLocked(next)) {
+    SaveData::UnlockLevel(next);
+    SaveData::SetLastUnlockedLevel(next);
+  }
+  KTSaveUtility::SaveAll();
+}
+
+void LevelController::PlayRevealDirtAnim() {
+  if (isAnimatingDirt) return;
+  isAnimatingDirt = true;
+  // The highlight lives with the tween, not the level: closing the level meanwhile skips the
+  // updates, and a level shown within the 2 s gets the rest.
+  auto highlight = std::make_shared<float>(0.0f);
+  const jw::Handle<LevelController> self(this);
+  const auto get = [highlight] { return *highlight; };
+  const auto set = [highlight, self](const float& h) {
+    *highlight = h;
+    LevelController* controller = self.Get();
+    if (controller == nullptr) return;
+    LevelItem* level = controller->createdLevel.Get();
+    if (level != nullptr && !level->GetSceneObject()->IsDestroyRequested()) level->SetMaterialHighlight(h);
+  };
+  auto sequence = jw::Tweens::Sequence();
+  const float targets[] = {kRevealPeak, 0.0f, kRevealPeak, 0.0f};
+  for (const float target : targets) {
+    auto leg = jw::Tweens::To<float>(get, set, target, kRevealLegSeconds);
+    leg->SetEase(jw::Ease::InBack);
+    sequence->Append(leg);
+  }
+  sequence->OnComplete([self] {
+    if (LevelController* controller = self.Get()) controller->isAnimatingDirt = false;
+  });
+}

@@ -1,0 +1,221 @@
+// The in-game HUD: the look pad and the stick, the progress panel (part name, three stars and a
+// bar, the object's bar and percentage), the crosshair, the water, rotate, crouch and reveal
+// buttons, the auto-complete button, the tool and pause buttons, the coin count, the pause
+// panel, and the tutorial's overlay with its own stick, look pad, buttons and hands.
+#include <memory>
+
+#include <functional>
+
+#include "engine/core/Engine.h"
+#include "game/flow/TempData.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "game/player/Joystick.h"
+#include "game/player/JoystickController.h"
+#include "game/player/LookPad.h"
+#include "game/ui/MenuInGame.h"
+#include "game/ui/MenuManager.h"
+#include "scenes/SceneKit.h"
+#include "scenes/main/MainSceneParts.h"
+
+using namespace jw;
+using namespace scenekit;
+
+namespace mainscene {
+namespace {
+
+Button* RoundButton(Transform* parent, const char* name, const char* icon, Vector2 anchor, Vector2 position,
+                    float size, Image** background = nullptr) {
+  SceneObject* o = UiObject(name, parent, anchor, {size, size}, position);
+  Image* back = Panel(o, kButtonIdle, "circle");
+  auto* button = o->AddComponent<Button>();
+  Panel(UiObject("Icon", &o->GetTransform(), {0.5f, 0.5f}, {size * 0.57f, size * 0.57f}, {}), Color::White(), icon)
+      ->SetRaycastTarget(false);
+  if (background != nullptr) *background = back;
+  return button;
+}
+
+// Lights a round button while its state is on (the HUD swaps the sprite; this tints too).
+class ButtonTint : public Component {
+ public:
+  Handle<Image> image;
+  std::function<bool()> isOn;
+
+ protected:
+  void Update() override {
+    if (Image* i = image.Get(); i != nullptr && isOn) i->SetColor(isOn() ? kButtonLit : kButtonIdle);
+  }
+};
+
+Joystick* Stick(Transform* parent, const char* name) {
+  SceneObject* stick = UiObject(name, parent, {0.0f, 0.0f}, {260, 260}, {230, 230});
+  Image* ring = Panel(stick, {1, 1, 1, 0.18f}, "circle");
+  SceneObject* knob = UiObject("Knob", &stick->GetTransform(), {0.5f, 0.5f}, {110, 110}, {});
+  Image* knobImage = Panel(knob, {1, 1, 1, 0.55f}, "circle");
+  knobImage->SetRaycastTarget(false);
+  auto* joystick = stick->AddComponent<Joystick>();
+  joystick->imgOuterCircle = ring;
+  joystick->imgInnerCircle = knobImage;
+  joystick->staticPosition = true;
+  return joystick;
+}
+
+LookPad* Pad(Transform* parent, const char* name) {
+  SceneObject* pad = UiObject(name, parent, {0.5f, 0.5f}, {0, 0}, {});
+  RectOf(pad)->Stretch();
+  Panel(pad, Color::Clear(), "rounded:0");
+  return pad->AddComponent<LookPad>();
+}
+
+void BuildProgressPanel(MenuInGame* hud, Transform* menu) {
+  SceneObject* top = UiObject("ProgressPanel", menu, {0.5f, 1.0f}, {760, 190}, {0, -24}, {0.5f, 1.0f});
+  Panel(top, {0.05f, 0.07f, 0.1f, 0.7f});
+  hud->selectedPartText = Label(UiObject("SelectedPart", &top->GetTransform(), {0.5f, 1.0f}, {700, 56}, {0, -10}, {0.5f, 1.0f}),
+                                "", 40, TextAlignment::MiddleCenter);
+  for (int i = 0; i < 3; ++i) {
+    SceneObject* back = UiObject("StarBack", &top->GetTransform(), {0.5f, 1.0f}, {54, 54}, {-60.0f + 60.0f * i, -96});
+    Panel(back, {0, 0, 0, 0.45f}, "star")->SetRaycastTarget(false);
+    auto* star = UiObject("Star", &back->GetTransform(), {0.5f, 0.5f}, {54, 54}, {})->AddComponent<Image>();
+    star->SetSprite(Sprite::Named("star"));
+    star->SetType(ImageType::Filled);
+    star->SetFillMethod(FillMethod::Horizontal);
+    star->SetFillAmount(0.0f);
+    star->SetRaycastTarget(false);
+    hud->localProgressStarFillImages.emplace_back(star);
+  }
+  SceneObject* localBack = UiObject("LocalBar", &top->GetTransform(), {0.5f, 1.0f}, {200, 8}, {0, -132});
+  Panel(localBack, {0, 0, 0, 0.5f}, "pill");
+  Image* local = Panel(UiObject("Fill", &localBack->GetTransform(), {0.5f, 0.5f}, {200, 8}, {}), {1.0f, 0.82f, 0.2f, 1.0f}, "pill");
+  local->SetType(ImageType::Filled);
+  local->SetRaycastTarget(false);
+  hud->localProgressFillImage = local;
+  SceneObject* barBack = UiObject("ProgressBar", &top->GetTransform(), {0.5f, 0.0f}, {520, 30}, {-60, 18}, {0.5f, 0.0f});
+  Panel(barBack, {0.0f, 0.0f, 0.0f, 0.55f}, "pill");
+  Image* fill = Panel(UiObject("Fill", &barBack->GetTransform(), {0.5f, 0.5f}, {520, 30}, {}), {0.25f, 0.85f, 0.45f, 1.0f}, "pill");
+  fill->SetType(ImageType::Filled);
+  fill->SetFillMethod(FillMethod::Horizontal);
+  fill->SetRaycastTarget(false);
+  hud->totalProgressFillImage = fill;
+  Text* percent = Label(UiObject("TotalProgress", &top->GetTransform(), {0.5f, 0.0f}, {150, 50}, {280, 8}, {0.5f, 0.0f}), "0%", 44,
+                        TextAlignment::MiddleRight, kGold);
+  percent->SetBold(true);
+  hud->totalProgressText = percent;
+}
+
+void BuildPausePanel(MenuInGame* hud, Transform* menu) {
+  SceneObject* pause = UiObject("PausePanel", menu, {0.5f, 0.5f}, {0, 0}, {});
+  RectOf(pause)->Stretch();
+  Panel(pause, {0.0f, 0.0f, 0.0f, 0.6f}, "rounded:0");
+  SceneObject* card = UiObject("Card", &pause->GetTransform(), {0.5f, 0.5f}, {640, 640}, {});
+  Panel(card, kPanel);
+  Text* title = Label(UiObject("Title", &card->GetTransform(), {0.5f, 1.0f}, {600, 100}, {0, -80}), "PAUSED", 72,
+                      TextAlignment::MiddleCenter, kGold);
+  title->SetBold(true);
+  hud->resumeButton = TextButton(&card->GetTransform(), "ResumeButton", "RESUME", {0.5f, 0.5f}, {460, 110}, {0, 60}, kButtonGreen);
+  hud->settingsButton = TextButton(&card->GetTransform(), "SettingsButton", "SETTINGS", {0.5f, 0.5f}, {460, 110}, {0, -70}, kButton, "gear");
+  hud->homeButton = TextButton(&card->GetTransform(), "HomeButton", "HOME", {0.5f, 0.5f}, {460, 110}, {0, -200}, kButtonIdle, "back");
+  hud->pauseMenu = pause;
+  pause->SetActive(false);
+}
+
+void BuildTutorial(MenuInGame* hud, JoystickController* controls, Transform* menu) {
+  SceneObject* overlay = UiObject("Tutorial", menu, {0.5f, 0.5f}, {0, 0}, {});
+  RectOf(overlay)->Stretch();
+  auto* group = overlay->AddComponent<CanvasGroup>();
+  group->SetAlpha(0.0f);
+  hud->tutorialCanvas = group;
+  Image* dim = Panel(UiObject("Dim", &overlay->GetTransform(), {0.5f, 0.5f}, {0, 0}, {}), {0.1f, 0.1f, 0.1f, 0.0f}, "rounded:0");
+  RectOf(dim->GetSceneObject())->Stretch();
+  dim->SetRaycastTarget(false);
+  hud->imgTutorialBackground = dim;
+  Transform* t = &overlay->GetTransform();
+  // The overlay's own controls, so moving and looking work while it covers the HUD.
+  controls->lookTutorialJoystick = Pad(t, "TutorialLookPad");
+  controls->hudTutorialJoystick = Stick(t, "TutorialJoystick");
+
+  // Over the HUD's own water and reveal buttons, so the player learns where they are.
+  Button* wash = RoundButton(t, "TutorialWash", "water", {1.0f, 0.0f}, {-140, 150}, 150);
+  wash->GetImage()->SetColor(kButtonLit);
+  hud->btnTutorialWash = wash;
+  wash->GetSceneObject()->SetActive(false);
+  Button* eye = RoundButton(t, "TutorialEye", "eye", {1.0f, 0.0f}, {-320, 290}, 150);
+  eye->GetImage()->SetColor(kButtonLit);
+  hud->btnTutorialEye = eye;
+  eye->GetSceneObject()->SetActive(false);
+
+  SceneObject* moveHand = UiObject("MovementHand", t, {0.0f, 0.0f}, {120, 120}, {300, 200});
+  Panel(moveHand, Color::White(), "hand")->SetRaycastTarget(false);
+  Label(UiObject("Hint", &moveHand->GetTransform(), {0.5f, 1.0f}, {600, 60}, {120, 60}), "Move with the stick", 40,
+        TextAlignment::MiddleCenter)
+      ->SetRaycastTarget(false);
+  Tweens::AnchorPos(*RectOf(moveHand), {340, 260}, 0.8f)->SetLoops(-1, LoopType::Yoyo);
+  hud->movementHand = moveHand;
+  moveHand->SetActive(false);
+
+  SceneObject* lookHand = UiObject("LookHand", t, {0.5f, 0.5f}, {120, 120}, {200, -60});
+  SceneObject* swipe = UiObject("Swipe", &lookHand->GetTransform(), {0.5f, 0.5f}, {120, 120}, {});
+  Panel(swipe, Color::White(), "hand")->SetRaycastTarget(false);
+  Tweens::AnchorPos(*RectOf(swipe), {-160, 0}, 0.9f)->SetLoops(-1, LoopType::Yoyo);
+  Label(UiObject("Hint", &lookHand->GetTransform(), {0.5f, 1.0f}, {700, 60}, {0, 80}), "Drag to look around, then let go",
+        40, TextAlignment::MiddleCenter)
+      ->SetRaycastTarget(false);
+  hud->lookHand = lookHand;
+  lookHand->SetActive(false);
+
+  SceneObject* hint = UiObject("RevealHint", t, {1.0f, 0.0f}, {700, 60}, {-520, 420});
+  Label(hint, "Tap the eye to see the dirt", 40, TextAlignment::MiddleRight, kGold)->SetRaycastTarget(false);
+  hud->tutorialHideMove = hint;
+  hint->SetActive(false);
+  overlay->SetActive(false);
+}
+
+}  // namespace
+
+void BuildHud(const Interface& ui) {
+  const MenuFrame f = MakeMenuFrame(ui, "MenuInGame");
+  auto* hud = f.holder->AddComponent<MenuInGame>();
+  WireMenu(hud, ui, f, "InGame");
+  hud->topBarOptions = TopBarOptions::Nothing;
+  hud->buttonUnselectedSprite = Sprite::Named("circle");
+  hud->buttonSelectedSprite = Sprite::Named("circle");
+  Transform* menu = &f.root->GetTransform();
+
+  auto* controls = f.holder->AddComponent<JoystickController>();
+  controls->lookJoystick = Pad(menu, "LookPad");
+  controls->hudJoystick = Stick(menu, "Joystick");
+
+  BuildProgressPanel(hud, menu);
+  SceneObject* cross = UiObject("Crosshair", menu, {0.5f, 0.5f}, {64, 64}, {});
+  Panel(cross, Color::White(), "crosshair")->SetRaycastTarget(false);
+  hud->crosshairContainer = cross;
+
+  const Handle<MenuInGame> self(hud);
+  Image* waterBack = nullptr;
+  hud->waterToggleButton = RoundButton(menu, "WaterButton", "water", {1.0f, 0.0f}, {-140, 150}, 150, &waterBack);
+  auto* waterTint = f.holder->AddComponent<ButtonTint>();
+  waterTint->image = waterBack;
+  waterTint->isOn = [self] { return self.Get() != nullptr && self->IsWaterOn(); };
+  hud->hoseRotationButton = RoundButton(menu, "RotateButton", "rotate", {1.0f, 0.0f}, {-320, 110}, 150);
+  Image* crouchBack = nullptr;
+  hud->btnCrouch = RoundButton(menu, "CrouchButton", "crouch", {1.0f, 0.0f}, {-140, 330}, 150, &crouchBack);
+  auto* crouchTint = f.holder->AddComponent<ButtonTint>();
+  crouchTint->image = crouchBack;
+  crouchTint->isOn = [] { return TempData::isCrouched; };
+  hud->btnRevealDirt = RoundButton(menu, "RevealButton", "eye", {1.0f, 0.0f}, {-320, 290}, 150);
+  hud->autoCompleteButton = TextButton(menu, "AutoComplete", "FINISH!", {1.0f, 0.5f}, {300, 100}, {-200, 120}, kButtonGreen);
+
+  hud->pauseButton = RoundButton(menu, "PauseButton", "pause", {0.0f, 1.0f}, {80, -80}, 110);
+  hud->toolMenuButton = RoundButton(menu, "ToolButton", "gear", {0.0f, 1.0f}, {80, -210}, 110);
+  SceneObject* coins = UiObject("Coins", menu, {1.0f, 1.0f}, {260, 80}, {-160, -70});
+  Panel(coins, kButtonIdle, "pill");
+  Panel(UiObject("Coin", &coins->GetTransform(), {0.0f, 0.5f}, {60, 60}, {42, 0}), Color::White(), "coin")->SetRaycastTarget(false);
+  hud->currencyText = Label(UiObject("Amount", &coins->GetTransform(), {0.5f, 0.5f}, {160, 64}, {30, 0}), "0", 42,
+                            TextAlignment::MiddleRight, kGold);
+
+  BuildTutorial(hud, controls, menu);
+  BuildPausePanel(hud, menu);
+  ui.menus->inGameMenu = hud;
+}
+
+}  // namespace mainscene

@@ -1,0 +1,73 @@
+// The level-end screen (the success panel with the level's picture and the two payouts) and
+// the coin flight that carries the payout into the top bar's counter.
+#include "engine/core/Engine.h"
+#include "engine/core/Template.h"
+#include "engine/ui/RectTransform.h"
+#include "game/economy/MoneyControl.h"
+#include "game/economy/MoneyEntity.h"
+#include "game/ui/MenuLevelEnd.h"
+#include "game/ui/MenuManager.h"
+#include "game/ui/TopBar.h"
+#include "scenes/SceneKit.h"
+#include "scenes/main/MainSceneParts.h"
+
+using namespace jw;
+using namespace scenekit;
+
+namespace mainscene {
+
+void BuildLevelEnd(const Interface& ui) {
+  const MenuFrame f = MakeMenuFrame(ui, "MenuLevelEnd");
+  auto* screen = f.holder->AddComponent<MenuLevelEnd>();
+  WireMenu(screen, ui, f, "LevelEnd");
+  screen->topBarOptions = TopBarOptions::CoinsHolder;
+  Transform* root = &f.root->GetTransform();
+  Panel(UiObject("Dim", root, {0.5f, 0.5f}, {0, 0}, {}), {0.0f, 0.0f, 0.0f, 0.45f}, "rounded:0");
+  RectOf(root->GetChild(0)->GetSceneObject())->Stretch();
+
+  SceneObject* panel = UiObject("SuccessPanel", root, {0.5f, 0.5f}, {900, 820}, {0, -20});
+  Panel(panel, kPanel);
+  Transform* p = &panel->GetTransform();
+  Text* title = Label(UiObject("Title", p, {0.5f, 1.0f}, {860, 110}, {0, -75}), "SPARKLING CLEAN!", 76,
+                      TextAlignment::MiddleCenter, kGold);
+  title->SetBold(true);
+  for (int i = 0; i < 3; ++i) {
+    Panel(UiObject("Star", p, {0.5f, 1.0f}, {90, 90}, {-110.0f + 110.0f * i, -180}), kGold, "star")->SetRaycastTarget(false);
+  }
+  SceneObject* frame = UiObject("Picture", p, {0.5f, 0.5f}, {320, 320}, {0, 40});
+  Panel(frame, {0.0f, 0.0f, 0.0f, 0.35f});
+  auto* picture = UiObject("Image", &frame->GetTransform(), {0.5f, 0.5f}, {300, 300}, {})->AddComponent<Image>();
+  picture->SetPreserveAspect(true);
+  picture->SetRaycastTarget(false);
+  screen->levelImage = picture;
+  screen->rewardButton =
+      TextButton(p, "RewardButton", "200  (AD)", {0.5f, 0.0f}, {380, 120}, {-200, 110}, kButtonGold, "coin");
+  screen->nextLevelButton = TextButton(p, "NextButton", "100", {0.5f, 0.0f}, {380, 120}, {200, 110}, kButtonGreen, "coin");
+  screen->levelSuccessPanel = panel;
+  panel->SetActive(false);
+  ui.menus->levelEndMenu = screen;
+}
+
+void BuildCoinFlight(const Interface& ui) {
+  // Above the menus, in the middle of the screen; coins pop up below it and fly to the counter.
+  SceneObject* node = UiObject("CoinFlight", ui.screen, {0.5f, 0.5f}, {10, 10}, {0, 0});
+  const Template coin("Coin", [](Transform* parent) {
+    SceneObject* o = UiObject("Coin", parent, {0.5f, 0.5f}, {72, 72}, {});
+    Panel(o, Color::White(), "coin")->SetRaycastTarget(false);
+    o->AddComponent<MoneyEntity>();
+    return o;
+  });
+  node->SetActive(false);
+  auto* money = node->AddComponent<MoneyControl>();
+  money->moneyTemplate = TemplateOf<MoneyEntity>(coin);
+  node->SetActive(true);
+  (void)ui;
+}
+
+void WireCoinCounter(const Interface& ui) {
+  MoneyControl* money = MoneyControl::Instance();
+  TopBar* bar = ui.menus->topBar.Get();
+  if (money != nullptr && bar != nullptr) money->coinHolder = bar->coinsHolder;
+}
+
+}  // namespace mainscene

@@ -1,0 +1,67 @@
+// The level list: a horizontal strip of level rows (picture, name, selection ring, lock badge
+// and an unlock-for-an-advert button) and the play button.
+#include "engine/core/Engine.h"
+#include "engine/core/Template.h"
+#include "engine/ui/RectTransform.h"
+#include "game/levels/LevelUIItem.h"
+#include "game/levels/MenuLevelSelection.h"
+#include "game/ui/MenuManager.h"
+#include "scenes/SceneKit.h"
+#include "scenes/main/MainSceneParts.h"
+
+using namespace jw;
+using namespace scenekit;
+
+namespace mainscene {
+namespace {
+
+constexpr Vector2 kRowSize{165.0f, 300.0f};
+
+// One row, placed after the rows already in the strip.
+SceneObject* BuildRow(Transform* strip) {
+  const float x = strip != nullptr ? static_cast<float>(strip->ChildCount()) * MenuLevelSelection::kRowSpacing : 0.0f;
+  SceneObject* row = UiObject("LevelRow", strip, {0.5f, 0.5f}, kRowSize, {x, 0});
+  auto* item = row->AddComponent<LevelUIItem>();
+  Transform* t = &row->GetTransform();
+
+  SceneObject* ring = UiObject("Selected", t, {0.5f, 1.0f}, {165, 165}, {0, -82});
+  Panel(ring, kGold)->SetRaycastTarget(false);
+  item->selectedImageGO = ring;
+  ring->SetActive(false);
+  SceneObject* frame = UiObject("Frame", t, {0.5f, 1.0f}, {150, 150}, {0, -82});
+  Panel(frame, kPanel);
+  item->SelectButton = frame->AddComponent<Button>();
+  SceneObject* icon = UiObject("Icon", &frame->GetTransform(), {0.5f, 0.5f}, {140, 140}, {});
+  auto* iconImage = icon->AddComponent<Image>();
+  iconImage->SetPreserveAspect(true);
+  iconImage->SetRaycastTarget(false);
+  item->IconImage = iconImage;
+  SceneObject* lock = UiObject("Lock", &frame->GetTransform(), {0.5f, 0.5f}, {70, 70}, {});
+  Panel(lock, Color::White(), "lock")->SetRaycastTarget(false);
+  item->lockedImageGO = lock;
+  Text* name = Label(UiObject("Name", t, {0.5f, 1.0f}, {165, 60}, {0, -192}), "", 26, TextAlignment::MiddleCenter);
+  name->SetRaycastTarget(false);
+  item->levelNameText = name;
+  item->unlockAdButton = TextButton(t, "UnlockButton", "AD", {0.5f, 0.0f}, {150, 64}, {0, 32}, kButtonGold, "eye");
+  return row;
+}
+
+}  // namespace
+
+void BuildLevelList(const Interface& ui) {
+  const MenuFrame f = MakeMenuFrame(ui, "MenuLevelSelection");
+  auto* menu = f.holder->AddComponent<MenuLevelSelection>();
+  WireMenu(menu, ui, f, "LevelSelection");
+  menu->topBarOptions = TopBarOptions::BackButton | TopBarOptions::CoinsHolder;
+  Transform* root = &f.root->GetTransform();
+  Text* title = Label(UiObject("Title", root, {0.5f, 1.0f}, {1000, 120}, {0, -200}), "CHOOSE A JOB", 80,
+                      TextAlignment::MiddleCenter, kGold);
+  title->SetBold(true);
+  SceneObject* strip = UiObject("Strip", root, {0.5f, 0.5f}, {kRowSize.x, kRowSize.y}, {0, 40});
+  menu->levelUIItemContainer = strip;
+  menu->levelUIItemTemplate = TemplateOf<LevelUIItem>(Template("LevelRow", BuildRow));
+  menu->playButton = TextButton(root, "PlayButton", "PLAY", {0.5f, 0.0f}, {460, 140}, {0, 230}, kButtonGreen);
+  ui.menus->levelSelectionMenu = menu;
+}
+
+}  // namespace mainscene

@@ -1,0 +1,84 @@
+// Desktop keys and a gamepad, fed into the handlers the touch controls and the HUD's buttons
+// drive (the back key reaches the menus through the menu manager). They act only while the
+// HUD is the current menu and a level is playing; during the tutorial, water and reveal press
+// the tutorial's own buttons when those are up, so the tutorial moves on as with a touch.
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+#include "game/flow/GameController.h"
+#include "game/flow/TempData.h"
+#include "game/player/JoystickController.h"
+#include "game/ui/MenuInGame.h"
+#include "game/ui/MenuManager.h"
+#include "scenes/SandboxControls.h"
+#include "scenes/main/MainSceneParts.h"
+
+using namespace jw;
+
+namespace mainscene {
+namespace {
+
+bool Shown(const Handle<Button>& b) {
+  const Button* button = b.Get();
+  return button != nullptr && button->GetSceneObject()->ActiveInHierarchy();
+}
+
+class MainDesktopControls : public Component {
+ protected:
+  void Update() override {
+    MenuManager* menus = MenuManager::Instance();
+    MenuInGame* hud = MenuInGame::Instance();
+    const GameController* game = GameController::Instance();
+    JoystickController* controls = game != nullptr ? game->joystickController.Get() : nullptr;
+    const bool playing = hud != nullptr && menus != nullptr && menus->Top() == hud &&
+                         TempData::currentGameState == GameState::Playing && hud->pauseMenu.Get() != nullptr &&
+                         !hud->pauseMenu->ActiveSelf();
+    if (!playing) {
+      if (keysWalking && controls != nullptr) controls->OnMoveDirectionUpdate({});
+      keysWalking = false;
+      return;
+    }
+    DesktopControlHandlers handlers;
+    handlers.onMove = [&](Vector2 v) {
+      // Keys leave the on-screen stick alone while only it is in use, and send one zero when
+      // they let go.
+      const bool active = v.x != 0.0f || v.y != 0.0f;
+      if (controls != nullptr && (active || keysWalking)) controls->OnMoveDirectionUpdate(v);
+      keysWalking = active;
+    };
+    handlers.onLook = [&](Vector2 v) {
+      // The look pad reports pixels per drag event; a full stick turns like a brisk drag.
+      if (controls != nullptr) controls->OnLookDirectionUpdate({v.x * 14.0f, v.y * 14.0f});
+    };
+    handlers.onToggleWater = [hud] {
+      if (Shown(hud->btnTutorialWash)) {
+        hud->OnTutorialWashPressed();
+      } else {
+        hud->ToggleWater();
+      }
+    };
+    handlers.onRotateHose = [hud] { hud->RotateHose(); };
+    handlers.onCrouch = [hud] { hud->ToggleCrouch(); };
+    handlers.onRevealDirt = [hud] {
+      if (Shown(hud->btnTutorialEye)) {
+        hud->OnTutorialEyePressed();
+      } else {
+        hud->OnRevealDirtPressed();
+      }
+    };
+    DispatchDesktopControls(Engine::Get().Service<Input>(), handlers);
+  }
+
+ private:
+  bool keysWalking = false;
+};
+
+}  // namespace
+
+void BuildDesktopControls(Transform* root) { CreateObject("DesktopControls", root)->AddComponent<MainDesktopControls>(); }
+
+void BuildGameController(Transform* root) {
+  auto* game = CreateObject("GameController", root)->AddComponent<GameController>();
+  if (MenuInGame* hud = MenuInGame::Instance()) game->joystickController = hud->GetComponent<JoystickController>();
+}
+
+}  // namespace mainscene

@@ -1,0 +1,188 @@
+// The main scene's interface frame: one canvas that turns with the screen, the menu manager,
+// the shared top bar, the message box, the advert blocker and the banner frame, and the
+// full-screen advert and consent overlays.
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "game/ui/AdvertOverlay.h"
+#include "game/ui/ConsentForm.h"
+#include "game/ui/KTMsgBox.h"
+#include "game/ui/MenuBase.h"
+#include "game/ui/MenuManager.h"
+#include "game/ui/TopBar.h"
+#include "scenes/SceneKit.h"
+#include "scenes/main/MainScene.h"
+#include "scenes/main/MainSceneParts.h"
+
+using namespace jw;
+using namespace scenekit;
+
+namespace mainscene {
+namespace {
+
+// Landscape lays out on 1920 x 1080 units, portrait on 1080 x 1920, both matching the height,
+// so every screen keeps its corners and sizes whichever way the device is held.
+class OrientationFit : public Component {
+ public:
+  Handle<Canvas> canvas;
+
+ protected:
+  void Awake() override { Fit(); }
+  void Update() override { Fit(); }
+
+ private:
+  void Fit() {
+    Canvas* c = canvas.Get();
+    if (c == nullptr) return;
+    const bool portrait = Screen::Height() > Screen::Width();
+    const Vector2 wanted = portrait ? Vector2{1080.0f, 1920.0f} : Vector2{1920.0f, 1080.0f};
+    if (c->ReferenceResolution().x != wanted.x) {
+      c->SetReferenceResolution(wanted);
+      c->UpdateLayout();
+    }
+  }
+};
+
+void BuildTopBar(const Interface& ui) {
+  SceneObject* safe = UiObject("TopBarSafeArea", ui.screen, {0.5f, 0.5f}, {0, 0}, {});
+  RectOf(safe)->Stretch();
+  safe->AddComponent<SafeAreaFitter>();
+  SceneObject* panel = UiObject("TopBar", &safe->GetTransform(), {0.5f, 1.0f}, {0, 120}, {0, 0}, {0.5f, 1.0f});
+  RectOf(panel)->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+  RectOf(panel)->SetSizeDelta({0.0f, 120.0f});
+  auto* bar = panel->AddComponent<TopBar>();
+  bar->panel = panel;
+
+  SceneObject* settings = UiObject("SettingsButton", &panel->GetTransform(), {0.0f, 0.5f}, {96, 96}, {70, -6});
+  Panel(settings, kButtonIdle, "circle");
+  Panel(UiObject("Icon", &settings->GetTransform(), {0.5f, 0.5f}, {60, 60}, {}), Color::White(), "gear")
+      ->SetRaycastTarget(false);
+  bar->settingsButton = settings->AddComponent<Button>();
+  SceneObject* back = UiObject("BackButton", &panel->GetTransform(), {0.0f, 0.5f}, {96, 96}, {70, -6});
+  Panel(back, kButtonIdle, "circle");
+  Panel(UiObject("Icon", &back->GetTransform(), {0.5f, 0.5f}, {60, 60}, {}), Color::White(), "back")
+      ->SetRaycastTarget(false);
+  bar->backButton = back->AddComponent<Button>();
+
+  SceneObject* coins = UiObject("CoinsHolder", &panel->GetTransform(), {1.0f, 0.5f}, {300, 84}, {-180, -6});
+  Panel(coins, kButtonIdle, "pill");
+  Panel(UiObject("Coin", &coins->GetTransform(), {0.0f, 0.5f}, {64, 64}, {44, 0}), Color::White(), "coin")
+      ->SetRaycastTarget(false);
+  bar->coinsAmountText =
+      Label(UiObject("Amount", &coins->GetTransform(), {0.5f, 0.5f}, {190, 70}, {30, 0}), "0", 46,
+            TextAlignment::MiddleRight, kGold);
+  bar->coinsHolder = coins;
+  ui.menus->topBar = bar;
+}
+
+void BuildMessageBox(Transform* root) {
+  // Its own canvas, above the menus and below the advert overlay.
+  SceneObject* canvasObject = CreateObject("MessageBoxCanvas", root);
+  canvasObject->SetLayer(Layers::UI);
+  auto* canvas = canvasObject->AddComponent<Canvas>();
+  canvas->SetSortingOrder(500);
+  canvasObject->AddComponent<OrientationFit>()->canvas = canvas;
+  auto* box = canvasObject->AddComponent<KTMsgBox>();
+  SceneObject* panel = UiObject("Panel", &canvasObject->GetTransform(), {0.5f, 0.5f}, {0, 0}, {});
+  RectOf(panel)->Stretch();
+  Panel(panel, {0.0f, 0.0f, 0.0f, 0.6f}, "rounded:0");
+  box->backgroundCloseButton = panel->AddComponent<Button>();
+  SceneObject* card = UiObject("Card", &panel->GetTransform(), {0.5f, 0.5f}, {900, 520}, {});
+  Panel(card, {0.1f, 0.12f, 0.17f, 0.98f});
+  box->scaleParent = card;
+  box->titleLabel = Label(UiObject("Title", &card->GetTransform(), {0.5f, 1.0f}, {820, 80}, {0, -60}), "", 52,
+                          TextAlignment::MiddleCenter, kGold);
+  box->mainTextLabel = Label(UiObject("Text", &card->GetTransform(), {0.5f, 0.5f}, {800, 220}, {0, 20}), "", 38,
+                             TextAlignment::MiddleCenter);
+  box->buttonOk = TextButton(&card->GetTransform(), "Ok", "OK", {0.5f, 0.0f}, {300, 96}, {0, 80}, kButton);
+  box->buttonYes = TextButton(&card->GetTransform(), "Yes", "YES", {0.5f, 0.0f}, {300, 96}, {-180, 80}, kButtonGreen);
+  box->buttonNo = TextButton(&card->GetTransform(), "No", "NO", {0.5f, 0.0f}, {300, 96}, {180, 80}, kButtonIdle);
+  SceneObject* close = UiObject("Close", &card->GetTransform(), {1.0f, 1.0f}, {80, 80}, {-40, -40});
+  Panel(close, kButtonIdle, "circle");
+  Panel(UiObject("Icon", &close->GetTransform(), {0.5f, 0.5f}, {50, 50}, {}), Color::White(), "back")
+      ->SetRaycastTarget(false);
+  box->buttonClose = close->AddComponent<Button>();
+  box->panelParent = panel;
+  panel->SetActive(false);
+}
+
+}  // namespace
+
+MenuFrame MakeMenuFrame(const Interface& ui, const char* name) {
+  MenuFrame f;
+  f.holder = UiObject(name, ui.screen, {0.5f, 0.5f}, {0, 0}, {});
+  RectOf(f.holder)->Stretch();
+  f.root = UiObject("Root", &f.holder->GetTransform(), {0.5f, 0.5f}, {0, 0}, {});
+  RectOf(f.root)->Stretch();
+  f.root->SetActive(false);
+  return f;
+}
+
+void WireMenu(MenuBase* menu, const Interface& ui, const MenuFrame& frame, const char* name) {
+  menu->menuRootObject = frame.root;
+  menu->menuName = name;
+  menu->canvasParent = ui.canvas;
+  menu->contentToAdjust = RectOf(frame.root);
+  menu->OnValidate();
+}
+
+Button* TextButton(Transform* parent, const char* name, const char* label, Vector2 anchor, Vector2 size,
+                   Vector2 position, Color colour, const char* icon) {
+  SceneObject* o = UiObject(name, parent, anchor, size, position);
+  Panel(o, colour, "pill");
+  auto* button = o->AddComponent<Button>();
+  const float iconSize = size.y * 0.6f;
+  if (icon != nullptr) {
+    Panel(UiObject("Icon", &o->GetTransform(), {0.0f, 0.5f}, {iconSize, iconSize}, {size.y * 0.6f, 0}), Color::White(),
+          icon)
+        ->SetRaycastTarget(false);
+  }
+  Text* text = Label(UiObject("Label", &o->GetTransform(), {0.5f, 0.5f}, {size.x - 20.0f, size.y - 8.0f},
+                              {icon != nullptr ? iconSize * 0.5f : 0.0f, 0}),
+                     label, std::min(size.y * 0.45f, 56.0f), TextAlignment::MiddleCenter);
+  text->SetBold(true);
+  text->SetRaycastTarget(false);
+  return button;
+}
+
+Interface BuildInterface(Transform* root) {
+  Interface ui;
+  SceneObject* canvasObject = CreateObject("UI", root);
+  canvasObject->SetLayer(Layers::UI);
+  ui.canvas = canvasObject->AddComponent<Canvas>();
+  canvasObject->AddComponent<OrientationFit>()->canvas = ui.canvas;
+  ui.screen = &canvasObject->GetTransform();
+  ui.menus = canvasObject->AddComponent<MenuManager>();
+  ui.menus->uiCanvasRect = RectOf(canvasObject);
+  return ui;
+}
+
+void BuildInterfaceFrame(const Interface& ui, Transform* root, bool overlays) {
+  BuildTopBar(ui);
+  // Above the menus: the frame the banner sits in, and the blocker while an advert loads.
+  SceneObject* banner = UiObject("BannerFrame", ui.screen, {0.5f, 0.0f}, {0, 150}, {0, 0}, {0.5f, 0.0f});
+  RectOf(banner)->SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
+  RectOf(banner)->SetSizeDelta({0.0f, 150.0f});
+  Panel(banner, {0.02f, 0.02f, 0.03f, 1.0f}, "rounded:0");
+  SceneObject* bannerLabel = UiObject("Label", &banner->GetTransform(), {0.5f, 0.5f}, {600, 60}, {});
+  Label(bannerLabel, "Advertisement", 30, TextAlignment::MiddleCenter, {1, 1, 1, 0.5f});
+  ui.menus->bannerAdObject = banner;
+  ui.menus->bannerAdLabelRect = RectOf(bannerLabel);
+  banner->SetActive(false);
+  SceneObject* blocker = UiObject("AdvertBlocker", ui.screen, {0.5f, 0.5f}, {0, 0}, {});
+  RectOf(blocker)->Stretch();
+  Panel(blocker, {0.0f, 0.0f, 0.0f, 0.55f}, "rounded:0");
+  Label(UiObject("Label", &blocker->GetTransform(), {0.5f, 0.5f}, {900, 80}, {}), "Loading…", 48,
+        TextAlignment::MiddleCenter);
+  ui.menus->advertBlockerPanel = blocker;
+  blocker->SetActive(false);
+  BuildMessageBox(root);
+  if (overlays) {
+    AdvertOverlay::Build()->Install();
+    ConsentForm::Build()->Install();
+  }
+}
+
+}  // namespace mainscene

@@ -1,0 +1,73 @@
+// The pieces of the main scene, one builder per screen or group. MainScene.cpp calls them in
+// the start-up order; each wires its components the way a designer would in an editor.
+// Scene code only; main thread.
+#pragma once
+
+#include <memory>
+
+#include "engine/core/SceneObject.h"
+#include "engine/math/Color.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+
+class MenuBase;
+class MenuManager;
+struct LevelContainer;
+struct ToolDataContainer;
+
+namespace mainscene {
+
+// The look shared by the screens.
+inline constexpr jw::Color kPanel{0.06f, 0.08f, 0.12f, 0.86f};
+inline constexpr jw::Color kButton{0.16f, 0.5f, 0.95f, 1.0f};
+inline constexpr jw::Color kButtonGreen{0.22f, 0.78f, 0.42f, 1.0f};
+inline constexpr jw::Color kButtonGold{0.98f, 0.72f, 0.18f, 1.0f};
+inline constexpr jw::Color kButtonIdle{0.08f, 0.1f, 0.14f, 0.72f};
+inline constexpr jw::Color kButtonLit{0.2f, 0.62f, 1.0f, 0.95f};
+inline constexpr jw::Color kGold{1.0f, 0.86f, 0.3f, 1.0f};
+
+// The screen-space interface every screen hangs under.
+struct Interface {
+  jw::Canvas* canvas = nullptr;
+  jw::Transform* screen = nullptr;  // the canvas's own transform
+  MenuManager* menus = nullptr;
+};
+
+// A menu's object: a holder that stays active (the menu's component lives on it, so its timed
+// sequences survive the menu being hidden) with the menu's root inside, hidden until shown.
+struct MenuFrame {
+  jw::SceneObject* holder = nullptr;
+  jw::SceneObject* root = nullptr;
+};
+MenuFrame MakeMenuFrame(const Interface& ui, const char* name);
+// Shared wiring of a menu's base fields.
+void WireMenu(MenuBase* menu, const Interface& ui, const MenuFrame& frame, const char* name);
+
+// A rounded button with a label (and optionally an icon to its left).
+jw::Button* TextButton(jw::Transform* parent, const char* name, const char* label, jw::Vector2 anchor,
+                       jw::Vector2 size, jw::Vector2 position, jw::Color colour, const char* icon = nullptr);
+
+// Main camera, body, hands, spray and hose; the world with the garage, its four walls (room
+// controller) and the yard; the level controller with its container and the loading cover.
+void BuildWorld(jw::Transform* root, std::shared_ptr<const LevelContainer> levels, const Interface& ui);
+// The canvas (it turns with the screen) and the menu manager on it.
+Interface BuildInterface(jw::Transform* root);
+// Above the menus: the top bar, the banner frame, the advert blocker, the message box, and
+// (unless a test scripts the adverts) the advert and consent overlays.
+void BuildInterfaceFrame(const Interface& ui, jw::Transform* root, bool overlays);
+void BuildMainMenu(const Interface& ui);
+void BuildSettingsMenu(const Interface& ui);
+void BuildToolMenu(const Interface& ui, std::shared_ptr<const ToolDataContainer> tools);
+void BuildLevelList(const Interface& ui);
+void BuildHud(const Interface& ui);
+void BuildLevelEnd(const Interface& ui);
+void BuildCoinFlight(const Interface& ui);
+// Once the top bar exists: the coin flight lands in its coin counter.
+void WireCoinCounter(const Interface& ui);
+void BuildAudio(jw::Transform* root);
+// Keys and gamepad into the same handlers as the touch controls and the HUD's buttons.
+void BuildDesktopControls(jw::Transform* root);
+// The game controller, last: its start-up waits a second and starts the adverts.
+void BuildGameController(jw::Transform* root);
+
+}  // namespace mainscene

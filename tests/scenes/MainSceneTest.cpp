@@ -1,0 +1,284 @@
+// The level road end to end, headless, in the real main scene with the authored content and a
+// scripted advert backend: the level list, level 0 over four frames, the water through the
+// HUD's button, real spraying until the level completes, the end screen, the unlock and the
+// payouts; going home mid-level; and a restart on the same data folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/core/Application.h"
+#include "game/cleaning/Cleaning.h"
+#include "game/levels/MenuLevelSelection.h"
+#include "game/levels/RoomController.h"
+#include "game/tools/GunController.h"
+#include "game/ui/MenuInGame.h"
+#include "game/ui/MenuLevelEnd.h"
+#include "tests/scenes/MainGameDriver.h"
+
+using maintest::MainGameDriver;
+
+namespace {
+
+class MainSceneTest : public jw::test::EngineFixture {
+ protected:
+  void SetUp() override {
+    jw::PreferenceStore::Current().Open(folder.Path());
+    jw::PreferenceStore::Current().DeleteAll();
+    SaveData::ResetForTests();
+    TempData::ResetForTests();
+    services = std::make_unique<ScriptedServices>();
+    levels = maintest::QuickLevels();
+    ASSERT_TRUE(levels);
+    ASSERT_FALSE(levels->levelList.empty());
+  }
+  void TearDown() override {
+    services.reset();
+    jw::PreferenceStore::Current().Close();
+  }
+
+  // A returning player: tutorial done, the first run behind them, 160 coins.
+  void ReturningPlayer() {
+    for (auto set : {SaveData::SetHasCompletedTurnOnWater, SaveData::SetHasCompletedMovement,
+                     SaveData::SetHasCompletedLookAround, SaveData::SetHasCompletedEye, SaveData::SetHasCompletedTutorial}) {
+      set(true);
+    }
+    SaveData::SetFirstOpen(false);
+    SaveData::SetCoins(160);
+  }
+
+  int InterstitialsShown() const {
+    const auto& shown = services->AdvertPresenter().shown;
+    return static_cast<int>(
+        std::count_if(shown.begin(), shown.end(), [](const auto& s) { return s.first == KTAdFormat::Interstitial; }));
+  }
+
+  // From the main menu: the level list pushed, level 0 chosen and played, its four frames.
+  void PlayLevelZero() {
+    MenuManager* menus = MainGameDriver::Menus();
+    ASSERT_EQ(MainGameDriver::Top(), menus->mainMenu.Get());
+    menus->PushMenu(menus->levelSelectionMenu.Get());
+    ASSERT_EQ(MainGameDriver::Top(), menus->levelSelectionMenu.Get());
+    EXPECT_EQ(MenuLevelSelection::Instance()->selectedLevelIndex, 0);
+    // The release frame is the click's frame: the loading cover goes up at once.
+    ASSERT_TRUE(driver.Click("PlayButton"));
+    LevelController* levelController = LevelController::Instance();
+    EXPECT_TRUE(levelController->loadingScreen->ActiveSelf());
+    EXPECT_EQ(MainGameDriver::Level(), nullptr);
+    driver.Step();  // second frame: the object, the hose, the HUD
+    ASSERT_NE(MainGameDriver::Level(), nullptr);
+    EXPECT_EQ(MainGameDriver::Top(), menus->inGameMenu.Get());
+    EXPECT_EQ(TempData::currentGameState, GameState::Menus);
+    driver.Step();  // third: nothing
+    EXPECT_EQ(TempData::currentGameState, GameState::Menus);
+    driver.Step();  // fourth: walls, game state, tools, player
+    EXPECT_EQ(TempData::currentGameState, GameState::Playing);
+    EXPECT_FALSE(levelController->loadingScreen->ActiveSelf());
+    EXPECT_NE(GunController::Instance()->CurrentGun(), nullptr);
+    EXPECT_FALSE(SaveData::FirstOpen());
+  }
+
+  // Water on through the HUD's button, then spraying until every part is clean; the water
+  // goes off as the last part cleans and the end screen opens 1.5 s later.
+  void CleanTheLevel() {
+    MenuInGame* hud = MenuInGame::Instance();
+    ASSERT_TRUE(driver.Click("WaterButton"));
+    ASSERT_TRUE(hud->IsWaterOn());
+    ASSERT_TRUE(Cleaning::Instance()->IsWaterOn());
+    ASSERT_TRUE(driver.SprayUntilClean());
+    EXPECT_FALSE(hud->IsWaterOn());
+    EXPECT_FALSE(Cleaning::Instance()->IsWaterOn());
+    EXPECT_EQ(hud->totalProgressText->GetText(), "100%");
+    int frames = 0;
+    while (MainGameDriver::Top() != MainGameDriver::Menus()->levelEndMenu.Get() && frames < 200) {
+      driver.Step();
+      ++frames;
+    }
+    // Counted from the spray step that cleaned the last part (up to three frames before).
+    EXPECT_GE(frames, 84);
+    EXPECT_LE(frames, 92);
+    ASSERT_EQ(MainGameDriver::Top(), MainGameDriver::Menus()->levelEndMenu.Get());
+    EXPECT_TRUE(MenuLevelEnd::Instance()->levelSuccessPanel->ActiveSelf());
+    EXPECT_FALSE(SaveData::IsLevelLocked(1));
+    EXPECT_EQ(SaveData::LastUnlockedLevel(), 1);
+    EXPECT_FALSE(jw::PreferenceStore::Current().HasUnsavedChanges());
+  }
+
+  void ExpectListOnMainMenu() {
+    MenuManager* menus = MainGameDriver::Menus();
+    const auto& stack = menus->GetMenuStack();
+    ASSERT_EQ(stack.size(), 2u);
+    EXPECT_EQ(stack[0].Get(), menus->mainMenu.Get());
+    EXPECT_EQ(stack[1].Get(), menus->levelSelectionMenu.Get());
+    EXPECT_TRUE(menus->levelSelectionMenu->IsMenuShowing());
+    EXPECT_EQ(MainGameDriver::Level(), nullptr);
+    EXPECT_EQ(TempData::currentGameState, GameState::Menus);
+  }
+
+  jw::test::TempFolder folder;
+  std::unique_ptr<ScriptedServices> services;
+  std::shared_ptr<const LevelContainer> levels;
+  MainGameDriver driver{engine};
+};
+
+TEST_F(MainSceneTest, StandardPayoutAfterTheLevelPaysOneHundredAndShowsOneInterstitial) {
+  ReturningPlayer();
+  driver.Load(levels);
+  driver.Step(70);  // past the one-second start-up waits (adverts, level rows)
+  PlayLevelZero();
+  CleanTheLevel();
+
+  ASSERT_TRUE(driver.Click("NextButton"));
+  EXPECT_FALSE(MainGameDriver::FindButton("NextButton"));  // hidden at once: no second press
+  EXPECT_FALSE(MainGameDriver::FindButton("RewardButton"));
+  driver.StepSeconds(1.4f);
+  EXPECT_EQ(SaveData::Coins(), 160);
+  driver.StepSeconds(0.15f);
+  EXPECT_EQ(SaveData::Coins(), 260);
+  EXPECT_EQ(InterstitialsShown(), 0);
+  driver.StepSeconds(1.05f);
+  EXPECT_EQ(InterstitialsShown(), 1);
+  ExpectListOnMainMenu();
+  driver.Step(5);
+  EXPECT_EQ(InterstitialsShown(), 1);
+}
+
+TEST_F(MainSceneTest, RewardedPayoutPaysTwoHundredAndShowsNoInterstitial) {
+  ReturningPlayer();
+  driver.Load(levels);
+  driver.Step(70);
+  PlayLevelZero();
+  CleanTheLevel();
+
+  ASSERT_TRUE(driver.Click("RewardButton"));
+  driver.StepSeconds(3.0f);
+  EXPECT_EQ(SaveData::Coins(), 360);
+  EXPECT_EQ(InterstitialsShown(), 0);
+  ExpectListOnMainMenu();
+}
+
+TEST_F(MainSceneTest, BackDoesNothingOnTheLevelEnd) {
+  ReturningPlayer();
+  driver.Load(levels);
+  driver.Step(70);
+  PlayLevelZero();
+  CleanTheLevel();
+  auto& input = engine.Service<jw::Input>();
+  input.BeginFrame();
+  input.SetKey(jw::Key::Escape, true);
+  driver.Step();
+  input.BeginFrame();
+  input.SetKey(jw::Key::Escape, false);
+  driver.Step();
+  EXPECT_EQ(MainGameDriver::Top(), MainGameDriver::Menus()->levelEndMenu.Get());
+  EXPECT_TRUE(MainGameDriver::FindButton("NextButton"));
+}
+
+TEST_F(MainSceneTest, HomeFromThePausePanelMidLevelResetsEverythingAndTheNextLevelStartsClean) {
+  ReturningPlayer();
+  driver.Load(levels);
+  driver.Step(70);
+  RoomController* room = RoomController::Instance();
+  const jw::Vector3 leftWall = room->leftWallTransform->GetTransform().Position();
+  PlayLevelZero();
+  MenuInGame* hud = MenuInGame::Instance();
+  ASSERT_TRUE(driver.Click("WaterButton"));
+  ASSERT_TRUE(MainGameDriver::AimAt(MainGameDriver::Level()->levelItemParts[0].Get()));
+  driver.Step(3);
+  ASSERT_GT(MainGameDriver::Level()->GetTotalCleanedPercentile(), 0.0f);
+  ASSERT_TRUE(Cleaning::Instance()->waterSpray->ActiveSelf());
+
+  ASSERT_TRUE(driver.Click("PauseButton"));
+  EXPECT_TRUE(hud->pauseMenu->ActiveSelf());
+  EXPECT_EQ(TempData::currentGameState, GameState::Playing);  // the panel leaves the state alone
+  ASSERT_TRUE(driver.Click("HomeButton"));
+  EXPECT_FALSE(hud->pauseMenu->ActiveSelf());
+  EXPECT_FALSE(hud->IsWaterOn());
+  EXPECT_FALSE(Cleaning::Instance()->IsWaterOn());
+  EXPECT_FALSE(Cleaning::Instance()->waterSpray->ActiveSelf());
+  EXPECT_EQ(GunController::Instance()->CurrentGun(), nullptr);
+  EXPECT_EQ(GunController::Instance()->CurrentNozzle(), nullptr);
+  EXPECT_EQ(room->leftWallTransform->GetTransform().Position(), leftWall);
+  EXPECT_EQ(TempData::currentGameState, GameState::Menus);
+  const auto& stack = MainGameDriver::Menus()->GetMenuStack();
+  ASSERT_EQ(stack.size(), 1u);
+  EXPECT_EQ(stack[0].Get(), MainGameDriver::Menus()->mainMenu.Get());
+  driver.Step();
+  EXPECT_EQ(MainGameDriver::Level(), nullptr);
+  EXPECT_FALSE(LevelController::Instance()->indoorEnvironment->ActiveSelf());
+
+  PlayLevelZero();
+  EXPECT_FLOAT_EQ(MainGameDriver::Level()->GetTotalCleanedPercentile(), 0.0f);
+  EXPECT_FALSE(hud->IsWaterOn());
+  EXPECT_EQ(hud->totalProgressText->GetText(), "0%");
+  EXPECT_EQ(hud->selectedPartText->GetText(), "");
+  EXPECT_NE(GunController::Instance()->CurrentGun(), nullptr);
+}
+
+TEST_F(MainSceneTest, UnlockAndCoinsSurviveARestartOnTheSameDataFolder) {
+  ReturningPlayer();
+  driver.Load(levels);
+  driver.Step(70);
+  PlayLevelZero();
+  CleanTheLevel();
+  ASSERT_TRUE(driver.Click("NextButton"));
+  driver.StepSeconds(3.0f);
+  ASSERT_EQ(SaveData::Coins(), 260);
+  // The process ends as the app ends it: the store is saved once more and closed.
+  jw::PreferenceStore::Current().Save();
+  jw::PreferenceStore::Current().Close();
+  SaveData::ResetForTests();
+  TempData::ResetForTests();
+  {
+    jw::Engine restarted;
+    ASSERT_TRUE(jw::PreferenceStore::Current().Open(folder.Path()));
+    MainGameDriver again(restarted);
+    again.Load(levels);
+    again.Step(70);
+    EXPECT_EQ(SaveData::Coins(), 260);
+    EXPECT_FALSE(SaveData::IsLevelLocked(1));
+    EXPECT_EQ(SaveData::LastUnlockedLevel(), 1);
+    EXPECT_EQ(MainGameDriver::Top(), MainGameDriver::Menus()->mainMenu.Get());
+  }
+}
+
+TEST_F(MainSceneTest, FirstRunGoesFromTheMainMenuThroughTheToolMenuStraightIntoLevelZero) {
+  driver.Load(levels);
+  driver.Step(70);
+  ASSERT_TRUE(SaveData::FirstOpen());
+  ASSERT_TRUE(driver.Click("PlayButton"));  // the main menu's
+  EXPECT_EQ(MainGameDriver::Top(), MainGameDriver::Menus()->toolSelectionMenu.Get());
+  ASSERT_TRUE(driver.Click("PlayButton"));  // the tool menu's: no level list on the first run
+  driver.Step(3);
+  EXPECT_EQ(MainGameDriver::Top(), MainGameDriver::Menus()->inGameMenu.Get());
+  EXPECT_EQ(TempData::currentGameState, GameState::Playing);
+  EXPECT_FALSE(SaveData::FirstOpen());
+  // The tutorial is up: the wash button over the HUD's own, the tool button hidden.
+  MenuInGame* hud = MenuInGame::Instance();
+  EXPECT_TRUE(hud->tutorialCanvas->GetSceneObject()->ActiveSelf());
+  EXPECT_FALSE(hud->toolMenuButton->GetSceneObject()->ActiveSelf());
+  ASSERT_TRUE(driver.Click("WaterButton"));  // lands on the tutorial's wash button on top
+  EXPECT_TRUE(SaveData::HasCompletedTurnOnWater());
+  EXPECT_TRUE(hud->IsWaterOn());
+  driver.Step();
+  EXPECT_FALSE(hud->btnTutorialWash->GetSceneObject()->ActiveSelf());
+  EXPECT_TRUE(hud->movementHand->ActiveSelf());
+}
+
+TEST_F(MainSceneTest, StartUpShowsTheMainMenuAtSixtyFramesAndFillsTheLevelRowsAfterASecond) {
+  jw::Application::SetTargetFrameRate(120);
+  driver.Load(levels);
+  driver.Step();
+  EXPECT_EQ(jw::Application::TargetFrameRate(), 60);
+  EXPECT_EQ(MainGameDriver::Top(), MainGameDriver::Menus()->mainMenu.Get());
+  EXPECT_TRUE(MainGameDriver::Menus()->mainMenu->IsMenuShowing());
+  MenuLevelSelection* list = MenuLevelSelection::Instance();
+  ASSERT_EQ(list->levelUIItemList.size(), levels->levelList.size());
+  EXPECT_EQ(list->levelUIItemList[0]->GetLevelData(), nullptr);
+  EXPECT_FALSE(KTAdvertManager::IsCreated());
+  driver.Step(62);
+  EXPECT_EQ(list->levelUIItemList[0]->GetLevelData(), &list->levelDataContainer->levelList[0]);
+  EXPECT_TRUE(KTAdvertManager::IsCreated());
+}
+
+}  // namespace
