@@ -35,7 +35,8 @@ void SetUpEngine(jw::Engine& engine, const Options& options) {
 void StartScene(jw::Engine& engine, const Options& options) {
   if (options.hasSafeArea) jw::Screen::SetSafeArea(options.safeAreaRect);
   if (options.scene == "main") {
-    engine.Scenes().LoadSceneNow(static_cast<int>(SceneIds::Ids::MainGame));
+    // The game starts at the preloader, which loads the main scene behind it.
+    engine.Scenes().LoadSceneNow(static_cast<int>(SceneIds::Ids::Preloader));
   } else if (options.scene == "gallery") {
     engine.Scenes().LoadSceneNow(kGallerySceneIndex);
   } else {

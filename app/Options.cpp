@@ -37,11 +37,11 @@ int ParseOptions(int argc, char** argv, Options& options) {
   cli.add_flag("--dev", options.dev, "In-house developer build features");
   cli.add_flag("--autoplay", options.autoplay, "The game cleans the level being played by itself");
   cli.add_option("--window", options.window, "Window size, WIDTHxHEIGHT (default 1280x720)");
-  cli.add_flag("--fullscreen", options.fullscreen, "Full screen at the desktop's resolution");
+  cli.add_flag("--fullscreen", options.fullscreen, "Full screen at the desktop's resolution (kept as the setting)");
   cli.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame (use with --frames)");
   cli.add_option("--safe-area", options.safeArea, "Safe area in pixels: x,y,width,height (origin lower left)");
-  cli.add_option("--quality", options.quality, "Quality level: Low, Medium or High");
-  cli.add_option("--scene", options.scene, "main (the game, default), sandbox (one level, no menus) or gallery (interface test card)")
+  cli.add_option("--quality", options.quality, "Quality level: Low, Medium or High (kept as the setting)");
+  cli.add_option("--scene", options.scene, "main (the game from its preloader, default), sandbox (one level, no menus) or gallery (interface test card)")
       ->check(CLI::IsMember({"sandbox", "gallery", "main"}));
   cli.add_flag("--gles", options.gles, "Render through an OpenGL ES 3.0 context (as on a phone)");
   cli.add_flag("--no-vsync", options.noVsync, "Do not wait for the display's refresh");

@@ -72,10 +72,7 @@ void Application::SetFullScreen(bool fullScreen) {
   State().fullScreen = fullScreen;
   if (State().fullScreenHandler) State().fullScreenHandler(fullScreen);
 }
-void Application::SetFullScreenHandler(std::function<void(bool)> handler) {
-  State().fullScreenHandler = std::move(handler);
-  if (State().fullScreenHandler) State().fullScreenHandler(State().fullScreen);
-}
+void Application::SetFullScreenHandler(std::function<void(bool)> handler) { State().fullScreenHandler = std::move(handler); }
 
 std::string Application::ProductName() { return "Jetwash"; }
 std::string Application::CompanyName() { return "Jetwash"; }

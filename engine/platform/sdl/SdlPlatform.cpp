@@ -95,6 +95,7 @@ bool SdlPlatform::Open(std::string& error) {
     return true;
   });
 
+  Application::SetFullScreen(settings.fullscreen);
   Application::SetFullScreenHandler([this](bool fullScreen) {
     if (window == nullptr) return;
     if (SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
