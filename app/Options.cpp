@@ -49,6 +49,7 @@ int ParseOptions(int argc, char** argv, Options& options) {
   cli.add_flag("--fixed-step", options.fixedStep, "Every frame advances 1 / target frame rate (repeatable runs)");
   cli.add_flag("--stats", options.stats, "Print frame-time statistics at exit");
   cli.add_option("--resize-at", options.resizeAt, "Test: frame at which the window is resized to --resize-to");
+  cli.add_option("--click", options.clicks, "Test: FRAME:NAME clicks the active button of that name on that frame (repeatable)");
   cli.add_option("--resize-to", options.resizeTo, "Test: new window size, WIDTHxHEIGHT");
   cli.add_option("--sandbox-spray-at", options.sprayAt, "Sandbox script: frame that turns the water on");
   cli.add_option("--sandbox-spray-frames", options.sprayFrames, "Sandbox script: frames the water stays on");

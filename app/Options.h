@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/ui/Rect.h"
 
@@ -32,6 +33,7 @@ struct Options {
   bool sandboxSweep = false;
   int resizeAt = -1;
   std::string resizeTo;
+  std::vector<std::string> clicks;
   bool hasSafeArea = false;
   jw::Rect safeAreaRect;
   int qualityLevel = -1;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/ClickScript.h"
 #include "app/FrameTimes.h"
 #include "app/GameSetup.h"
 #include "scenes/AutoplayBot.h"
@@ -58,6 +59,11 @@ int RunWindowed(const Options& options) {
     jw::Haptics::Get().SetDevice(std::make_shared<jw::SdlHaptics>(
         [&platform](float strength, int milliseconds) { return platform.Rumble(strength, milliseconds); }));
 
+    ClickScript clickScript;
+    if (!clickScript.Parse(options.clicks, error)) {
+      std::fprintf(stderr, "Jetwash: %s\n", error.c_str());
+      return 2;
+    }
     StartScene(engine, options);
   if (options.autoplay) AttachAutoplay(nullptr);
     FrameTimes times;
@@ -66,6 +72,7 @@ int RunWindowed(const Options& options) {
     while (!platform.QuitRequested() && !jw::Application::IsQuitRequested()) {
       if (frame == options.resizeAt) platform.ResizeWindow(resizeW, resizeH);
       platform.PumpEvents();
+      clickScript.Inject(engine, frame);
       const auto t0 = std::chrono::steady_clock::now();
       engine.RunFrame(platform.NextFrameDelta());
       const auto t1 = std::chrono::steady_clock::now();

@@ -42,7 +42,8 @@ void PreloaderController::SpinIcon() {
   jw::Tweens::Value(0.0f, -360.0f, kIconTurnSeconds, [t](float z) { t->SetLocalEulerAngles({0.0f, 0.0f, z}); })
       ->SetEase(jw::Ease::Linear)
       .SetLoops(-1, jw::LoopType::Restart)
-      .SetTarget(t);
+      .SetTarget(t)
+      .SetLifeToken(icon->LifeToken());  // ends with the preloader's scene
 }
 
 jw::Coroutine PreloaderController::StartUp() {
