@@ -7,6 +7,7 @@
 #include "scenes/GameScenes.h"
 #include "scenes/Sandbox.h"
 #include "scenes/SandboxGallery.h"
+#include "scenes/SolarPanelScene.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ void SetUpEngine(jw::Engine& engine, const Options& options) {
   RegisterGameScenes(engine.Scenes());
   RegisterSandboxScene(engine.Scenes(), SandboxFrom(options));
   RegisterGalleryScene(engine.Scenes());
+  RegisterSolarPanelScene(engine.Scenes());
 }
 
 void StartScene(jw::Engine& engine, const Options& options) {
@@ -39,6 +41,8 @@ void StartScene(jw::Engine& engine, const Options& options) {
     engine.Scenes().LoadSceneNow(static_cast<int>(SceneIds::Ids::Preloader));
   } else if (options.scene == "gallery") {
     engine.Scenes().LoadSceneNow(kGallerySceneIndex);
+  } else if (options.scene == "solar") {
+    engine.Scenes().LoadSceneNow(kSolarPanelSceneIndex);
   } else {
     engine.Scenes().LoadSceneNow(kSandboxSceneIndex);
   }

@@ -41,8 +41,8 @@ int ParseOptions(int argc, char** argv, Options& options) {
   cli.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame (use with --frames)");
   cli.add_option("--safe-area", options.safeArea, "Safe area in pixels: x,y,width,height (origin lower left)");
   cli.add_option("--quality", options.quality, "Quality level: Low, Medium or High (kept as the setting)");
-  cli.add_option("--scene", options.scene, "main (the game from its preloader, default), sandbox (one level, no menus) or gallery (interface test card)")
-      ->check(CLI::IsMember({"sandbox", "gallery", "main"}));
+  cli.add_option("--scene", options.scene, "main (the game from its preloader, default), sandbox (one level, no menus), gallery (interface test card) or solar (the solar panel)")
+      ->check(CLI::IsMember({"sandbox", "gallery", "main", "solar"}));
   cli.add_flag("--gles", options.gles, "Render through an OpenGL ES 3.0 context (as on a phone)");
   cli.add_flag("--no-vsync", options.noVsync, "Do not wait for the display's refresh");
   cli.add_flag("--uncapped", options.uncapped, "No vsync and no frame-rate pacing (frame-time benchmarks)");
