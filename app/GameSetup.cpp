@@ -37,8 +37,10 @@ void SetUpEngine(jw::Engine& engine, const Options& options) {
 void StartScene(jw::Engine& engine, const Options& options) {
   if (options.hasSafeArea) jw::Screen::SetSafeArea(options.safeAreaRect);
   if (options.scene == "main") {
-    // The game starts at the preloader, which loads the main scene behind it.
-    engine.Scenes().LoadSceneNow(static_cast<int>(SceneIds::Ids::Preloader));
+    // A player's game starts at the preloader, which loads the main scene behind it. Headless
+    // and autoplay runs have nobody to answer its consent form, so they open the main scene.
+    const bool unattended = options.headless || options.autoplay;
+    engine.Scenes().LoadSceneNow(static_cast<int>(unattended ? SceneIds::Ids::MainGame : SceneIds::Ids::Preloader));
   } else if (options.scene == "gallery") {
     engine.Scenes().LoadSceneNow(kGallerySceneIndex);
   } else if (options.scene == "solar") {

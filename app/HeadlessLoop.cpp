@@ -1,8 +1,10 @@
 // The headless frame loop: no window, no sound card; frames advance by a fixed step.
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "app/GameSetup.h"
+#include "app/SaveStress.h"
 #include "scenes/AutoplayBot.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/HeadlessAudioDevice.h"
@@ -12,6 +14,7 @@
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "game/cleaning/Cleaning.h"
 #include "game/cleaning/LevelItem.h"
+#include "game/levels/ContentDatabase.h"
 
 namespace {
 
@@ -42,12 +45,18 @@ int RunHeadless(const Options& options) {
   }
   StartScene(engine, options);
   const jw::Handle<AutoplayBot> bot = options.autoplay ? AttachAutoplay(nullptr) : nullptr;
+  std::optional<SaveStress> saveStress;
+  if (options.saveStress) {
+    saveStress.emplace(*ContentDatabase::Shared());
+    saveStress->ReportLoaded();
+  }
   long long frame = 0;
   long long doneFrame = -1;
   while (!platform.QuitRequested() && !jw::Application::IsQuitRequested()) {
     platform.PumpEvents();
     engine.RunFrame(platform.NextFrameDelta());
     platform.EndFrame();
+    if (saveStress) saveStress->Round();
     ++frame;
     if (options.frames > 0 && frame >= options.frames) break;
     // A headless demo ends by itself: three seconds after the bot has nothing left to do.

@@ -2,7 +2,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
 
 #include "engine/core/Application.h"
 
@@ -18,6 +22,35 @@ bool ParseSafeArea(const std::string& text, jw::Rect& out) {
   return true;
 }
 
+// "WIDTHxHEIGHT", each side from `least` to 16384 pixels.
+bool ParseSize(const std::string& text, int least, int& width, int& height) {
+  const auto x = text.find_first_of("xX");
+  if (x == std::string::npos) return false;
+  const auto side = [least](std::string_view digits, int& out) {
+    if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string_view::npos) {
+      return false;
+    }
+    out = std::atoi(std::string(digits).c_str());
+    return out >= least && out <= 16384;
+  };
+  const std::string_view t(text);
+  return side(t.substr(0, x), width) && side(t.substr(x + 1), height);
+}
+
+// A whole number of at least 0, with a message CLI11 prints after the option's name.
+std::string NonNegativeWhole(const std::string& text) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 18) {
+    return "expects a whole number of 0 or more, got \"" + text + "\"";
+  }
+  return {};
+}
+
+int Bad(const char* format, const std::string& value) {
+  std::fprintf(stderr, format, value.c_str());
+  std::fputc('\n', stderr);
+  return 2;
+}
+
 int QualityIndex(const std::string& name) {
   const auto& names = jw::QualitySettings::Names();
   for (size_t i = 0; i < names.size(); ++i) {
@@ -31,9 +64,10 @@ int QualityIndex(const std::string& name) {
 int ParseOptions(int argc, char** argv, Options& options) {
   CLI::App cli{"Jetwash: a first-person pressure-washing game"};
   cli.add_flag("--headless", options.headless, "Run without a window or sound device");
-  cli.add_option("--frames", options.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
+  cli.add_option("--frames", options.frames, "Stop after this many frames")->check(NonNegativeWhole);
   cli.add_flag("--realtime", options.realtime, "Headless: pace frames to real time");
   cli.add_option("--data-dir", options.dataDir, "Folder for preferences, analytics and logs");
+  cli.add_option("--content-dir", options.contentDir, "Folder of the game's content (the one holding levels.json)");
   cli.add_flag("--dev", options.dev, "In-house developer build features");
   cli.add_flag("--autoplay", options.autoplay, "The game cleans the level being played by itself");
   cli.add_option("--window", options.window, "Window size, WIDTHxHEIGHT (default 1280x720)");
@@ -48,21 +82,66 @@ int ParseOptions(int argc, char** argv, Options& options) {
   cli.add_flag("--uncapped", options.uncapped, "No vsync and no frame-rate pacing (frame-time benchmarks)");
   cli.add_flag("--fixed-step", options.fixedStep, "Every frame advances 1 / target frame rate (repeatable runs)");
   cli.add_flag("--stats", options.stats, "Print frame-time statistics at exit");
-  cli.add_option("--resize-at", options.resizeAt, "Test: frame at which the window is resized to --resize-to");
+  cli.add_flag("--save-stress", options.saveStress,
+               "Test, headless: every frame write and flush coins, level unlocks and tool purchases");
+  cli.add_option("--resize-at", options.resizeAt, "Test: frame at which the window is resized to --resize-to")
+      ->check(NonNegativeWhole);
   cli.add_option("--click", options.clicks, "Test: FRAME:NAME clicks the active button of that name on that frame (repeatable)");
-  cli.add_option("--resize-to", options.resizeTo, "Test: new window size, WIDTHxHEIGHT");
-  cli.add_option("--sandbox-spray-at", options.sprayAt, "Sandbox script: frame that turns the water on");
-  cli.add_option("--sandbox-spray-frames", options.sprayFrames, "Sandbox script: frames the water stays on");
+  cli.add_option("--resize-to", options.resizeTo, "Test: new window size, WIDTHxHEIGHT (down to 1x1)");
+  cli.add_option("--minimise-at", options.minimiseAt, "Test: frame at which the window is minimised (restored 30 frames later)")
+      ->check(NonNegativeWhole);
+  cli.add_option("--sandbox-spray-at", options.sprayAt, "Sandbox script: frame that turns the water on")
+      ->check(NonNegativeWhole);
+  cli.add_option("--sandbox-spray-frames", options.sprayFrames, "Sandbox script: frames the water stays on")
+      ->check(NonNegativeWhole);
   cli.add_option("--sandbox-pitch", options.sandboxPitch, "Sandbox: degrees to look further down at the start");
   cli.add_flag("--sandbox-sweep", options.sandboxSweep, "Sandbox script: sway the view left and right");
   cli.add_flag("--sandbox-yard", options.sandboxYard, "Sandbox: the outdoor environment instead of the garage");
-  cli.add_option("--sandbox-reveal-at", options.revealAt, "Sandbox script: frame that reveals the dirt");
+  cli.add_option("--sandbox-reveal-at", options.revealAt, "Sandbox script: frame that reveals the dirt")
+      ->check(NonNegativeWhole);
   try {
     cli.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
+  } catch (const CLI::CallForHelp& e) {
     return cli.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return cli.exit(e);
+  } catch (const CLI::ParseError& e) {
+    // One line, ours; CLI11's own texts name the option already.
+    std::string what = e.what();
+    while (!what.empty() && (what.back() == '\n' || what.back() == ' ')) what.pop_back();
+    std::fprintf(stderr, "Jetwash: %s (see --help)\n", what.c_str());
+    return 2;
   }
 
+  if (!ParseSize(options.window, 64, options.windowWidth, options.windowHeight)) {
+    return Bad("Jetwash: --window expects WIDTHxHEIGHT from 64x64 to 16384x16384 (e.g. 1280x720), got \"%s\"",
+               options.window);
+  }
+  if (!options.resizeTo.empty() && !ParseSize(options.resizeTo, 1, options.resizeWidth, options.resizeHeight)) {
+    return Bad("Jetwash: --resize-to expects WIDTHxHEIGHT from 1x1 to 16384x16384, got \"%s\"", options.resizeTo);
+  }
+  if (options.resizeAt >= 0 && options.resizeTo.empty()) {
+    return Bad("Jetwash: --resize-at needs --resize-to WIDTHxHEIGHT%s", "");
+  }
+  if (!std::isfinite(options.sandboxPitch) || std::fabs(options.sandboxPitch) > 80.0f) {
+    return Bad("Jetwash: --sandbox-pitch expects degrees from -80 to 80, got %s", std::to_string(options.sandboxPitch));
+  }
+  if (options.saveStress && !options.headless) return Bad("Jetwash: --save-stress needs --headless%s", "");
+  if (options.dataDir.empty() && argc > 0) {
+    for (int i = 1; i < argc; ++i) {
+      const std::string_view a(argv[i]);
+      if (a == "--data-dir=" || (a == "--data-dir" && i + 1 < argc && argv[i + 1][0] == '\0')) {
+        return Bad("Jetwash: --data-dir expects a folder, got an empty text%s", "");
+      }
+    }
+  }
+  if (!options.screenshot.empty()) {
+    const std::filesystem::path parent = std::filesystem::path(options.screenshot).parent_path();
+    std::error_code ec;
+    if (!parent.empty() && !std::filesystem::is_directory(parent, ec)) {
+      return Bad("Jetwash: --screenshot: the folder of \"%s\" does not exist", options.screenshot);
+    }
+  }
   if (!options.safeArea.empty()) {
     if (!ParseSafeArea(options.safeArea, options.safeAreaRect)) {
       std::fprintf(stderr, "Jetwash: --safe-area expects x,y,width,height in pixels, got \"%s\"\n",

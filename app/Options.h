@@ -12,6 +12,7 @@ struct Options {
   long long frames = 0;  // 0: until quit
   bool realtime = false;
   std::string dataDir;
+  std::string contentDir;  // empty: found next to the program (build folder or install)
   bool dev = false;
   bool autoplay = false;
   std::string window = "1280x720";
@@ -25,6 +26,7 @@ struct Options {
   bool uncapped = false;
   bool fixedStep = false;
   bool stats = false;
+  bool saveStress = false;
   int sprayAt = -1;
   int sprayFrames = 0;
   int revealAt = -1;
@@ -34,10 +36,16 @@ struct Options {
   int resizeAt = -1;
   std::string resizeTo;
   std::vector<std::string> clicks;
+  int minimiseAt = -1;
+  int windowWidth = 1280;
+  int windowHeight = 720;
+  int resizeWidth = 0;
+  int resizeHeight = 0;
   bool hasSafeArea = false;
   jw::Rect safeAreaRect;
   int qualityLevel = -1;
 };
 
-// Fills `options`. Returns -1 to go on, or the exit code (0 after --help, 2 for a bad option).
+// Fills `options`. Returns -1 to go on, or the exit code (0 after --help, 2 for a bad option,
+// after one line on stderr that names the option and what it expects).
 int ParseOptions(int argc, char** argv, Options& options);

@@ -20,21 +20,15 @@
 #include "engine/platform/sdl/SdlPlatform.h"
 
 int RunWindowed(const Options& options) {
+  // The sizes were checked with the rest of the command line (Options).
   jw::WindowSettings ws;
-  if (!jw::ParseWindowSize(options.window, ws.width, ws.height)) {
-    std::fprintf(stderr, "Jetwash: --window expects WIDTHxHEIGHT (e.g. 1280x720), got \"%s\"\n", options.window.c_str());
-    return 2;
-  }
+  ws.width = options.windowWidth;
+  ws.height = options.windowHeight;
   ws.fullscreen = options.fullscreen;
   ws.vsync = !options.noVsync && !options.uncapped;
   ws.paced = !options.uncapped;
   ws.fixedStep = options.fixedStep;
   ws.gles = options.gles;
-  int resizeW = 0, resizeH = 0;
-  if (options.resizeAt >= 0 && !jw::ParseWindowSize(options.resizeTo, resizeW, resizeH)) {
-    std::fprintf(stderr, "Jetwash: --resize-to expects WIDTHxHEIGHT, got \"%s\"\n", options.resizeTo.c_str());
-    return 2;
-  }
 
   jw::Engine engine;
   SetUpEngine(engine, options);
@@ -65,12 +59,14 @@ int RunWindowed(const Options& options) {
       return 2;
     }
     StartScene(engine, options);
-  if (options.autoplay) AttachAutoplay(nullptr);
+    if (options.autoplay) AttachAutoplay(nullptr);
     FrameTimes times;
     long long frame = 0;
     auto last = std::chrono::steady_clock::now();
     while (!platform.QuitRequested() && !jw::Application::IsQuitRequested()) {
-      if (frame == options.resizeAt) platform.ResizeWindow(resizeW, resizeH);
+      if (frame == options.resizeAt) platform.ResizeWindow(options.resizeWidth, options.resizeHeight);
+      if (frame == options.minimiseAt) platform.MinimiseWindow(true);
+      if (options.minimiseAt >= 0 && frame == options.minimiseAt + 30) platform.MinimiseWindow(false);
       platform.PumpEvents();
       clickScript.Inject(engine, frame);
       const auto t0 = std::chrono::steady_clock::now();

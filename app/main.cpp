@@ -3,6 +3,7 @@
 // --headless: no window, no sound device.
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 #include "app/GameSetup.h"
 #include "app/Options.h"
@@ -43,6 +44,20 @@ int main(int argc, char** argv) {
   if (jw::Application::TargetFrameRate() <= 0) jw::Application::SetTargetFrameRate(60);
 
   // Bad content stops here with the content's own message (file and field), never later.
+  if (!options.contentDir.empty()) {
+    const auto folder = ContentDatabase::FindContentFolder(options.contentDir);
+    if (!folder) {
+      std::fprintf(stderr, "Jetwash: --content-dir %s holds no levels.json\n", options.contentDir.c_str());
+      return 2;
+    }
+    auto chosen = std::make_shared<ContentDatabase>();
+    if (!chosen->Load(*folder)) {
+      std::fprintf(stderr, "%s\n", chosen->ErrorText().c_str());
+      std::fprintf(stderr, "Jetwash: cannot start without valid content (see the message above)\n");
+      return 1;
+    }
+    ContentDatabase::SetShared(std::move(chosen));
+  }
   const auto content = ContentDatabase::Shared();
   if (!content) {
     std::fprintf(stderr, "Jetwash: cannot start without valid content (see the message above)\n");

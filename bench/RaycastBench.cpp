@@ -1,24 +1,65 @@
-// Ray casts against a mesh of about 100,000 triangles: our BVH against testing every
-// triangle, the BVH build, and a full Physics::Raycast through a transformed MeshCollider.
-// Budget: under 2 us per ray on one core.
+// Ray casts against a mesh of about 100,000 triangles and against the shipped car, each row
+// measured as a ratio to an anchor in the same run:
+//   BM_RayVsEmbree        our Bvh::Raycast against Embree's rtcIntersect1 on the same mesh and rays
+//   BM_BuildVsEmbree      Bvh::Build against Embree's scene commit on the same triangles
+//   BM_CarRayVsEmbree     the game's Physics::Raycast over the car's colliders against Embree on
+//                         every part merged into one world-space mesh, same rays
+// Each iteration times one batch of ours and one of the anchor, back to back; the counters
+// `ours`, `anchor` (per ray or per build) and `ratio` are medians over the iterations.
+// Embree is an optional dependency of this program only (libembree-dev); without it the
+// anchors are skipped and only our own figures are reported.
+// Budgets: ray within 1.3 x Embree, build within 1.5 x, the game's ray on the car within 2 x.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
-#include <utility>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#if JETWASH_HAVE_EMBREE
+#include <embree3/rtcore.h>
+#endif
+
 #include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Bvh.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Mesh.h"
+#include "game/levels/ContentDatabase.h"
+#include "game/levels/ObjectRecipeBuilder.h"
 
 namespace {
 
 using jw::Vector3;
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// Per-iteration figures of a pair, reported as medians.
+struct PairTimes {
+  std::vector<double> ours, anchor;
+  void Report(benchmark::State& state, double scale) const {
+    const double o = Median(ours) * scale;
+    state.counters["ours"] = o;
+    if (!anchor.empty()) {
+      const double a = Median(anchor) * scale;
+      state.counters["anchor"] = a;
+      state.counters["ratio"] = a > 0.0 ? o / a : 0.0;
+    }
+  }
+};
 
 // A lumpy sphere (radius about 1): 2 * 224 * 224 = 100,352 triangles.
 std::shared_ptr<jw::Mesh> LumpySphere() {
@@ -87,30 +128,226 @@ const jw::Bvh& SharedBvh() {
   return bvh;
 }
 
-void BM_BvhRaycast(benchmark::State& state) {
-  const jw::Bvh& bvh = SharedBvh();
-  const RaySet rays = Rays(4096);
-  size_t i = 0, hits = 0;
-  for (auto _ : state) {
-    jw::Bvh::Hit hit;
-    hits += bvh.Raycast(rays.origins[i], rays.directions[i], 100.0f, hit) ? 1 : 0;
-    benchmark::DoNotOptimize(hit);
-    i = (i + 1) & 4095;
-  }
-  state.SetItemsProcessed(state.iterations());
-  state.counters["triangles"] = bvh.TriangleCount();
-  state.counters["hitShare"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+#if JETWASH_HAVE_EMBREE
+// One device for the program, single threaded like our builder.
+RTCDevice Device() {
+  static RTCDevice device = rtcNewDevice("threads=1");
+  return device;
 }
-BENCHMARK(BM_BvhRaycast);
+
+RTCScene EmbreeScene(const std::vector<Vector3>& vertices, const std::vector<uint32_t>& indices) {
+  RTCScene scene = rtcNewScene(Device());
+  RTCGeometry geom = rtcNewGeometry(Device(), RTC_GEOMETRY_TYPE_TRIANGLE);
+  auto* vb = static_cast<float*>(
+      rtcSetNewGeometryBuffer(geom, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 3 * sizeof(float), vertices.size()));
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    vb[i * 3] = vertices[i].x;
+    vb[i * 3 + 1] = vertices[i].y;
+    vb[i * 3 + 2] = vertices[i].z;
+  }
+  auto* ib = static_cast<unsigned*>(
+      rtcSetNewGeometryBuffer(geom, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, 3 * sizeof(unsigned), indices.size() / 3));
+  std::copy(indices.begin(), indices.end(), ib);
+  rtcCommitGeometry(geom);
+  rtcAttachGeometry(scene, geom);
+  rtcReleaseGeometry(geom);
+  rtcCommitScene(scene);
+  return scene;
+}
+
+bool EmbreeRay(RTCScene scene, Vector3 o, Vector3 d, float maxT, float& t) {
+  RTCIntersectContext context;
+  rtcInitIntersectContext(&context);
+  RTCRayHit rh;
+  rh.ray.org_x = o.x;
+  rh.ray.org_y = o.y;
+  rh.ray.org_z = o.z;
+  rh.ray.dir_x = d.x;
+  rh.ray.dir_y = d.y;
+  rh.ray.dir_z = d.z;
+  rh.ray.tnear = 0.0f;
+  rh.ray.tfar = maxT;
+  rh.ray.mask = ~0u;
+  rh.ray.time = 0.0f;
+  rh.ray.flags = 0;
+  rh.hit.geomID = RTC_INVALID_GEOMETRY_ID;
+  rh.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
+  rtcIntersect1(scene, &context, &rh);
+  t = rh.ray.tfar;
+  return rh.hit.geomID != RTC_INVALID_GEOMETRY_ID;
+}
+#endif
+
+constexpr size_t kRays = 4096;
+
+void BM_RayVsEmbree(benchmark::State& state) {
+  const jw::Bvh& bvh = SharedBvh();
+  const RaySet rays = Rays(kRays);
+  const auto& mesh = *SharedMesh();
+#if JETWASH_HAVE_EMBREE
+  RTCScene scene = EmbreeScene(mesh.Vertices(), mesh.Triangles());
+#endif
+  PairTimes times;
+  size_t hits = 0, anchorHits = 0;
+  for (auto _ : state) {
+    const auto a = Clock::now();
+    for (size_t i = 0; i < kRays; ++i) {
+      jw::Bvh::Hit hit;
+      hits += bvh.Raycast(rays.origins[i], rays.directions[i], 100.0f, hit) ? 1 : 0;
+      benchmark::DoNotOptimize(hit);
+    }
+    const auto b = Clock::now();
+    times.ours.push_back(Seconds(a, b));
+#if JETWASH_HAVE_EMBREE
+    for (size_t i = 0; i < kRays; ++i) {
+      float t;
+      anchorHits += EmbreeRay(scene, rays.origins[i], rays.directions[i], 100.0f, t) ? 1 : 0;
+      benchmark::DoNotOptimize(t);
+    }
+    times.anchor.push_back(Seconds(b, Clock::now()));
+#endif
+  }
+#if JETWASH_HAVE_EMBREE
+  rtcReleaseScene(scene);
+  if (hits != anchorHits) state.counters["hitDifference"] = static_cast<double>(hits) - static_cast<double>(anchorHits);
+#endif
+  times.Report(state, 1e6 / kRays);  // microseconds per ray
+  state.counters["triangles"] = bvh.TriangleCount();
+  state.counters["hitShare"] = static_cast<double>(hits) / static_cast<double>(state.iterations() * kRays);
+}
+BENCHMARK(BM_RayVsEmbree)->Unit(benchmark::kMillisecond);
+
+void BM_BuildVsEmbree(benchmark::State& state) {
+  const auto& mesh = *SharedMesh();
+  PairTimes times;
+  for (auto _ : state) {
+    const auto a = Clock::now();
+    {
+      jw::Bvh bvh;
+      bvh.Build(mesh.Vertices(), mesh.Triangles());
+      benchmark::DoNotOptimize(bvh.NodeCount());
+    }
+    const auto b = Clock::now();
+    times.ours.push_back(Seconds(a, b));
+#if JETWASH_HAVE_EMBREE
+    // The vertex and index copies are part of what Embree needs before a build, as ours.
+    RTCScene scene = EmbreeScene(mesh.Vertices(), mesh.Triangles());
+    rtcReleaseScene(scene);
+    times.anchor.push_back(Seconds(b, Clock::now()));
+#endif
+  }
+  times.Report(state, 1e3);  // milliseconds per build
+  state.counters["triangles"] = mesh.TriangleCount();
+}
+BENCHMARK(BM_BuildVsEmbree)->Unit(benchmark::kMillisecond)->Iterations(15);
+
+// The shipped car as a level builds it: one MeshCollider per part, in its recipe pose.
+struct CarScene {
+  std::unique_ptr<jw::Engine> engine;
+  std::vector<Vector3> mergedVertices;
+  std::vector<uint32_t> mergedIndices;
+  jw::Bounds bounds;
+  int colliders = 0;
+};
+
+std::unique_ptr<CarScene> MakeCar() {
+  static const std::shared_ptr<ContentDatabase> content = [] {
+    auto c = std::make_shared<ContentDatabase>();
+    const auto folder = ContentDatabase::FindContentFolder();
+    if (!folder || !c->Load(*folder)) c.reset();
+    return c;
+  }();
+  if (!content) return nullptr;
+  const auto recipe = content->FindRecipe("car_hatchback");
+  if (!recipe) return nullptr;
+  auto car = std::make_unique<CarScene>();
+  car->engine = std::make_unique<jw::Engine>();
+  jw::SceneObject* root = ObjectRecipeBuilder::Build(*recipe, nullptr, true);
+  root->GetTransform().SetPosition({2.0f, 0.0f, -1.0f});
+  root->GetTransform().SetEulerAngles({0.0f, 25.0f, 0.0f});
+  for (jw::Collider* c : car->engine->Service<jw::PhysicsWorld>().Colliders()) {
+    const auto* mc = dynamic_cast<const jw::MeshCollider*>(c);
+    if (mc == nullptr || !mc->SharedMesh()) continue;
+    mc->GetBvh();
+    ++car->colliders;
+    const jw::Matrix4x4& m = mc->GetTransform().LocalToWorldMatrix();
+    const uint32_t base = static_cast<uint32_t>(car->mergedVertices.size());
+    for (const Vector3& v : mc->SharedMesh()->Vertices()) {
+      car->mergedVertices.push_back(m.MultiplyPoint3x4(v));
+      car->bounds.Encapsulate(car->mergedVertices.back());
+    }
+    for (uint32_t i : mc->SharedMesh()->Triangles()) car->mergedIndices.push_back(base + i);
+  }
+  return car;
+}
+
+// A player's sprays: eyes on a ring around the car, at crouching to standing height, aimed at
+// points inside its box (most hit a part, some pass through a gap).
+RaySet CarRays(const jw::Bounds& bounds, size_t count) {
+  jw::Random rng(7);
+  RaySet set;
+  const Vector3 c = bounds.Center(), size = bounds.Size();
+  const float ring = 0.5f * std::max(size.x, size.z) + 1.5f;
+  for (size_t i = 0; i < count; ++i) {
+    const float a = rng.Range(0.0f, 2.0f * jw::Mathf::PI);
+    const Vector3 eye{c.x + ring * std::cos(a), rng.Range(0.8f, 1.7f), c.z + ring * std::sin(a)};
+    const Vector3 target{c.x + rng.Range(-0.5f, 0.5f) * size.x, bounds.min.y + rng.Range(0.0f, 1.0f) * size.y,
+                         c.z + rng.Range(-0.5f, 0.5f) * size.z};
+    set.origins.push_back(eye);
+    set.directions.push_back((target - eye).Normalized());
+  }
+  return set;
+}
+
+void BM_CarRayVsEmbree(benchmark::State& state) {
+  const auto car = MakeCar();
+  if (!car) {
+    state.SkipWithError("no content (set JETWASH_SOURCE_DIR)");
+    return;
+  }
+  const RaySet rays = CarRays(car->bounds, kRays);
+#if JETWASH_HAVE_EMBREE
+  RTCScene scene = EmbreeScene(car->mergedVertices, car->mergedIndices);
+#endif
+  PairTimes times;
+  size_t hits = 0, anchorHits = 0;
+  for (auto _ : state) {
+    const auto a = Clock::now();
+    for (size_t i = 0; i < kRays; ++i) {
+      jw::RaycastHit hit;
+      hits += jw::Physics::Raycast(rays.origins[i], rays.directions[i], 50.0f, jw::Physics::DefaultRaycastLayers, hit) ? 1 : 0;
+      benchmark::DoNotOptimize(hit);
+    }
+    const auto b = Clock::now();
+    times.ours.push_back(Seconds(a, b));
+#if JETWASH_HAVE_EMBREE
+    for (size_t i = 0; i < kRays; ++i) {
+      float t;
+      anchorHits += EmbreeRay(scene, rays.origins[i], rays.directions[i], 50.0f, t) ? 1 : 0;
+      benchmark::DoNotOptimize(t);
+    }
+    times.anchor.push_back(Seconds(b, Clock::now()));
+#endif
+  }
+#if JETWASH_HAVE_EMBREE
+  rtcReleaseScene(scene);
+  state.counters["anchorHitShare"] = static_cast<double>(anchorHits) / static_cast<double>(state.iterations() * kRays);
+#endif
+  times.Report(state, 1e6 / kRays);
+  state.counters["colliders"] = car->colliders;
+  state.counters["triangles"] = static_cast<double>(car->mergedIndices.size() / 3);
+  state.counters["hitShare"] = static_cast<double>(hits) / static_cast<double>(state.iterations() * kRays);
+}
+BENCHMARK(BM_CarRayVsEmbree)->Unit(benchmark::kMillisecond);
 
 void BM_BvhRaycastFrontFacesOnly(benchmark::State& state) {
   const jw::Bvh& bvh = SharedBvh();
-  const RaySet rays = Rays(4096);
+  const RaySet rays = Rays(kRays);
   size_t i = 0;
   for (auto _ : state) {
     jw::Bvh::Hit hit;
     benchmark::DoNotOptimize(bvh.Raycast(rays.origins[i], rays.directions[i], 100.0f, hit, jw::Bvh::Culling::BackFaces));
-    i = (i + 1) & 4095;
+    i = (i + 1) & (kRays - 1);
   }
   state.SetItemsProcessed(state.iterations());
 }
@@ -129,18 +366,7 @@ void BM_BruteForceRaycast(benchmark::State& state) {
 }
 BENCHMARK(BM_BruteForceRaycast)->Unit(benchmark::kMicrosecond);
 
-void BM_BvhBuild(benchmark::State& state) {
-  const auto& mesh = SharedMesh();
-  for (auto _ : state) {
-    jw::Bvh bvh;
-    bvh.Build(mesh->Vertices(), mesh->Triangles());
-    benchmark::DoNotOptimize(bvh.NodeCount());
-  }
-  state.counters["triangles"] = mesh->TriangleCount();
-}
-BENCHMARK(BM_BvhBuild)->Unit(benchmark::kMillisecond);
-
-// The game's path: layer mask, world-to-local transform, BVH, normal and uv.
+// The game's path on one big collider: layer mask, world-to-local transform, BVH, normal and uv.
 void BM_PhysicsRaycastMeshCollider(benchmark::State& state) {
   jw::Engine engine;
   jw::SceneObject* obj = jw::CreateObject("lumpy");
@@ -151,14 +377,14 @@ void BM_PhysicsRaycastMeshCollider(benchmark::State& state) {
   collider->SetSharedMesh(SharedMesh());
   collider->SetTwoSided(true);
   collider->GetBvh();
-  const RaySet rays = Rays(4096);
+  const RaySet rays = Rays(kRays);
   const Vector3 offset{1.0f, 2.0f, 3.0f};
   size_t i = 0;
   for (auto _ : state) {
     jw::RaycastHit hit;
     benchmark::DoNotOptimize(jw::Physics::Raycast(rays.origins[i] + offset, rays.directions[i], 100.0f,
                                                   jw::Physics::DefaultRaycastLayers, hit));
-    i = (i + 1) & 4095;
+    i = (i + 1) & (kRays - 1);
   }
   state.SetItemsProcessed(state.iterations());
 }

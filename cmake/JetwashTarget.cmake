@@ -9,6 +9,10 @@ function(jetwash_target target)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
+  if(JETWASH_TSAN)
+    target_compile_options(${target} PRIVATE -fsanitize=thread -fno-omit-frame-pointer)
+    target_link_options(${target} PRIVATE -fsanitize=thread)
+  endif()
   if(JETWASH_FUZZ)
     # Coverage instrumentation for everything the fuzzers reach; only the fuzzers link libFuzzer,
     # everything else needs the sanitizer runtimes.

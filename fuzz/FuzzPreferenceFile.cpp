@@ -28,9 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   jw::PreferenceMap parsed;
   std::string error;
-  if (jw::PreferenceFile::Parse(text, parsed, error)) {
+  int version = 0;
+  if (jw::PreferenceFile::Parse(text, parsed, error, &version)) {
     jw::PreferenceMap again;
-    if (!jw::PreferenceFile::Parse(jw::PreferenceFile::Serialize(parsed), again, error) || !(again == parsed)) {
+    int versionAgain = 0;
+    if (!jw::PreferenceFile::Parse(jw::PreferenceFile::Serialize(parsed, version), again, error, &versionAgain) ||
+        !(again == parsed) || versionAgain != version) {
       std::abort();
     }
   } else if (error.empty()) {

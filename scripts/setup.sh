@@ -8,7 +8,7 @@ packages=(
   nlohmann-json3-dev libstb-dev libglm-dev libcli11-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth tzdata
   clang libclang-rt-14-dev
 )
 

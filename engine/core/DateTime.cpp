@@ -109,13 +109,22 @@ int DateTime::Day() const {
 DateTime DateTime::ToLocalTime() const {
   if (kind == DateTimeKind::Local) return *this;
   const int64_t unixSeconds = ticks / TicksPerSecond - kUnixEpochDays * 86400;
-  return {ClampTicks(ticks + ZoneOffsetAtUtc(unixSeconds) * TicksPerSecond), DateTimeKind::Local};
+  const int64_t offset = ZoneOffsetAtUtc(unixSeconds);
+  DateTime local{ClampTicks(ticks + offset * TicksPerSecond), DateTimeKind::Local};
+  local.localOffsetSeconds = static_cast<int32_t>(offset);
+  return local;
 }
 
 DateTime DateTime::ToUniversalTime() const {
   if (kind == DateTimeKind::Utc) return *this;
   // Local wall time to UTC: guess with the offset at the wall time read as UTC, then correct.
   const int64_t wallUnix = ticks / TicksPerSecond - kUnixEpochDays * 86400;
+  // A wall time in a repeated hour has two instants; the offset this value was made with
+  // picks the one it came from, while it still names this wall time.
+  if (kind == DateTimeKind::Local && localOffsetSeconds != kNoOffset &&
+      ZoneOffsetAtUtc(wallUnix - localOffsetSeconds) == localOffsetSeconds) {
+    return {ClampTicks(ticks - int64_t{localOffsetSeconds} * TicksPerSecond), DateTimeKind::Utc};
+  }
   int64_t offset = ZoneOffsetAtUtc(wallUnix);
   offset = ZoneOffsetAtUtc(wallUnix - offset);
   return {ClampTicks(ticks - offset * TicksPerSecond), DateTimeKind::Utc};

@@ -1,6 +1,8 @@
 // Calendar date and time (year 1 to 9999, 100 ns ticks) with a kind marker: UTC, local or
 // unspecified. Local conversions use the device's time zone; an unspecified value converts to
-// UTC as if it were local.
+// UTC as if it were local. A local value made by ToLocalTime remembers the zone offset it was
+// made with, so the hour that a daylight-saving change repeats converts back to the instant it
+// came from rather than to its twin an hour later.
 #pragma once
 
 #include <cstdint>
@@ -61,8 +63,11 @@ class DateTime {
  private:
   void Civil(int& year, int& month, int& day) const;
 
+  static constexpr int32_t kNoOffset = INT32_MIN;
+
   int64_t ticks = 0;
   DateTimeKind kind = DateTimeKind::Unspecified;
+  int32_t localOffsetSeconds = kNoOffset;  // set by ToLocalTime only
 };
 
 }  // namespace jw

@@ -1,15 +1,23 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/SceneObject.h"
 
 namespace jw {
 
+namespace {
+std::atomic<uint64_t> transformChanges{0};
+}  // namespace
+
+uint64_t Transform::ChangeCount() { return transformChanges.load(std::memory_order_relaxed); }
+
 void Transform::MarkDirty() {
   // Children are marked even if this one already was: versions must move for every descendant.
   worldDirty = true;
   ++version;
+  transformChanges.fetch_add(1, std::memory_order_relaxed);
   for (Transform* c : children) c->MarkDirty();
 }
 

@@ -3,6 +3,7 @@
 // value of this transform or of an ancestor changes.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -78,6 +79,8 @@ class Transform {
 
   // Bumped whenever the world matrix may have changed (colliders cache on it).
   unsigned Version() const;
+  // Changes of any transform so far (the physics broad phase refreshes its boxes when this moves).
+  static uint64_t ChangeCount();
 
  private:
   friend class Engine;

@@ -27,28 +27,35 @@ Quaternion Quaternion::Normalized() const {
 }
 
 Vector3 Quaternion::EulerAngles() const {
-  const Quaternion q = Normalized();
+  // In double: near a pitch of 90 degrees yaw and roll are told apart by matrix entries of the
+  // size of cos(pitch), which float products would drown in rounding.
+  double qx = x, qy = y, qz = z, qw = w;
+  const double m = std::sqrt(qx * qx + qy * qy + qz * qz + qw * qw);
+  if (m < 1.0e-12) return {0.0f, 0.0f, 0.0f};
+  qx /= m, qy /= m, qz /= m, qw /= m;
   // Rotation matrix entries of R = Ry * Rx * Rz.
-  const float m00 = 1 - 2 * (q.y * q.y + q.z * q.z);
-  const float m02 = 2 * (q.x * q.z + q.w * q.y);
-  const float m10 = 2 * (q.x * q.y + q.w * q.z);
-  const float m11 = 1 - 2 * (q.x * q.x + q.z * q.z);
-  const float m12 = 2 * (q.y * q.z - q.w * q.x);
-  const float m20 = 2 * (q.x * q.z - q.w * q.y);
-  const float m22 = 1 - 2 * (q.x * q.x + q.y * q.y);
-  const float sx = Mathf::Clamp(-m12, -1.0f, 1.0f);
-  float ex, ey, ez;
-  ex = std::asin(sx);
-  if (std::fabs(sx) < 0.99999f) {
+  const double m00 = 1 - 2 * (qy * qy + qz * qz);
+  const double m02 = 2 * (qx * qz + qw * qy);
+  const double m10 = 2 * (qx * qy + qw * qz);
+  const double m11 = 1 - 2 * (qx * qx + qz * qz);
+  const double m12 = 2 * (qy * qz - qw * qx);
+  const double m20 = 2 * (qx * qz - qw * qy);
+  const double m22 = 1 - 2 * (qx * qx + qy * qy);
+  const double cosPitch = std::hypot(m02, m22);
+  const double ex = std::atan2(-m12, cosPitch);
+  double ey, ez;
+  if (cosPitch > 1.0e-9) {
     ey = std::atan2(m02, m22);
     ez = std::atan2(m10, m11);
   } else {
-    // Looking straight up or down: roll folds into yaw.
+    // Exactly straight up or down (to double precision): only yaw minus roll is defined, and
+    // roll folds into yaw.
     ey = std::atan2(-m20, m00);
-    ez = 0.0f;
+    ez = 0.0;
   }
-  return {Mathf::Repeat360(ex * Mathf::Rad2Deg), Mathf::Repeat360(ey * Mathf::Rad2Deg),
-          Mathf::Repeat360(ez * Mathf::Rad2Deg)};
+  constexpr double kDeg = 180.0 / 3.14159265358979323846;
+  return {Mathf::Repeat360(static_cast<float>(ex * kDeg)), Mathf::Repeat360(static_cast<float>(ey * kDeg)),
+          Mathf::Repeat360(static_cast<float>(ez * kDeg))};
 }
 
 Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {

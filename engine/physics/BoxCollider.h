@@ -9,9 +9,15 @@ namespace jw {
 class BoxCollider : public Collider {
  public:
   Vector3 Center() const { return center; }
-  void SetCenter(Vector3 c) { center = c; }
+  void SetCenter(Vector3 c) {
+    center = c;
+    ShapeChanged();
+  }
   Vector3 Size() const { return size; }
-  void SetSize(Vector3 s) { size = s; }
+  void SetSize(Vector3 s) {
+    size = s;
+    ShapeChanged();
+  }
 
  protected:
   bool RaycastLocal(Vector3 origin, Vector3 direction, float maxT, LocalHit& hit) const override;

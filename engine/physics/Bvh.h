@@ -1,7 +1,8 @@
-// Bounding-volume hierarchy over a triangle soup, for nearest-hit ray queries. Built with a
-// binned surface-area heuristic (16 bins per axis, leaves of at most 4 triangles); nodes are
-// 32 bytes and stored depth first, the left child right after its parent. Triangles are kept
-// in leaf order as a corner plus two edges, with their original index.
+// Bounding-volume hierarchy over a triangle soup, for nearest-hit ray queries: a 4-wide tree
+// (WideBvh) whose leaves are packets of up to four triangles tested together. The triangle test
+// is watertight (Woop, Benthin and Wald 2013): a ray through a vertex or an edge shared by
+// triangles of a closed mesh meets at least one of them, and a hit's distance is a blend of its
+// corners' distances, so even a sliver triangle never reports a hit away from itself.
 // Immutable after Build; safe to query from several threads.
 #pragma once
 
@@ -11,6 +12,7 @@
 
 #include "engine/math/Bounds.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/WideBvh.h"
 
 namespace jw {
 
@@ -31,35 +33,29 @@ class Bvh {
   void Build(std::span<const Vector3> vertices, std::span<const uint32_t> indices);
 
   // Nearest hit with t in [0, maxT] along origin + t * direction (direction need not be unit).
+  // Of equal distances the triangle first in the source list wins, whatever the tree.
+  // A zero or non-finite direction or origin hits nothing.
   bool Raycast(Vector3 origin, Vector3 direction, float maxT, Hit& hit, Culling culling = Culling::None) const;
 
   // Reference answer for tests and the benchmark: every triangle tested.
   bool RaycastBruteForce(Vector3 origin, Vector3 direction, float maxT, Hit& hit, Culling culling = Culling::None) const;
 
-  bool Empty() const { return tris.empty(); }
-  int TriangleCount() const { return static_cast<int>(tris.size()); }
-  int NodeCount() const { return static_cast<int>(nodes.size()); }
-  int Depth() const { return depth; }
-  Bounds RootBounds() const;
+  bool Empty() const { return triangleCount == 0; }
+  int TriangleCount() const { return triangleCount; }
+  int NodeCount() const { return static_cast<int>(tree.nodes.size()); }
+  int Depth() const { return tree.depth; }
+  Bounds RootBounds() const { return tree.bounds; }
 
-  // Memory layout, public for the traversal code only.
-  struct Node {
-    float minX, minY, minZ;
-    uint32_t leftOrFirst;  // inner node: right child index; leaf: first triangle
-    float maxX, maxY, maxZ;
-    uint32_t count;        // 0 for an inner node
-  };
-  struct Tri {
-    Vector3 v0, e1, e2;
-    int32_t index;
+  // Four triangles, coordinates by corner, axis and lane; unused lanes are NaN with index -1.
+  struct alignas(16) Packet {
+    float v[3][3][4];
+    int32_t index[4];
   };
 
  private:
-  std::vector<Node> nodes;
-  std::vector<Tri> tris;
-  int depth = 0;
-
-  friend struct BvhBuilder;
+  wide::Tree tree;               // leaf i is packets[i]
+  std::vector<Packet, LargeArrayAllocator<Packet>> packets;
+  int triangleCount = 0;
 };
 
 }  // namespace jw

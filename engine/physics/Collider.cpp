@@ -1,5 +1,7 @@
 #include "engine/physics/Collider.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -21,16 +23,32 @@ const Collider::CachedMatrices& Collider::Matrices() const {
   return cache;
 }
 
+namespace {
+std::atomic<uint64_t> shapeChanges{0};
+}  // namespace
+
+uint64_t Collider::ShapeChangeCount() { return shapeChanges.load(std::memory_order_relaxed); }
+void Collider::ShapeChanged() { shapeChanges.fetch_add(1, std::memory_order_relaxed); }
+
 bool Collider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const {
   if (!(maxDistance >= 0.0f)) return false;
   if (ray.direction.SqrMagnitude() == 0.0f) return false;
   const CachedMatrices& m = Matrices();
-  const Vector3 o = m.worldToLocal.MultiplyPoint3x4(ray.origin);
-  const Vector3 d = m.worldToLocal.MultiplyVector(ray.direction);
+  // Affine transform written out: the matrix library's general product costs more than the
+  // tree below it for small meshes.
+  const glm::mat4& w = m.worldToLocal.m;
+  const Vector3 ro = ray.origin, rd = ray.direction;
+  const Vector3 d{w[0][0] * rd.x + w[1][0] * rd.y + w[2][0] * rd.z, w[0][1] * rd.x + w[1][1] * rd.y + w[2][1] * rd.z,
+                  w[0][2] * rd.x + w[1][2] * rd.y + w[2][2] * rd.z};
+  const Vector3 o{w[0][0] * ro.x + w[1][0] * ro.y + w[2][0] * ro.z + w[3][0], w[0][1] * ro.x + w[1][1] * ro.y + w[2][1] * ro.z + w[3][1],
+                  w[0][2] * ro.x + w[1][2] * ro.y + w[2][2] * ro.z + w[3][2]};
   LocalHit local;
   if (!RaycastLocal(o, d, maxDistance, local)) return false;
   // Normals go back with the inverse transpose; the facing side is kept (dot sign is invariant).
-  Vector3 n = m.worldToLocal.Transposed().MultiplyVector(local.normal).Normalized();
+  const Vector3 ln = local.normal;
+  Vector3 n = Vector3{w[0][0] * ln.x + w[0][1] * ln.y + w[0][2] * ln.z, w[1][0] * ln.x + w[1][1] * ln.y + w[1][2] * ln.z,
+                      w[2][0] * ln.x + w[2][1] * ln.y + w[2][2] * ln.z}
+                  .Normalized();
   if (Vector3::Dot(n, ray.direction) > 0.0f) n = -n;
   hit.point = ray.GetPoint(local.t);
   hit.normal = n;
@@ -50,6 +68,33 @@ Bounds Collider::WorldBounds() const {
   for (int i = 0; i < 8; ++i) {
     const Vector3 corner{(i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y, (i & 4) ? b.max.z : b.min.z};
     out.Encapsulate(m.MultiplyPoint3x4(corner));
+  }
+  return out;
+}
+
+Bounds Collider::BroadPhaseBounds() const {
+  const Bounds local = RayBounds();
+  if (local.IsEmpty()) return {};
+  const Matrix4x4& m = Matrices().localToWorld;
+  Bounds out;
+  for (int i = 0; i < 8; ++i) {
+    const Vector3 corner{(i & 1) ? local.max.x : local.min.x, (i & 2) ? local.max.y : local.min.y, (i & 4) ? local.max.z : local.min.z};
+    out.Encapsulate(m.MultiplyPoint3x4(corner));
+  }
+  // Unbounded shapes stay finite (their boxes are still compared and measured); NaN ones
+  // become everything.
+  constexpr float kFar = 1e18f;
+  for (int a = 0; a < 3; ++a) {
+    float lo = out.min[a], hi = out.max[a];
+    if (!(lo <= hi)) {
+      lo = -kFar;
+      hi = kFar;
+    }
+    // The ray reaches local space through two matrix products; a few ulps of the box's size
+    // and position cover their rounding.
+    const float pad = 1e-5f * ((hi - lo) + std::fabs(lo) + std::fabs(hi)) + 1e-30f;
+    out.min[a] = std::clamp(lo - pad, -kFar, kFar);
+    out.max[a] = std::clamp(hi + pad, -kFar, kFar);
   }
   return out;
 }

@@ -5,6 +5,8 @@
 // ray casts. The object's layer decides which masks see it.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Matrix4x4.h"
@@ -19,8 +21,14 @@ class Collider : public Component {
   // on a hit.
   bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const;
 
-  // World-space box around the collider (for the broad phase).
+  // World-space box around the collider.
   Bounds WorldBounds() const;
+  // The box the physics world's tree tests before this collider: around everything a ray can
+  // hit here, widened for the rounding of the ray's trip into local space.
+  Bounds BroadPhaseBounds() const;
+
+  // Changes of any collider's shape so far (the broad phase refreshes its boxes when it moves).
+  static uint64_t ShapeChangeCount();
 
  protected:
   // In local space: origin and direction already transformed (direction not normalised, so
@@ -35,6 +43,10 @@ class Collider : public Component {
   };
   virtual bool RaycastLocal(Vector3 origin, Vector3 direction, float maxT, LocalHit& hit) const = 0;
   virtual Bounds LocalBounds() const = 0;
+  // Local box of what RaycastLocal can hit (LocalBounds unless a shape knows better).
+  virtual Bounds RayBounds() const { return LocalBounds(); }
+  // Setters that change RayBounds call this.
+  static void ShapeChanged();
 
   void OnEnable() override;
   void OnDisable() override;

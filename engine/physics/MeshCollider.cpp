@@ -9,6 +9,7 @@ void MeshCollider::SetSharedMesh(std::shared_ptr<Mesh> m) {
   mesh = std::move(m);
   bvh.reset();
   bvhMeshVersion = 0;
+  ShapeChanged();
 }
 
 const Bvh* MeshCollider::GetBvh() const {
@@ -40,6 +41,11 @@ bool MeshCollider::RaycastLocal(Vector3 origin, Vector3 direction, float maxT, L
   const auto& uv = mesh->Uv();
   out.uv = uv.size() == verts.size() ? uv[i0] * w0 + uv[i1] * h.u + uv[i2] * h.v : Vector2{};
   return true;
+}
+
+Bounds MeshCollider::RayBounds() const {
+  const Bvh* tree = GetBvh();
+  return tree != nullptr && !tree->Empty() ? tree->RootBounds() : Bounds{};
 }
 
 Bounds MeshCollider::LocalBounds() const { return mesh ? mesh->GetBounds() : Bounds{}; }

@@ -11,9 +11,15 @@ namespace jw {
 class PlaneCollider : public Collider {
  public:
   Vector3 Center() const { return center; }
-  void SetCenter(Vector3 c) { center = c; }
+  void SetCenter(Vector3 c) {
+    center = c;
+    ShapeChanged();
+  }
   Vector2 Size() const { return size; }
-  void SetSize(Vector2 s) { size = s; }
+  void SetSize(Vector2 s) {
+    size = s;
+    ShapeChanged();
+  }
   bool Unbounded() const { return size.x <= 0.0f && size.y <= 0.0f; }
 
  protected:

@@ -60,10 +60,11 @@ bool IntFromJson(const json& j, int32_t& out) {
 }  // namespace
 
 bool PreferenceEntry::operator==(const PreferenceEntry& o) const {
-  return intValue == o.intValue && textValue == o.textValue && SameFloat(floatValue, o.floatValue);
+  return intValue == o.intValue && textValue == o.textValue && SameFloat(floatValue, o.floatValue) &&
+         otherSlots == o.otherSlots;
 }
 
-std::string PreferenceFile::Serialize(const PreferenceMap& values) {
+std::string PreferenceFile::Serialize(const PreferenceMap& values, int version) {
   json entries = json::object();
   for (const auto& [key, entry] : values) {
     if (entry.Empty()) continue;
@@ -71,17 +72,21 @@ std::string PreferenceFile::Serialize(const PreferenceMap& values) {
     if (entry.intValue) slots["int"] = *entry.intValue;
     if (entry.floatValue) slots["float"] = FloatToJson(*entry.floatValue);
     if (entry.textValue) slots["text"] = *entry.textValue;
+    // A slot this version has written since wins over the newer game's copy of it.
+    for (const auto& [slot, raw] : entry.otherSlots) {
+      if (!slots.contains(slot)) slots[slot] = json::parse(raw, nullptr, /*allow_exceptions=*/false);
+    }
     entries[key] = std::move(slots);
   }
   json root = json::object();
   root["format"] = kFormat;
-  root["version"] = kVersion;
+  root["version"] = version < kVersion ? kVersion : version;
   root["values"] = std::move(entries);
   // Texts are UTF-8 in the game; stray bytes become U+FFFD rather than failing the flush.
   return root.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
-bool PreferenceFile::Parse(std::string_view text, PreferenceMap& out, std::string& error) {
+bool PreferenceFile::Parse(std::string_view text, PreferenceMap& out, std::string& error, int* versionOut) {
   const json root = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
   if (root.is_discarded()) {
     error = "not JSON (truncated or garbled)";
@@ -101,10 +106,12 @@ bool PreferenceFile::Parse(std::string_view text, PreferenceMap& out, std::strin
     error = "\"version\" is missing or not an integer";
     return false;
   }
-  if (version->get<int64_t>() != kVersion) {
-    error = "version " + version->dump() + " is not " + std::to_string(kVersion);
+  const int64_t fileVersion = version->get<int64_t>();
+  if (fileVersion < kVersion || fileVersion > INT32_MAX) {
+    error = "version " + version->dump() + " is not " + std::to_string(kVersion) + " or later";
     return false;
   }
+  const bool newer = fileVersion > kVersion;
   const auto values = root.find("values");
   if (values == root.end() || !values->is_object()) {
     error = "\"values\" is missing or not an object";
@@ -131,6 +138,11 @@ bool PreferenceFile::Parse(std::string_view text, PreferenceMap& out, std::strin
         ok = v.is_string();
         if (ok) entry.textValue = v.get<std::string>();
       }
+      // A newer game's slot, or one whose type it changed: carried along as it is.
+      if (!ok && newer) {
+        entry.otherSlots.emplace(slot, v.dump(-1, ' ', false, json::error_handler_t::replace));
+        ok = true;
+      }
       if (!ok) {
         error = "slot \"" + slot + "\" of \"" + key + "\" has the wrong type or name";
         return false;
@@ -143,6 +155,7 @@ bool PreferenceFile::Parse(std::string_view text, PreferenceMap& out, std::strin
     parsed.emplace(key, std::move(entry));
   }
   out = std::move(parsed);
+  if (versionOut != nullptr) *versionOut = static_cast<int>(fileVersion);
   return true;
 }
 

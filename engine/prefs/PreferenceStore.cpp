@@ -47,9 +47,9 @@ bool ReadFile(const fs::path& path, std::string& out, std::string& error) {
   return true;
 }
 
-bool LoadFile(const fs::path& path, PreferenceMap& out, std::string& error) {
+bool LoadFile(const fs::path& path, PreferenceMap& out, std::string& error, int& version) {
   std::string text;
-  return ReadFile(path, text, error) && PreferenceFile::Parse(text, out, error);
+  return ReadFile(path, text, error) && PreferenceFile::Parse(text, out, error, &version);
 }
 
 bool WriteAndSync(const fs::path& path, const std::string& text, std::string& error) {
@@ -120,6 +120,8 @@ bool PreferenceStore::Open(const fs::path& newFolder) {
   values.clear();
   dirty = false;
   damagedInPlace = false;
+  fileVersion = PreferenceFile::kVersion;
+  lastSaveError.clear();
   fs::create_directories(folder, ec);
   if (!fs::is_directory(folder, ec)) {
     Log::Error("Preferences: cannot use the data folder " + folder.string() + "; keeping values in memory");
@@ -136,6 +138,8 @@ void PreferenceStore::Close() {
   values.clear();
   dirty = false;
   damagedInPlace = false;
+  fileVersion = PreferenceFile::kVersion;
+  lastSaveError.clear();
 }
 
 bool PreferenceStore::LoadLocked() {
@@ -147,7 +151,10 @@ bool PreferenceStore::LoadLocked() {
   if (!hasMain && !hasBackup) return true;  // fresh install
 
   std::string error;
-  if (hasMain && LoadFile(main, values, error)) return true;
+  if (hasMain && LoadFile(main, values, error, fileVersion)) {
+    ReportNewerVersion(main);
+    return true;
+  }
 
   std::string message;
   if (hasMain) {
@@ -157,7 +164,7 @@ bool PreferenceStore::LoadLocked() {
     message = "Preferences: " + main.string() + " is missing after an interrupted save";
   }
   std::string backupError = "no backup";
-  if (hasBackup && LoadFile(backup, values, backupError)) {
+  if (hasBackup && LoadFile(backup, values, backupError, fileVersion)) {
     // Rewrite the main file from the backup at the next save.
     dirty = true;
     Log::Error(message + "; loaded the backup " + backup.string());
@@ -168,6 +175,12 @@ bool PreferenceStore::LoadLocked() {
   Log::Error(message + (hasBackup ? "; backup unusable too (" + backupError + ")" : std::string("; no backup")) +
              "; starting with empty preferences");
   return false;
+}
+
+void PreferenceStore::ReportNewerVersion(const fs::path& file) const {
+  if (fileVersion <= PreferenceFile::kVersion) return;
+  Log::Error("Preferences: " + file.string() + " was written by a newer version of the game (file version " +
+             std::to_string(fileVersion) + "); using the values this version knows and keeping the rest unchanged");
 }
 
 bool PreferenceStore::MoveDamagedAsideLocked(const fs::path& file) {
@@ -198,36 +211,47 @@ bool PreferenceStore::SaveLocked() {
 
   fs::create_directories(folder, ec);
   if (damagedInPlace) {
-    if (!MoveDamagedAsideLocked(main)) {
-      Log::Error("Preferences: not saving over the damaged " + main.string());
-      return false;
-    }
+    if (!MoveDamagedAsideLocked(main)) return SaveFailed("not saving over the damaged " + main.string());
     damagedInPlace = false;
   }
   std::string error;
-  if (!WriteAndSync(temporary, PreferenceFile::Serialize(values), error)) {
+  if (!WriteAndSync(temporary, PreferenceFile::Serialize(values, fileVersion), error)) {
     fs::remove(temporary, ec);
-    Log::Error("Preferences: save failed, values kept in memory: " + error);
-    return false;
+    return SaveFailed(error);
   }
   if (CrashesAt(CrashPoint::AfterTemporaryWritten)) return false;
+  // The last good file stays as the backup: a second name for it (a hard link) where the file
+  // system has them, else a copy. prefs.json itself is only ever replaced by one rename, so it
+  // never goes missing, whenever the process dies.
   if (fs::exists(fs::symlink_status(main, ec))) {
-    fs::rename(main, backup, ec);
-    if (ec) {
-      fs::remove(temporary, ec);
-      Log::Error("Preferences: save failed, cannot keep the backup: " + ec.message());
-      return false;
+    fs::remove(backup, ec);
+    if (::link(main.c_str(), backup.c_str()) != 0) {
+      fs::copy_file(main, backup, fs::copy_options::overwrite_existing, ec);
+      if (ec) {
+        fs::remove(temporary, ec);
+        return SaveFailed("cannot keep the backup " + backup.string() + " (" + ec.message() + ")");
+      }
     }
   }
   if (CrashesAt(CrashPoint::AfterBackupMoved)) return false;
   fs::rename(temporary, main, ec);
   if (ec) {
-    Log::Error("Preferences: save failed, cannot replace " + main.string() + ": " + ec.message());
-    return false;
+    const std::string reason = ec.message();
+    fs::remove(temporary, ec);
+    return SaveFailed("cannot replace " + main.string() + " (" + reason + ")");
   }
   SyncFolder(folder);
   dirty = false;
+  if (!lastSaveError.empty()) Log::Info("Preferences: saved again to " + main.string());
+  lastSaveError.clear();
   return true;
+}
+
+bool PreferenceStore::SaveFailed(const std::string& reason) {
+  // A read-only folder or a full disk fails every flush the same way: say it once.
+  if (reason != lastSaveError) Log::Error("Preferences: save failed, values kept in memory: " + reason);
+  lastSaveError = reason;
+  return false;
 }
 
 fs::path PreferenceStore::Folder() const {

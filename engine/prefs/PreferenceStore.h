@@ -10,7 +10,10 @@
 //  - A damaged or unreadable prefs.json is never lost silently: one error line, the file is
 //    moved aside (prefs.json.damaged-<time>) and the backup is loaded if it is good, else the
 //    store starts empty.
-//  - A failed Save logs an error, keeps every value in memory and retries on the next Save.
+//  - A failed Save logs an error (once while it keeps failing the same way), keeps every value
+//    in memory and retries on the next Save; the file on disk keeps the last saved values.
+//  - A file from a newer version of the game is read (one error line), and what this version
+//    does not understand is written back unchanged (see PreferenceFile).
 //  - Until Open is called the store lives in memory only and Save returns false.
 // All members may be called from any thread; the game calls them from the main thread.
 #pragma once
@@ -72,12 +75,16 @@ class PreferenceStore {
   bool LoadLocked();
   bool SaveLocked();
   bool MoveDamagedAsideLocked(const std::filesystem::path& file);
+  void ReportNewerVersion(const std::filesystem::path& file) const;
+  bool SaveFailed(const std::string& reason);
 
   mutable std::mutex mutex;
   std::filesystem::path folder;
   PreferenceMap values;
   bool dirty = false;
   bool damagedInPlace = false;  // a damaged prefs.json could not be moved aside yet
+  int fileVersion = PreferenceFile::kVersion;  // of the file read; kept when writing it back
+  std::string lastSaveError;  // the reason the last Save failed, empty after a good one
 };
 
 }  // namespace jw

@@ -1,6 +1,20 @@
 #include "engine/render/Mesh.h"
 
+#include <atomic>
+
 namespace jw {
+
+namespace {
+// Meshes may be built on loading threads.
+std::atomic<uint64_t> meshChanges{0};
+}  // namespace
+
+uint64_t Mesh::ChangeCount() { return meshChanges.load(std::memory_order_relaxed); }
+
+void Mesh::Changed() {
+  ++version;
+  meshChanges.fetch_add(1, std::memory_order_relaxed);
+}
 
 void Mesh::SetVertices(std::vector<Vector3> v) {
   vertices = std::move(v);
@@ -9,22 +23,22 @@ void Mesh::SetVertices(std::vector<Vector3> v) {
 
 void Mesh::SetNormals(std::vector<Vector3> n) {
   normals = std::move(n);
-  ++version;
+  Changed();
 }
 
 void Mesh::SetUv(std::vector<Vector2> t) {
   uv = std::move(t);
-  ++version;
+  Changed();
 }
 
 void Mesh::SetTriangles(std::vector<uint32_t> indices) {
   triangles = std::move(indices);
-  ++version;
+  Changed();
 }
 
 void Mesh::SetSubMeshes(std::vector<SubMesh> ranges) {
   subMeshes = std::move(ranges);
-  ++version;
+  Changed();
 }
 
 SubMesh Mesh::GetSubMesh(int index) const {
@@ -48,14 +62,14 @@ void Mesh::RecalculateNormals() {
   }
   for (Vector3& v : n) v = v.Normalized();
   normals = std::move(n);
-  ++version;
+  Changed();
 }
 
 void Mesh::RecalculateBounds() {
   Bounds b;
   for (const Vector3& v : vertices) b.Encapsulate(v);
   bounds = b;
-  ++version;
+  Changed();
 }
 
 void Mesh::Clear() {
@@ -65,7 +79,7 @@ void Mesh::Clear() {
   triangles.clear();
   subMeshes.clear();
   bounds = Bounds{};
-  ++version;
+  Changed();
 }
 
 std::string Mesh::Validate() const {

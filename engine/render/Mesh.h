@@ -56,12 +56,16 @@ class Mesh {
 
   const Bounds& GetBounds() const { return bounds; }
   uint64_t Version() const { return version; }
+  // Changes of any mesh so far (the physics broad phase refreshes its boxes when this moves).
+  static uint64_t ChangeCount();
 
   // Empty when the arrays agree (normals and uv empty or one per vertex, indices in range and
   // a multiple of three); otherwise says what is wrong.
   std::string Validate() const;
 
  private:
+  void Changed();
+
   std::string name;
   std::vector<Vector3> vertices;
   std::vector<Vector3> normals;

@@ -1,6 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -88,6 +89,17 @@ void CollectHit(Transform& t, const Rect& parentRect, bool parentBlocks, Vector2
   for (Transform* child : t.Children()) CollectHit(*child, own, blocks, p, best);
 }
 
+// Whether a held press target can still take its pointer: alive, shown, with an enabled
+// handler, on an enabled canvas, and neither made non-interactable nor see-through by a canvas
+// group.
+bool CanTakePointer(const SceneObject* o) {
+  if (o == nullptr || o->IsDestroyRequested() || !o->ActiveInHierarchy() || !HasHandler(o)) return false;
+  for (const Transform* t = &o->GetTransform(); t != nullptr; t = t->Parent()) {
+    if (const Canvas* c = t->GetSceneObject()->GetComponent<Canvas>(); c != nullptr && !c->Enabled()) return false;
+  }
+  return CanvasGroup::EffectiveInteractable(o) && CanvasGroup::EffectiveBlocksRaycasts(o);
+}
+
 }  // namespace
 
 Graphic* EventSystem::RaycastTop(Vector2 screenPoint) const {
@@ -111,13 +123,74 @@ bool EventSystem::IsPointerOverUi(int pointerId) const {
   return it != pointers.end() && it->second.hitUi;
 }
 
-bool EventSystem::BackPressed() const { return Engine::Get().Service<Input>().BackPressed(); }
+bool EventSystem::BackPressed() const {
+  RefreshBackKeyHolder();
+  return !backKeyHeld && Engine::Get().Service<Input>().BackPressed();
+}
+
+void EventSystem::AddBackKeyHolder(SceneObject* holder, int order) {
+  if (holder == nullptr) return;
+  for (const BackKeyHolderEntry& e : backKeyHolders) {
+    if (e.holder.Get() == holder) return;
+  }
+  backKeyHolders.push_back({Handle<SceneObject>(holder), order});
+  heldFrame = -1;  // look again
+}
+
+void EventSystem::RefreshBackKeyHolder() const {
+  // Decided once a frame: a layer that closes on this frame's back key still has it for the
+  // rest of the frame, so the key cannot fall through to what the layer uncovers.
+  const long long frame = Time::FrameCount();
+  if (frame == heldFrame) return;
+  heldFrame = frame;
+  std::erase_if(backKeyHolders, [](const BackKeyHolderEntry& e) { return e.holder.Get() == nullptr; });
+  SceneObject* best = nullptr;
+  int bestOrder = 0;
+  for (const BackKeyHolderEntry& e : backKeyHolders) {
+    SceneObject* o = e.holder.Get();
+    if (!o->ActiveInHierarchy() || (best != nullptr && e.order < bestOrder)) continue;
+    best = o;
+    bestOrder = e.order;
+  }
+  backKeyHolder = best;
+  backKeyHeld = best != nullptr;
+}
+
+SceneObject* EventSystem::BackKeyHolder() const {
+  RefreshBackKeyHolder();
+  return backKeyHolder.Get();
+}
+
+bool EventSystem::BackPressedFor(const SceneObject* holder) const {
+  RefreshBackKeyHolder();
+  return holder != nullptr && backKeyHeld && backKeyHolder.Get() == holder && Engine::Get().Service<Input>().BackPressed();
+}
 
 void EventSystem::Process(const std::vector<PointerEvent>& events) {
+  ReleaseLostPresses();
   for (const PointerEvent& e : events) Process(e);
 }
 
+void EventSystem::ReleaseLostPresses() {
+  for (auto& [id, s] : pointers) LetGoIfLost(id, s);
+}
+
+void EventSystem::LetGoIfLost(int pointerId, PointerState& s) {
+  SceneObject* o = s.pressTarget.Get();
+  if (o == nullptr || CanTakePointer(o)) return;
+  // A control hidden, disabled or made non-interactable while held lets go now: the release
+  // would otherwise go nowhere and the control would stay held. A hidden or disabled one was
+  // told by OnDisable; one that is still shown hears a release (never a click). The pointer
+  // stays down but holds nothing.
+  const Handle<SceneObject> target = s.pressTarget;
+  s.pressTarget = nullptr;
+  if (o->IsDestroyRequested() || !o->ActiveInHierarchy()) return;
+  const PointerEventData data{pointerId, s.lastPosition, s.pressPosition, {}, o};
+  Send<IPointerUpHandler>(target, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+}
+
 void EventSystem::Process(const PointerEvent& e) {
+  if (const auto it = pointers.find(e.pointerId); it != pointers.end()) LetGoIfLost(e.pointerId, it->second);
   switch (e.phase) {
     case PointerPhase::Press: Press(e); break;
     case PointerPhase::Drag: Drag(e); break;

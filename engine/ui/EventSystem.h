@@ -7,8 +7,10 @@
 // Drag and release of the pointer go to its press target, wherever the pointer is. The
 // release is a click when the element under the release resolves to the same press target.
 // A second press of a pointer id that is still down first releases the old press (no click).
-// A press target destroyed or hidden while held simply stops receiving events. Hit tests use
-// the tree as last laid out (the UiSystem lays it out just before routing).
+// A press target that is destroyed, hidden, disabled, on a disabled canvas or under a canvas
+// group that stops interaction while held loses the pointer before the next event is routed:
+// one that is still shown gets OnPointerUp (no click), a hidden one learns it from OnDisable.
+// Hit tests use the tree as last laid out (the UiSystem lays it out just before routing).
 #pragma once
 
 #include <unordered_map>
@@ -42,7 +44,16 @@ class EventSystem {
   void Reset() { pointers.clear(); }
 
   // The back key went down this frame (Escape, the phone's back button, a gamepad's back).
+  // False while a back-key holder is active: what lies under a full-screen layer must not hear it.
   bool BackPressed() const;
+  // A full-screen layer (an advert, the consent form) takes the back key whenever `holder` is
+  // active in the hierarchy; of several active holders the highest `order` has it. Only
+  // BackPressedFor(that holder) then sees the key. Who holds it is settled at the first look in
+  // a frame and kept for that frame. A destroyed holder drops out by itself.
+  void AddBackKeyHolder(SceneObject* holder, int order);
+  bool BackPressedFor(const SceneObject* holder) const;
+  // The active holder with the highest order, or none.
+  SceneObject* BackKeyHolder() const;
 
  private:
   struct PointerState {
@@ -52,11 +63,24 @@ class EventSystem {
     Vector2 lastPosition;
   };
 
+  void ReleaseLostPresses();
+  void LetGoIfLost(int pointerId, PointerState& s);
   void Press(const PointerEvent& e);
   void Drag(const PointerEvent& e);
   void Release(const PointerEvent& e, bool allowClick);
 
+  struct BackKeyHolderEntry {
+    Handle<SceneObject> holder;
+    int order = 0;
+  };
+
+  void RefreshBackKeyHolder() const;
+
   std::unordered_map<int, PointerState> pointers;
+  mutable std::vector<BackKeyHolderEntry> backKeyHolders;
+  mutable long long heldFrame = -1;
+  mutable Handle<SceneObject> backKeyHolder;
+  mutable bool backKeyHeld = false;
 };
 
 }  // namespace jw

@@ -1,5 +1,6 @@
 #include "engine/ui/NumberFormat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -97,21 +98,26 @@ std::string FormatNumber(double value, int decimals, bool groupThousands) {
   if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
   if (decimals < 0) decimals = 0;
   if (decimals > 15) decimals = 15;
-  const double scale = std::pow(10.0, decimals);
-  // Halves away from zero. The tiny nudge keeps 0.125 (stored as 0.12499999...) at 0.13, as a
-  // person reading the number expects.
-  const double scaled = value * scale;
-  double rounded = std::round(scaled);
-  if (std::fabs(scaled - std::trunc(scaled)) != 0.5 && std::fabs(std::fabs(scaled - std::trunc(scaled)) - 0.5) < 1e-9)
-    rounded = std::trunc(scaled) + (scaled < 0 ? -1.0 : 1.0);
-  const bool negative = rounded < 0.0;
-  const double magnitude = std::fabs(rounded);
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.0f", magnitude);
-  std::string digits = buf;
-  if (decimals > 0) {
-    while (digits.size() <= static_cast<size_t>(decimals)) digits.insert(digits.begin(), '0');
+  // Round from the exact decimal value of the double: a double is a whole multiple of
+  // 2^(exponent-53), so that many fractional digits print it without any rounding, and only
+  // the first dropped digit decides (5 or more rounds away from zero). Scaling by 10^d in
+  // double instead rounds twice and turns 0.4999999999 into a half.
+  int exponent = 0;
+  std::frexp(value, &exponent);
+  const int exactDigits = std::max(decimals + 1, 53 - exponent);
+  const int length = std::snprintf(nullptr, 0, "%.*f", exactDigits, std::fabs(value));
+  std::string text(static_cast<size_t>(length) + 1, '\0');
+  std::snprintf(text.data(), text.size(), "%.*f", exactDigits, std::fabs(value));
+  text.resize(static_cast<size_t>(length));
+  const size_t point = text.find('.');
+  std::string digits = text.substr(0, point) + text.substr(point + 1, static_cast<size_t>(decimals));
+  if (text[point + 1 + static_cast<size_t>(decimals)] >= '5') {
+    size_t i = digits.size();
+    while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+    if (i == 0) digits.insert(digits.begin(), '1');
+    else ++digits[i - 1];
   }
+  const bool negative = value < 0.0 && digits.find_first_not_of('0') != std::string::npos;
   const std::string whole = digits.substr(0, digits.size() - static_cast<size_t>(decimals));
   const std::string frac = digits.substr(digits.size() - static_cast<size_t>(decimals));
   std::string out = negative ? "-" : "";

@@ -1,5 +1,6 @@
-// Number formatting of the game's culture, en-GB: '.' decimals, ',' thousands. Rounds halves
-// away from zero, as the game's formatting did on the phone.
+// Number formatting of the game's culture, en-GB: '.' decimals, ',' thousands. Rounds from the
+// exact value of the double, exact decimal halves away from zero, as the game's formatting did
+// on the phone (1.005 is stored a little below the half and gives "1.00").
 //   FormatNumber(12345, 0)             -> "12,345"
 //   Format("{0:N0}%", 45.6)            -> "46%"
 //   Format("{0}", 12345)               -> "12345"

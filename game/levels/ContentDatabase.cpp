@@ -665,7 +665,9 @@ std::shared_ptr<const ContentDatabase> ContentDatabase::Shared() {
     sharedTried = true;
     const auto where = FindContentFolder();
     if (!where) {
-      jw::Log::Error("Content folder not found (looked for levels.json next to the program and in the working folder)");
+      jw::Log::Error(
+          "Content folder not found (looked for levels.json in $JETWASH_CONTENT_DIR, next to the program, in "
+          "its build folder, in ../share/jetwash/content and in the working folder); name it with --content-dir DIR");
       return nullptr;
     }
     auto db = std::make_shared<ContentDatabase>();

@@ -35,7 +35,8 @@ class ContentDatabase {
  public:
   // Where the content is: `overrideFolder` when given (it must hold levels.json), else
   // $JETWASH_CONTENT_DIR, else $JETWASH_SOURCE_DIR/content (tests), else "content" next to the
-  // executable or up to two folders above it, or ../share/jetwash/content, else ./content.
+  // executable or up to two folders above it (every build folder links <build>/content to the
+  // source tree's), or ../share/jetwash/content (an install), else ./content.
   static std::optional<std::filesystem::path> FindContentFolder(const std::filesystem::path& overrideFolder = {});
 
   bool Load(const std::filesystem::path& folder);

@@ -111,6 +111,41 @@ std::string ToText(float value) { return RealToText(value); }
 std::string ToText(double value) { return RealToText(value); }
 std::string ToText(bool value) { return value ? "True" : "False"; }
 
+bool NeedsEscape(const std::vector<std::string>& values) {
+  for (const std::string& value : values) {
+    if (value.find_first_of(",%") != std::string::npos) return true;
+  }
+  return false;
+}
+
+std::string EscapeElement(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    if (c == '%') out += "%25";
+    else if (c == ',') out += "%2C";
+    else out += c;
+  }
+  return out;
+}
+
+std::string UnescapeElement(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size() && text[i + 1] == '2') {
+      const char code = text[i + 2];
+      if (code == '5' || code == 'C' || code == 'c') {
+        out += code == '5' ? '%' : ',';
+        i += 2;
+        continue;
+      }
+    }
+    out += text[i];
+  }
+  return out;
+}
+
 std::string FormatDate(const jw::DateTime& value) {
   return std::to_string(value.Year()) + ":" + std::to_string(value.Month()) + ":" + std::to_string(value.Day()) +
          ":" + std::to_string(value.Hour()) + ":" + std::to_string(value.Minute()) + ":" +

@@ -31,6 +31,12 @@ std::string ToText(double value);
 std::string ToText(bool value);
 inline const std::string& ToText(const std::string& value) { return value; }
 
+// The escaped element form of text sequences (KTSaveSequence.h): "%" -> "%25", "," -> "%2C".
+bool NeedsEscape(const std::vector<std::string>& values);
+std::string EscapeElement(std::string_view text);
+// Any other "%" is kept as it stands.
+std::string UnescapeElement(std::string_view text);
+
 // One piece of an array or list text into T; false when it does not convert.
 template <class T>
 bool FromText(std::string_view text, T& out) {

@@ -48,9 +48,17 @@ void SaveData::SetRewardedVideosWatched(int value) { F()._rewardedVideosWatched.
 bool SaveData::CompletedTutorial() { return F()._completedTutorial.Value(); }
 void SaveData::SetCompletedTutorial(bool value) { F()._completedTutorial.SetValue(value); }
 bool SaveData::SoundEnabled() { return F()._soundEnabled.Value(); }
-void SaveData::SetSoundEnabled(bool value) { F()._soundEnabled.SetValue(value); }
+// The two settings are flushed at once: the player expects a switch to stay as left, even if
+// the game is killed before it next saves.
+void SaveData::SetSoundEnabled(bool value) {
+  F()._soundEnabled.SetValue(value);
+  KTSaveUtility::SaveAll();
+}
 bool SaveData::VibrationEnabled() { return F()._vibrationEnabled.Value(); }
-void SaveData::SetVibrationEnabled(bool value) { F()._vibrationEnabled.SetValue(value); }
+void SaveData::SetVibrationEnabled(bool value) {
+  F()._vibrationEnabled.SetValue(value);
+  KTSaveUtility::SaveAll();
+}
 int SaveData::Coins() { return F()._coins.Value(); }
 void SaveData::SetCoins(int value) { SetCurrency(F()._coins, "Coins", value); }
 int SaveData::Gems() { return F()._gems.Value(); }

@@ -39,6 +39,7 @@ class SaveData {
   static bool CompletedTutorial();
   static void SetCompletedTutorial(bool value);
   static bool SoundEnabled();
+  // The two settings flush the store (a switch stays as the player left it).
   static void SetSoundEnabled(bool value);
   static bool VibrationEnabled();
   static void SetVibrationEnabled(bool value);

@@ -35,6 +35,11 @@ void Joystick::OnPointerUp(const jw::PointerEventData& e) {
   dragID = -1;
 }
 
+void Joystick::OnDisable() {
+  // Not while being destroyed: the listeners may be going with it.
+  if (dragID != -1 && !IsDestroyRequested() && !GetSceneObject()->IsDestroyRequested()) OnReset();
+}
+
 void Joystick::OnReset() {
   dragID = -1;
   CentreKnob();

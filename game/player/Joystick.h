@@ -31,6 +31,10 @@ class Joystick : public jw::Component,
   void OnPointerUp(const jw::PointerEventData& e) override;
   void OnReset();
 
+ protected:
+  // Hidden or disabled while held: let go at once, or the held vector and finger would stay.
+  void OnDisable() override;
+
  private:
   void CentreKnob();
 };

@@ -1,5 +1,7 @@
 #include "game/player/LookPad.h"
 
+#include "engine/core/SceneObject.h"
+
 void LookPad::OnPointerDown(const jw::PointerEventData& e) {
   if (dragID != -1) return;
   dragID = e.pointerId;
@@ -17,6 +19,11 @@ void LookPad::OnPointerUp(const jw::PointerEventData& e) {
   if (e.pointerId != dragID) return;
   onEnd.Invoke();
   dragID = -1;
+}
+
+void LookPad::OnDisable() {
+  // Not while being destroyed: the listeners may be going with it.
+  if (dragID != -1 && !IsDestroyRequested() && !GetSceneObject()->IsDestroyRequested()) OnReset();
 }
 
 void LookPad::OnReset() {

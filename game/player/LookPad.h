@@ -20,4 +20,8 @@ class LookPad : public jw::Component, public jw::IPointerDownHandler, public jw:
   void OnDrag(const jw::PointerEventData& e) override;
   void OnPointerUp(const jw::PointerEventData& e) override;
   void OnReset();
+
+ protected:
+  // Hidden or disabled while held: let go at once, or the held vector and finger would stay.
+  void OnDisable() override;
 };

@@ -1,5 +1,9 @@
 #include "game/services/KTAdvertManager.h"
 
+#include <chrono>
+#include <memory>
+#include <string>
+
 #include "engine/core/Event.h"
 #include "engine/core/Log.h"
 #include "game/services/LocalAdvertNetwork.h"
@@ -12,6 +16,7 @@ struct State {
   std::shared_ptr<IAdvertPresenter> presenter;
   bool created = false;
   unsigned generation = 0;  // bumped by reset: answers of an older network are dropped
+  double answerTimeout = 10.0;
   KTBanner banner;
   KTInterstitial interstitial;
   KTRewarded rewarded;
@@ -28,20 +33,63 @@ State& S() {
   return state;
 }
 
-// Asks the network and runs `onMain(ready)` on the main thread with the answer.
+// One request's answer, settled once on the main thread: by the network or by the deadline.
+struct PendingAnswer {
+  std::function<void(bool)> onMain;
+  unsigned generation = 0;
+  std::chrono::steady_clock::time_point deadline;
+  const char* format = "";
+  bool settled = false;
+
+  void Settle(bool ready) {
+    if (settled) return;
+    settled = true;
+    if (generation == S().generation) onMain(ready);
+  }
+};
+
+// Checks the deadline once a frame (main thread) until the answer is in.
+void WatchDeadline(const std::shared_ptr<PendingAnswer>& pending) {
+  RuntimeUtility::AddThreadSafeAction([pending] {
+    if (pending->settled || pending->generation != S().generation) return;
+    if (std::chrono::steady_clock::now() < pending->deadline) {
+      WatchDeadline(pending);
+      return;
+    }
+    jw::Log::Error(std::string("Adverts: the network did not answer a ") + pending->format + " request in time; no advert");
+    pending->Settle(false);
+  });
+}
+
+const char* FormatName(KTAdFormat format) {
+  switch (format) {
+    case KTAdFormat::Banner: return "banner";
+    case KTAdFormat::Interstitial: return "interstitial";
+    case KTAdFormat::Rewarded: return "rewarded";
+  }
+  return "advert";
+}
+
+// Asks the network and runs `onMain(ready)` on the main thread with the answer, or with false
+// when none came within the answer timeout.
 void Request(KTAdFormat format, std::function<void(bool)> onMain) {
   IAdvertNetwork* network = KTAdvertManager::Network();
-  const unsigned generation = S().generation;
-  auto deliver = [onMain = std::move(onMain), generation](bool ready) {
-    RuntimeUtility::AddThreadSafeAction([onMain, generation, ready] {
-      if (generation == S().generation) onMain(ready);
-    });
+  auto pending = std::make_shared<PendingAnswer>();
+  pending->onMain = std::move(onMain);
+  pending->generation = S().generation;
+  pending->format = FormatName(format);
+  pending->deadline = std::chrono::steady_clock::now() +
+                      std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                          std::chrono::duration<double>(S().answerTimeout));
+  auto deliver = [pending](bool ready) {
+    RuntimeUtility::AddThreadSafeAction([pending, ready] { pending->Settle(ready); });
   };
   if (network == nullptr) {
     deliver(false);
     return;
   }
   network->RequestAdvert(format, std::move(deliver));
+  WatchDeadline(pending);
 }
 
 void ReportImpression(KTAdFormat format) {
@@ -115,12 +163,16 @@ std::shared_ptr<IAdvertPresenter> KTAdvertManager::Presenter() {
   return S().presenter;
 }
 
+void KTAdvertManager::SetAnswerTimeout(double seconds) { S().answerTimeout = seconds; }
+double KTAdvertManager::AnswerTimeout() { return S().answerTimeout; }
+
 void KTAdvertManager::ResetForTests() {
   State& s = S();
   if (s.network) s.network->Stop();
   s.network.reset();
   s.presenter.reset();
   s.created = false;
+  s.answerTimeout = 10.0;
   ++s.generation;
   s.banner.ResetForTests();
   s.interstitial.ResetForTests();

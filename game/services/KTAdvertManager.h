@@ -51,6 +51,12 @@ class KTAdvertManager {
   static void NotifyRewardedEarnedReward(const std::string& placement);
   static void NotifyPaidAdImpression(const KTPaidAdImpressionData& data);
 
+  // A network request not answered within this many seconds (real time) counts as "no
+  // advert", so a network that never answers cannot leave the blocker up for good; its late
+  // answer is dropped. 10 s by default, well past the 4 s a rewarded request may wait.
+  static void SetAnswerTimeout(double seconds);
+  static double AnswerTimeout();
+
   // Tests: stops the network and returns to a fresh process (not created, no listeners).
   static void ResetForTests();
 };

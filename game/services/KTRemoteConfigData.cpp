@@ -40,8 +40,10 @@ int32_t KTRemoteConfigData::ExampleIntegerValue() {
 }
 
 const std::vector<int32_t>& KTRemoteConfigData::ExampleArrayConfigValue() {
-  if (loadedExampleArrayConfigValue) return _exampleArrayConfigValue;
-  const std::string text = GetValue(RemoteConfigType::ExampleConfigType3).StringValue();
+  // The cache answers only for the text it was parsed from: ReloadData reaches just the instance
+  // the service was configured with, and a replaced instance never hears of later fetches.
+  std::string text = GetValue(RemoteConfigType::ExampleConfigType3).StringValue();
+  if (loadedExampleArrayConfigValue && text == _exampleArrayConfigText) return _exampleArrayConfigValue;
   std::vector<int32_t> parsed;
   for (const std::string_view piece : KTSaveText::Split(text, ',')) {
     int32_t v = 0;
@@ -52,6 +54,7 @@ const std::vector<int32_t>& KTRemoteConfigData::ExampleArrayConfigValue() {
     parsed.push_back(v);
   }
   _exampleArrayConfigValue = std::move(parsed);
+  _exampleArrayConfigText = std::move(text);
   loadedExampleArrayConfigValue = true;
   return _exampleArrayConfigValue;
 }
@@ -59,5 +62,6 @@ const std::vector<int32_t>& KTRemoteConfigData::ExampleArrayConfigValue() {
 void KTRemoteConfigData::ResetForTests() {
   _instance.Reset();
   _exampleArrayConfigValue.clear();
+  _exampleArrayConfigText.clear();
   loadedExampleArrayConfigValue = false;
 }

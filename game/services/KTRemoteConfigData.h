@@ -1,7 +1,8 @@
 // The game's remotely configurable values: for each a type, the published key and a
 // default. One instance lives on its own persistent scene object ("KTRemoteConfigData").
 // The typed accessors read the remote-configuration service; the parsed array is cached
-// until the service calls ReloadData after a fetch.
+// until the service calls ReloadData after a fetch, or the service's text differs from the one
+// it was parsed from (a replaced instance is not the one the service calls back).
 #pragma once
 
 #include <cstdint>
@@ -38,5 +39,6 @@ class KTRemoteConfigData : public KTRemoteConfigDataBase {
 
   static inline jw::Handle<KTRemoteConfigData> _instance;
   static inline std::vector<int32_t> _exampleArrayConfigValue;
+  static inline std::string _exampleArrayConfigText;  // what _exampleArrayConfigValue was parsed from
   static inline bool loadedExampleArrayConfigValue = false;
 };

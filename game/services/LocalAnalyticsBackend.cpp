@@ -14,5 +14,8 @@ void LocalAnalyticsBackend::Record(const AnalyticsEvent& event) {
   FILE* file = std::fopen(path.c_str(), "ab");
   bool ok = file != nullptr && std::fwrite(line.data(), 1, line.size(), file) == line.size();
   if (file != nullptr && std::fclose(file) != 0) ok = false;
-  if (!ok) jw::Log::Error("Analytics: cannot append to " + path.string() + "; event \"" + event.name + "\" lost");
+  if (!ok && !failing) {
+    jw::Log::Error("Analytics: cannot append to " + path.string() + "; events are lost until it can be written");
+  }
+  failing = !ok;
 }

@@ -1,6 +1,8 @@
 // Analytics for this build: every event is appended as one JSON line to analytics.jsonl in
 // the data folder (the folder the preference store is open in). With no folder open the
-// events are dropped. Thread-safe; a failed write logs one error line and is not retried.
+// events are dropped. Thread-safe; a failed write is not retried, and an unwritable file is
+// reported with one error line (then again only after a write has worked in between), so a
+// read-only or full disk does not flood the log on every coin.
 #pragma once
 
 #include <filesystem>
@@ -19,4 +21,5 @@ class LocalAnalyticsBackend : public IAnalyticsBackend {
  private:
   std::mutex mutex;
   std::filesystem::path folder;
+  bool failing = false;  // the last write failed and was reported
 };

@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "game/services/AudioController.h"
 #include "game/services/KTAdvertManager.h"
 #include "game/services/RuntimeUtility.h"
@@ -73,6 +74,8 @@ void AdvertOverlay::Install() { KTAdvertManager::SetPresenter(std::make_shared<A
 void AdvertOverlay::Start() {
   if (bound) return;
   bound = true;
+  // Nothing under a showing advert hears the back key.
+  jw::UiSystem::Get().Events().AddBackKeyHolder(panel.Get(), kSortingOrder);
   if (jw::Button* b = closeButton.Get()) {
     const jw::Handle<AdvertOverlay> self(this);
     b->AddListener([self] {
@@ -104,7 +107,14 @@ void AdvertOverlay::SetBannerVisible(bool visible) {
 }
 
 void AdvertOverlay::Update() {
-  if (!pendingDone || secondsLeft <= 0.0f) return;
+  if (!pendingDone) return;
+  // Back closes the advert once it may be closed, as a phone's back does; before that it is
+  // swallowed.
+  if (jw::UiSystem::Get().Events().BackPressedFor(panel.Get()) && secondsLeft <= 0.0f) {
+    CloseOnClick();
+    return;
+  }
+  if (secondsLeft <= 0.0f) return;
   secondsLeft -= jw::Time::UnscaledDeltaTime();
   if (secondsLeft < 0.0f) secondsLeft = 0.0f;
   WriteCountdown();

@@ -4,6 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "game/services/AudioController.h"
 #include "game/services/KTConsentManagement.h"
 #include "game/services/RuntimeUtility.h"
@@ -67,6 +68,9 @@ void ConsentForm::Install() { KTConsentManagement::SetPresenter(std::make_shared
 void ConsentForm::Start() {
   if (bound) return;
   bound = true;
+  // The form wants an answer: back reaches neither it nor anything under it (a form left
+  // unanswered times out in the consent service).
+  jw::UiSystem::Get().Events().AddBackKeyHolder(panel.Get(), kSortingOrder);
   const jw::Handle<ConsentForm> self(this);
   if (jw::Button* b = acceptButton.Get()) {
     b->AddListener([self] {

@@ -112,9 +112,18 @@ void KTMsgBox::ClosePressed() {
 void KTMsgBox::Answer(KTMsgBoxResponse response) {
   // A button of a box with nothing on it (a double press in one frame) answers nothing.
   if (!currentMessage) return;
+  // A handler that itself answers or escapes would answer the same message again, without end.
+  if (answering) return;
   // Copy: the callback may queue messages (which must not disturb the one being answered).
   const KTMsgBoxHandler callback = currentMessage->callBack;
-  if (callback) callback(response);
+  if (callback) {
+    answering = true;
+    struct Done {
+      bool& flag;
+      ~Done() { flag = false; }
+    } done{answering};
+    callback(response);
+  }
   if (!messageBoxQueue.empty()) {
     KTMsgBoxMessage next = std::move(messageBoxQueue.front());
     messageBoxQueue.pop_front();

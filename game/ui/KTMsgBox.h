@@ -78,5 +78,7 @@ class KTMsgBox : public jw::Component {
   void Answer(KTMsgBoxResponse response);
   void HidePanel();
 
+  bool answering = false;  // a handler is running: further answers are ignored
+
   static inline jw::Handle<KTMsgBox> _instance;
 };

@@ -309,6 +309,21 @@ TEST(WindowTest, ResizeRelaysOutTheInterfaceForTheNewSize) {
   EXPECT_GT(img.Count(840, 590, 895, 650, IsWhite), 150);         // buttons at the new right edge
 }
 
+// A window dragged down to one pixel, then minimised and restored while the autoplay sprays:
+// the game keeps running, draws nothing broken and ends cleanly.
+TEST(WindowTest, AOnePixelWindowAndAMinimisedOneKeepRunning) {
+  const std::string path = ShotPath("after-minimise");
+  const RunResult r = RunGame("--window 320x240 --autoplay --frames 90 --resize-at 5 --resize-to 1x1 "
+                              "--minimise-at 20 --screenshot " + path);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(r.output.find("error"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("ran 90 frames"), std::string::npos) << r.output;
+  const Image img = Image::Load(path);
+  ASSERT_TRUE(img.Valid());
+  EXPECT_GE(img.width, 1);
+  EXPECT_GE(img.height, 1);
+}
+
 TEST(WindowTest, TheYardHasASkyTheGarageHasARoof) {
   const Image yard = Shot("yard", "--frames 10 --sandbox-yard");
   const Image garage = Shot("garage", "--frames 10");

@@ -216,6 +216,15 @@ void SdlPlatform::ResizeWindow(int width, int height) {
   if (window != nullptr) SDL_SetWindowSize(window, width, height);
 }
 
+void SdlPlatform::MinimiseWindow(bool minimised) {
+  if (window == nullptr) return;
+  if (minimised) {
+    SDL_MinimizeWindow(window);
+  } else {
+    SDL_RestoreWindow(window);
+  }
+}
+
 bool SdlPlatform::TakeResized() {
   const bool r = resized;
   resized = false;

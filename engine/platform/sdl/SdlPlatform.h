@@ -75,6 +75,8 @@ class SdlPlatform : public Platform {
   bool IsGles() const { return settings.gles; }
   // Asks the window system for a new window size (the next PumpEvents sees the result).
   void ResizeWindow(int width, int height);
+  // Minimises (true) or restores (false) the window, as the player's window manager would.
+  void MinimiseWindow(bool minimised);
 
  private:
   void OpenAudio();

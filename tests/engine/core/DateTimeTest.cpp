@@ -32,6 +32,30 @@ class ZoneScope {
   bool hadOld = false;
 };
 
+TEST(DateTimeTest, LocalAndBackKeepsTheInstantAroundDaylightSavingChanges) {
+  ZoneScope zone("Europe/London");
+  // UTC instants either side of and inside the hour that October repeats and March skips.
+  const int cases[][5] = {
+      {2024, 10, 27, 0, 0},  {2024, 10, 27, 0, 30}, {2024, 10, 27, 0, 59}, {2024, 10, 27, 1, 0},
+      {2024, 10, 27, 1, 30}, {2024, 10, 27, 2, 0},  {2024, 3, 31, 0, 30},  {2024, 3, 31, 1, 0},
+      {2024, 3, 31, 1, 30},  {2024, 7, 1, 12, 0},   {2024, 1, 1, 12, 0},
+  };
+  for (const auto& c : cases) {
+    const DateTime utc = DateTime::FromParts(c[0], c[1], c[2], c[3], c[4], 0, 0, DateTimeKind::Utc);
+    const DateTime local = utc.ToLocalTime();
+    EXPECT_EQ(local.ToUniversalTime().ToString(), utc.ToString()) << "local " << local.ToString();
+  }
+  // 00:30 and 01:30 UTC on 27 October are both 01:30 on the wall.
+  const DateTime first = DateTime::FromParts(2024, 10, 27, 0, 30, 0, 0, DateTimeKind::Utc).ToLocalTime();
+  const DateTime second = DateTime::FromParts(2024, 10, 27, 1, 30, 0, 0, DateTimeKind::Utc).ToLocalTime();
+  EXPECT_EQ(first.Hour(), 1);
+  EXPECT_EQ(second.Hour(), 1);
+  // A wall time typed in (no instant behind it) still takes the standard-time reading.
+  EXPECT_EQ(DateTime::FromParts(2024, 10, 27, 1, 30, 0, 0, DateTimeKind::Local).ToUniversalTime().Hour(), 1);
+  // Moved out of the repeated hour, the remembered offset no longer applies.
+  EXPECT_EQ(first.AddDays(1).ToUniversalTime().ToString(), "2024-10-28 01:30:00");
+}
+
 TEST(DateTimeTest, PartsRoundTripAcrossTheCalendar) {
   const int cases[][6] = {{1, 1, 1, 0, 0, 0}, {2024, 2, 29, 23, 59, 59}, {1970, 1, 1, 0, 0, 0}, {9999, 12, 31, 23, 59, 59}};
   for (const auto& c : cases) {

@@ -49,6 +49,29 @@ TEST(QuaternionTest, EulerAnglesReadBackInZeroTo360) {
   }
 }
 
+TEST(QuaternionTest, EulerAnglesReadBackTheSameRotationNearThePoles) {
+  // Set, read back, set again: the two rotations must move every axis to the same place.
+  const float pitches[] = {89.0f, 89.9f, 89.99f, 89.999f, 90.0f, 90.001f, 90.2f, 90.5f, 91.0f,
+                           -89.9f, -89.999f, -90.0f, -90.2f, 269.8f, 270.0f};
+  const float yawRolls[][2] = {{0, 30}, {30, 0}, {45, 60}, {200, -75}, {0, 0}, {359, 1}};
+  for (const float pitch : pitches) {
+    for (const auto& yr : yawRolls) {
+      const Quaternion set = Quaternion::Euler(pitch, yr[0], yr[1]);
+      const Vector3 back = set.EulerAngles();
+      SCOPED_TRACE(testing::Message() << "set " << pitch << "," << yr[0] << "," << yr[1] << " read " << back.x
+                                      << "," << back.y << "," << back.z);
+      const Quaternion again = Quaternion::Euler(back);
+      for (const Vector3 axis : {Vector3::Right(), Vector3::Up(), Vector3::Forward()}) {
+        ExpectNear(again * axis, set * axis, 2e-6f);
+      }
+      for (const float angle : {back.x, back.y, back.z}) {
+        EXPECT_GE(angle, 0.0f);
+        EXPECT_LT(angle, 360.0f);
+      }
+    }
+  }
+}
+
 TEST(QuaternionTest, LookRotationFacesTheDirection) {
   const Vector3 dirs[] = {{1, 0, 0}, {0, 0, -1}, {1, 1, 1}, {0, 1, 0}, {0, -1, 0.001f}};
   for (const Vector3& d : dirs) {

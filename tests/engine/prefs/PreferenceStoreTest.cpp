@@ -255,7 +255,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"Binary", std::string("\x00\xff\x10prefs", 8)},
                       DamagedCase{"ArrayRoot", "[1,2,3]"},
                       DamagedCase{"WrongFormat", R"({"format":"other","version":1,"values":{}})"},
-                      DamagedCase{"NewerVersion", R"({"format":"jetwash-prefs","version":2,"values":{}})"},
+                      DamagedCase{"VersionZero", R"({"format":"jetwash-prefs","version":0,"values":{}})"},
+                      DamagedCase{"RandomBytes", std::string("\x7b\x22\x9c\x03\xe2\x28\xa1\x5d\x00\x81\x7f\xfe\x22\x3a", 14)},
                       DamagedCase{"IntAsText", ValidWith(R"({"Coins":{"int":"5"}})")},
                       DamagedCase{"IntTooLarge", ValidWith(R"({"Coins":{"int":2147483648}})")},
                       DamagedCase{"IntFraction", ValidWith(R"({"Coins":{"int":1.5}})")},
@@ -309,6 +310,73 @@ TEST_F(PreferenceStoreTest, FailedWriteKeepsValuesAndTheNextSaveRetries) {
   PreferenceStore reopened;
   reopened.Open(data);
   EXPECT_EQ(reopened.GetInt("Coins"), 42);
+}
+
+// A newer game's file: what this version knows is used, the rest goes back to disk unchanged.
+TEST_F(PreferenceStoreTest, ANewerVersionsFileIsReadAndItsUnknownPartsKept) {
+  WriteAll(MainFile(), R"({"format":"jetwash-prefs","version":7,"values":{
+      "Coins":{"int":321,"decimal":"321.5"},
+      "Gems":{"int":"many"},
+      "SeasonPass":{"struct":{"tier":3}},
+      "Name":{"text":"Ann"}}})");
+  {
+    ErrorLines errors;
+    PreferenceStore store;
+    store.Open(folder.Path());
+    ASSERT_EQ(errors.lines.size(), 1u);
+    EXPECT_NE(errors.lines[0].find("newer version"), std::string::npos) << errors.lines[0];
+    EXPECT_EQ(store.GetInt("Coins"), 321);
+    EXPECT_EQ(store.GetString("Name"), "Ann");
+    EXPECT_EQ(store.GetInt("Gems", 10), 10);  // a type this version cannot read
+    EXPECT_TRUE(store.HasKey("SeasonPass"));
+    EXPECT_TRUE(DamagedCopies(folder.Path()).empty());
+    store.SetInt("Coins", 400);
+    ASSERT_TRUE(store.Save());
+  }
+  PreferenceMap saved;
+  std::string error;
+  int version = 0;
+  ASSERT_TRUE(PreferenceFile::Parse(ReadAll(MainFile()), saved, error, &version)) << error;
+  EXPECT_EQ(version, 7);
+  EXPECT_EQ(saved.at("Coins").intValue, 400);
+  EXPECT_EQ(saved.at("Coins").otherSlots.at("decimal"), "\"321.5\"");
+  EXPECT_EQ(saved.at("Gems").otherSlots.at("int"), "\"many\"");
+  EXPECT_EQ(saved.at("SeasonPass").otherSlots.at("struct"), R"({"tier":3})");
+  EXPECT_EQ(saved.at("Name").textValue, "Ann");
+}
+
+TEST_F(PreferenceStoreTest, ARepeatedSaveFailureIsReportedOnce) {
+  const fs::path data = folder.Path() / "data";
+  PreferenceStore store;
+  store.Open(data);
+  fs::remove_all(data);
+  WriteAll(data, "in the way");
+  ErrorLines errors;
+  for (int i = 0; i < 5; ++i) {
+    store.SetInt("Coins", i);
+    EXPECT_FALSE(store.Save());
+  }
+  EXPECT_EQ(errors.lines.size(), 1u);
+  EXPECT_EQ(store.GetInt("Coins"), 4);
+}
+
+// The main file is never missing, so a restart after any crash reads it without complaint.
+TEST_F(PreferenceStoreTest, TheMainFileStaysInPlaceWhileTheBackupIsKept) {
+  PreferenceStore store;
+  store.Open(folder.Path());
+  store.SetInt("Coins", 1);
+  ASSERT_TRUE(store.Save());
+  store.SetInt("Coins", 2);
+  PreferenceStore::SetCrashPointForTests(PreferenceStore::CrashPoint::AfterBackupMoved);
+  EXPECT_FALSE(store.Save());
+  PreferenceStore::SetCrashPointForTests(std::nullopt);
+  EXPECT_TRUE(fs::is_regular_file(MainFile()));
+  EXPECT_TRUE(fs::is_regular_file(BackupFile()));
+  ErrorLines errors;
+  PreferenceStore restarted;
+  restarted.Open(folder.Path());
+  EXPECT_EQ(restarted.GetInt("Coins"), 1);
+  EXPECT_TRUE(errors.lines.empty());
 }
 
 TEST_F(PreferenceStoreTest, OpenReplacesTheValuesWithTheNewFolders) {

@@ -182,5 +182,35 @@ TEST_F(EventSystemTest, BackKeyIsReadFromInput) {
   EXPECT_FALSE(UiSystem::Get().Events().BackPressed());  // held, not pressed again
 }
 
+TEST_F(EventSystemTest, AnActiveBackKeyHolderTakesTheKeyForTheWholeFrame) {
+  EventSystem& events = UiSystem::Get().Events();
+  Input& in = engine.Service<Input>();
+  SceneObject* low = CreateObject("Low");
+  SceneObject* high = CreateObject("High");
+  events.AddBackKeyHolder(low, 1);
+  events.AddBackKeyHolder(high, 2);
+  StepFrame();
+  in.SetKey(Key::Escape, true);
+  EXPECT_FALSE(events.BackPressed());
+  EXPECT_FALSE(events.BackPressedFor(low));
+  EXPECT_TRUE(events.BackPressedFor(high));
+  high->SetActive(false);  // closed by this very key: still held until the frame ends
+  EXPECT_FALSE(events.BackPressed());
+  EXPECT_TRUE(events.BackPressedFor(high));
+  in.SetKey(Key::Escape, false);
+  StepFrame();
+  in.BeginFrame();
+  in.SetKey(Key::Escape, true);
+  EXPECT_TRUE(events.BackPressedFor(low));
+  EXPECT_FALSE(events.BackPressed());
+  in.SetKey(Key::Escape, false);
+  Destroy(low);
+  StepFrame();
+  in.BeginFrame();
+  in.SetKey(Key::Escape, true);
+  EXPECT_EQ(events.BackKeyHolder(), nullptr);
+  EXPECT_TRUE(events.BackPressed());
+}
+
 }  // namespace
 }  // namespace jw

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 namespace jw {
 namespace {
 
@@ -20,6 +23,46 @@ TEST(NumberFormatTest, PatternsOfTheGame) {
       {"{0:X}", 1, "{0:X}"},           {"no item", 1, "no item"},
   };
   for (const Case& c : cases) EXPECT_EQ(Format(c.pattern, c.value), c.want) << c.pattern << " " << c.value;
+}
+
+TEST(NumberFormatTest, RoundsFromTheExactValue) {
+  struct Case {
+    double value;
+    int decimals;
+    const char* want;
+  } cases[] = {
+      // Just below a half stays below: only exact decimal halves go away from zero.
+      {0.4999999999, 0, "0"},
+      {2.499999999, 0, "2"},
+      {-0.4999999999, 0, "0"},
+      {0.49999999999999994, 0, "0"},
+      {1.005, 2, "1.00"},  // stored as 1.00499999999999989...
+      {0.5, 0, "1"},
+      {-0.5, 0, "-1"},
+      {2.5, 0, "3"},
+      {0.125, 2, "0.13"},
+      {9.995, 2, "9.99"},  // stored as 9.99499999999999957...
+      {9.5, 0, "10"},
+      // Past 2^51 the scaled value used to round a second time.
+      {395757183165.379, 4, "395,757,183,165.3790"},
+      {4503599627370497.0, 0, "4,503,599,627,370,497"},
+      {0.1, 15, "0.100000000000000"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormatNumber(c.value, c.decimals), c.want) << c.value << " N" << c.decimals;
+  EXPECT_EQ(Format("{0:N4}", 395757183165.379), "395,757,183,165.3790");
+}
+
+TEST(NumberFormatTest, AnyFiniteDoubleFormatsInFull) {
+  // 1e63 and beyond used to be cut short by a fixed buffer.
+  const std::string big = FormatNumber(1e300, 0, false);
+  EXPECT_EQ(big.size(), 301u);
+  EXPECT_EQ(big.substr(0, 17), "10000000000000000");
+  const std::string max = FormatNumber(std::numeric_limits<double>::max(), 2, true);
+  EXPECT_EQ(max.substr(0, 7), "179,769");
+  EXPECT_EQ(max.size(), 309u + 102u + 3u);  // digits, separators, ".00"
+  EXPECT_EQ(FormatNumber(1e70, 0, false).size(), 71u);
+  EXPECT_EQ(FormatNumber(-1e70, 0, false), "-" + FormatNumber(1e70, 0, false));
+  EXPECT_EQ(FormatNumber(std::numeric_limits<double>::denorm_min(), 2), "0.00");
 }
 
 TEST(NumberFormatTest, ProgressTimesHundred) {

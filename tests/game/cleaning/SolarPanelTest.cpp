@@ -54,7 +54,9 @@ TEST_F(SolarPanelTest, AStampLeavesTheBrushShareAndCoversItsSquare) {
       const bool inside = x >= 8 && x <= 12 && y >= 8 && y <= 12;
       const Color c = p->dirtMaskTexture->GetPixel(x, y);
       EXPECT_NEAR(c.g, inside ? 0.2f : 0.8f, 1e-5f) << x << "," << y;
-      if (inside) EXPECT_EQ(c.r, 0.0f);
+      if (inside) {
+        EXPECT_EQ(c.r, 0.0f);
+      }
     }
   }
   EXPECT_NEAR(p->dirtAmount, p->dirtAmountTotal - 25 * 0.6f, 1e-2f);

@@ -29,6 +29,44 @@ TEST_F(KTSaveArrayTest, AnEmptyTextElementIsStoredAsOneSpace) {
   EXPECT_EQ(a.Value(), (Strings{"a", " ", "b"}));
 }
 
+TEST_F(KTSaveArrayTest, TextElementsHoldingTheSeparatorRoundTrip) {
+  struct Case {
+    Strings value;
+    const char* stored;
+  } cases[] = {
+      {{"a,b", "c"}, ",a%2Cb,c"},
+      {{","}, ",%2C"},
+      {{"50%", "x,y", ""}, ",50%25,x%2Cy, "},
+      {{"%2C", "a"}, ",%252C,a"},
+      {{"plain", "text"}, "plain,text"},  // nothing to escape: the form of old
+      {{"50%"}, ",50%25"},
+  };
+  for (const Case& c : cases) {
+    KTSaveList<std::string> list("S");
+    list.SetValue(c.value);
+    EXPECT_EQ(Store().GetString("S"), c.stored);
+    KTSaveUtility::ResetKTSaveClasses();
+    Strings want = c.value;
+    for (std::string& w : want) if (w.empty()) w = " ";
+    EXPECT_EQ(list.Value(), want) << c.stored;
+  }
+}
+
+TEST_F(KTSaveArrayTest, TextsStoredBeforeTheEscapeReadAsBefore) {
+  struct Case {
+    const char* stored;
+    Strings want;
+  } cases[] = {
+      {"a,b", {"a", "b"}},        {"50%,x%2Cy", {"50%", "x%2Cy"}}, {" ", {" "}},
+      {"a, ,b", {"a", " ", "b"}}, {"%25", {"%25"}},
+  };
+  for (const Case& c : cases) {
+    Store().SetString("S", c.stored);
+    KTSaveUtility::ResetKTSaveClasses();
+    EXPECT_EQ(KTSaveArray<std::string>("S").Value(), c.want) << c.stored;
+  }
+}
+
 TEST_F(KTSaveArrayTest, ElementTypesRoundTrip) {
   KTSaveList<float> floats("F");
   floats.SetValue({0.1f, -2.5f, 1e20f});

@@ -20,6 +20,24 @@ TEST_F(KTSaveDateTimeTest, StoresTheUtcTextUnderKeyDate) {
   EXPECT_FALSE(Store().HasKey("Gift"));
 }
 
+// A zone with daylight saving: one hour a year happens twice on the wall clock.
+class KTSaveDateTimeLondonTest : public jw::test::PersistenceFixture {
+ protected:
+  jw::test::ScopedTimeZone zone{"Europe/London"};
+};
+
+TEST_F(KTSaveDateTimeLondonTest, ReadingAndWritingBackKeepsTheStoredInstant) {
+  // The repeated October hour, the skipped March hour, and ordinary summer and winter times.
+  for (const char* stored : {"2024:10:27:0:30:0", "2024:10:27:1:30:0", "2024:10:27:0:59:59", "2024:3:31:0:30:0",
+                             "2024:3:31:1:30:0", "2024:7:1:12:0:0", "2024:12:1:12:0:0"}) {
+    Store().SetString("GiftDate", stored);
+    KTSaveUtility::ResetKTSaveClasses();
+    KTSaveDateTime when("Gift");
+    when.SetValue(when.Value());
+    EXPECT_EQ(Store().GetString("GiftDate"), stored);
+  }
+}
+
 TEST_F(KTSaveDateTimeTest, LocalTimeRoundTripsWithoutTheSubSecondPart) {
   KTSaveDateTime when("Gift");
   (void)when.Value();  // loaded before the write

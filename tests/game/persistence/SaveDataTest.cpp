@@ -167,6 +167,16 @@ TEST_F(SaveDataTest, ToolOwnershipPersistsUnderTheBareId) {
   EXPECT_FALSE(SaveData::GetToolOwnship("gun_blue").Value());
 }
 
+// The settings menu's switches reach the disk at once.
+TEST_F(SaveDataTest, SettingsAreFlushedWhenChanged) {
+  SaveData::SetSoundEnabled(false);
+  EXPECT_FALSE(Store().HasUnsavedChanges());
+  EXPECT_EQ(OnDisk().at("SoundEnabled").intValue, 0);
+  SaveData::SetVibrationEnabled(false);
+  EXPECT_FALSE(Store().HasUnsavedChanges());
+  EXPECT_EQ(OnDisk().at("VibrationEnabled").intValue, 0);
+}
+
 TEST_F(SaveDataTest, SaveAllFlushesPlainSetters) {
   SaveData::SetHasCompletedEye(true);
   SaveData::UnlockLevel(2);

@@ -51,6 +51,39 @@ class KTAdvertManagerTest : public jw::test::ServicesFixture {
 
 using Log = std::vector<std::string>;
 
+// A network that takes every request and never answers (a stalled SDK); it answers only when
+// told to, late.
+class SilentNetwork : public IAdvertNetwork {
+ public:
+  void Start(const std::vector<std::shared_ptr<KTMediationUnit>>&) override {}
+  void RequestAdvert(KTAdFormat, std::function<void(bool)> answer) override { answers.push_back(std::move(answer)); }
+  void Consume(KTAdFormat) override {}
+  KTPaidAdImpressionData Impression(KTAdFormat) const override { return {}; }
+  void Stop() override {}
+  std::vector<std::function<void(bool)>> answers;
+};
+
+TEST_F(KTAdvertManagerTest, ANetworkThatNeverAnswersFailsTheRewardedAfterTheTimeout) {
+  auto network = std::make_shared<SilentNetwork>();
+  KTAdvertManager::SetNetwork(network);
+  KTAdvertManager::SetAnswerTimeout(0.2);
+  Create();
+  ShowRewarded();
+  ASSERT_TRUE(StepUntil([this] { return Settled(); }, 3.0)) << "the blocker would stay up for good";
+  EXPECT_EQ(failed, 1);
+  EXPECT_EQ(log, (Log{"block", "unblock", "fail"}));
+  EXPECT_FALSE(KTAdvertManager::Rewarded().IsBusy());
+  // The late answer changes nothing; the next request is asked afresh.
+  ASSERT_EQ(network->answers.size(), 1u);
+  network->answers[0](true);
+  StepFrame();
+  StepFrame();
+  EXPECT_EQ(completed, 0);
+  EXPECT_EQ(log.size(), 3u);
+  ShowRewarded();
+  EXPECT_EQ(network->answers.size(), 2u);
+}
+
 TEST_F(KTAdvertManagerTest, RewardedSuccessRunsOnlyTheCompletionOnTheMainThread) {
   ScriptedServices services;
   Listen();  // the scripted services start with no listeners

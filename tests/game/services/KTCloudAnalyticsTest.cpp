@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "game/persistence/SaveData.h"
 #include "game/services/ScriptedServices.h"
 #include "tests/game/services/ServicesFixture.h"
 
@@ -55,6 +58,27 @@ TEST_F(KTCloudAnalyticsTest, WithoutADataFolderNothingIsWrittenAndNothingFails) 
   jw::PreferenceStore::Current().Close();
   KTCloudManager::Analytics().LogPageView("MenuMain");
   EXPECT_FALSE(std::filesystem::exists(folder.File("analytics.jsonl")));
+}
+
+// An analytics file that cannot be written costs events, never the player's coins, and is
+// reported once.
+TEST_F(KTCloudAnalyticsTest, AnUnwritableFileIsOneErrorLineAndTheSaveGoesOn) {
+  std::filesystem::create_directory(folder.File("analytics.jsonl"));  // a folder in its place
+  std::vector<std::string> errors;
+  jw::Log::SetSink([&errors](jw::LogLevel level, std::string_view line) {
+    if (level == jw::LogLevel::Error) errors.emplace_back(line);
+  });
+  for (int coins = 161; coins <= 165; ++coins) SaveData::SetCoins(coins);
+  jw::Log::SetSink(nullptr);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("Analytics: cannot append"), std::string::npos) << errors[0];
+  jw::PreferenceStore reread;
+  reread.Open(folder.Path());
+  EXPECT_EQ(reread.GetInt("Coins"), 165);
+  // Once the file can be written again, events arrive again.
+  std::filesystem::remove(folder.File("analytics.jsonl"));
+  KTCloudManager::Analytics().LogPageView("MenuMain");
+  EXPECT_EQ(Lines().size(), 1u);
 }
 
 TEST_F(KTCloudAnalyticsTest, ScriptedBackendKeepsEveryEvent) {

@@ -74,6 +74,22 @@ TEST_F(KTRemoteConfigDataTest, TheArrayStaysCachedUntilReloadData) {
   EXPECT_EQ(KTRemoteConfigData::ExampleArrayConfigValue(), (std::vector<int32_t>{1}));
 }
 
+TEST_F(KTRemoteConfigDataTest, TheArrayFollowsFetchesAfterTheInstanceIsReplaced) {
+  Publish(R"({"example_configKey_3": "10,20"})");
+  CreateAndFetch();
+  EXPECT_EQ(KTRemoteConfigData::ExampleArrayConfigValue(), (std::vector<int32_t>{10, 20}));
+  jw::Destroy(KTRemoteConfigData::Instance()->GetSceneObject());
+  StepFrame();
+  KTRemoteConfigData* replacement = KTRemoteConfigData::Instance();
+  ASSERT_NE(replacement, nullptr);
+  Publish(R"({"example_configKey_3": "7"})");
+  KTCloudManager::RemoteConfig().FetchAndActivate();
+  KTCloudManager::RemoteConfig().WaitForFetch();
+  StepFrame();
+  EXPECT_EQ(KTCloudManager::RemoteConfig().GetValue(2).StringValue(), "7");
+  EXPECT_EQ(KTRemoteConfigData::ExampleArrayConfigValue(), (std::vector<int32_t>{7}));
+}
+
 TEST_F(KTRemoteConfigDataTest, ABadPieceIsRaisedAndNothingIsCached) {
   Publish(R"({"example_configKey_3": "10,x,30"})");
   CreateAndFetch();

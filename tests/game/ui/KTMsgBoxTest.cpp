@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Log.h"
 #include "tests/game/ui/UiFixture.h"
 
@@ -96,6 +98,35 @@ TEST_F(KTMsgBoxTest, CallbackThatAsksForAMessageSeesItRightAfter) {
   box->buttonOk->Click();
   EXPECT_TRUE(sawCurrentDuringCallback);
   EXPECT_EQ(Title(), "SECOND");
+}
+
+TEST_F(KTMsgBoxTest, AHandlerThatAnswersAgainIsIgnoredWhileItRuns) {
+  struct Case {
+    const char* name;
+    std::function<void(KTMsgBox*)> reenter;
+  } cases[] = {
+      {"escape", [](KTMsgBox*) { KTMsgBox::EscapePressed(); }},
+      {"yes", [](KTMsgBox* b) { b->YesPressed(); }},
+      {"no button", [](KTMsgBox* b) { b->buttonNo->Click(); }},
+      {"close", [](KTMsgBox* b) { b->ClosePressed(); }},
+  };
+  for (const Case& c : cases) {
+    int calls = 0;
+    KTMsgBox::Show("Sure?", "Really?", KTMsgBoxType::YesNo, [&](KTMsgBoxResponse) {
+      if (++calls > 5) return;  // the old fault: stop the recursion before the stack does
+      c.reenter(box);
+    });
+    KTMsgBox::Show("Next", "After", KTMsgBoxType::Ok, Record("next"));
+    StepFrame();
+    answers.clear();
+    box->buttonYes->Click();
+    EXPECT_EQ(calls, 1) << c.name;
+    // The box moved on to the queued message and still answers it.
+    EXPECT_EQ(Title(), "NEXT") << c.name;
+    box->buttonOk->Click();
+    EXPECT_EQ(answers, std::vector<std::string>{"next:2"}) << c.name;
+    EXPECT_FALSE(KTMsgBox::IsShowingDialog()) << c.name;
+  }
 }
 
 TEST_F(KTMsgBoxTest, AdFailedMessageText) {

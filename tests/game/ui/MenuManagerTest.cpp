@@ -5,6 +5,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/HeadlessAudioDevice.h"
 #include "game/services/AudioController.h"
+#include "game/ui/AdvertOverlay.h"
+#include "game/ui/ConsentForm.h"
 #include "tests/game/ui/UiFixture.h"
 
 namespace jw {
@@ -174,6 +176,55 @@ TEST_F(MenuManagerTest, BackIsIgnoredWhileTheAdvertBlockerIsUp) {
   blocker->SetActive(false);
   PressBack();
   EXPECT_EQ(log.front(), "Tools.Back");
+}
+
+TEST_F(MenuManagerTest, BackNeverReachesBelowAFullScreenAdvertOrTheConsentForm) {
+  // Back closes an advert once its countdown is over (as a phone's back would) and is
+  // swallowed before that; the consent form wants an answer and swallows it always.
+  enum class Layer { Interstitial, Rewarded, Consent };
+  struct Case {
+    Layer layer;
+    double secondsBeforeBack;
+    bool closes;
+    std::vector<KTAdvertOutcome> outcome;
+  } cases[] = {
+      {Layer::Interstitial, 0.5, false, {}},
+      {Layer::Interstitial, 4.0, true, {KTAdvertOutcome::Completed}},
+      {Layer::Rewarded, 1.0, false, {}},
+      {Layer::Rewarded, 6.0, true, {KTAdvertOutcome::Completed}},
+      {Layer::Consent, 1.0, false, {}},
+  };
+  AdvertOverlay* advert = AdvertOverlay::Build();
+  ConsentForm* consent = ConsentForm::Build();
+  MakeMessageBox();
+  StepFrame();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.layer));
+    manager->ClearToMainMenu(true);
+    manager->PushMenu(tools);
+    std::vector<KTMsgBoxResponse> answers;
+    KTMsgBox::Show("Sure?", "Really?", KTMsgBoxType::YesNo, [&](KTMsgBoxResponse r) { answers.push_back(r); });
+    StepFrame();
+    std::vector<KTAdvertOutcome> outcomes;
+    std::vector<KTConsentChoice> choices;
+    if (c.layer == Layer::Consent) consent->ShowConsentForm([&](KTConsentChoice ch) { choices.push_back(ch); });
+    else advert->ShowFullScreenAdvert(c.layer == Layer::Rewarded ? KTAdFormat::Rewarded : KTAdFormat::Interstitial,
+                                      "", [&](KTAdvertOutcome o) { outcomes.push_back(o); });
+    StepFrames(static_cast<int>(c.secondsBeforeBack / 0.05), 0.05);
+    log.clear();
+    PressBack();
+    EXPECT_TRUE(log.empty());       // the tool menu heard nothing
+    EXPECT_TRUE(answers.empty());   // nor the message box under the layer
+    EXPECT_TRUE(choices.empty());
+    EXPECT_EQ(outcomes, c.outcome);
+    EXPECT_EQ(advert->IsShowing() || consent->IsShowing(), !c.closes);
+    EXPECT_EQ(Stack(), (std::vector<MenuBase*>{main, tools}));
+    if (advert->IsShowing()) advert->CloseOnClick();
+    if (consent->IsShowing()) consent->DeclineOnClick();
+    // With the layer gone, back answers the message box again.
+    PressBack();
+    EXPECT_EQ(answers, std::vector<KTMsgBoxResponse>{KTMsgBoxResponse::No});
+  }
 }
 
 TEST_F(MenuManagerTest, MenuThatDoesNotPopOnBackStays) {
