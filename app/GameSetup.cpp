@@ -12,6 +12,7 @@
 #include "scenes/GameScenes.h"
 #include "scenes/Sandbox.h"
 #include "scenes/SandboxGallery.h"
+#include "scenes/SolarPanelScene.h"
 
 namespace {
 
@@ -38,14 +39,20 @@ void SetUpEngine(jw::Engine& engine, const Options& options) {
   RegisterGameScenes(engine.Scenes(), main);
   RegisterSandboxScene(engine.Scenes(), SandboxFrom(options));
   RegisterGalleryScene(engine.Scenes());
+  RegisterSolarPanelScene(engine.Scenes());
 }
 
 void StartScene(jw::Engine& engine, const Options& options) {
   if (options.hasSafeArea) jw::Screen::SetSafeArea(options.safeAreaRect);
   if (options.scene == "main") {
-    engine.Scenes().LoadSceneNow(static_cast<int>(SceneIds::Ids::MainGame));
+    // A player's game starts at the preloader, which loads the main scene behind it. Headless
+    // and autoplay runs have nobody to answer its consent form, so they open the main scene.
+    const bool unattended = options.headless || options.autoplay;
+    engine.Scenes().LoadSceneNow(static_cast<int>(unattended ? SceneIds::Ids::MainGame : SceneIds::Ids::Preloader));
   } else if (options.scene == "gallery") {
     engine.Scenes().LoadSceneNow(kGallerySceneIndex);
+  } else if (options.scene == "solar") {
+    engine.Scenes().LoadSceneNow(kSolarPanelSceneIndex);
   } else {
     engine.Scenes().LoadSceneNow(kSandboxSceneIndex);
   }

@@ -74,12 +74,12 @@ int ParseOptions(int argc, char** argv, Options& options) {
   cli.add_option("--levels", options.levels, "Autoplay: how many levels to play in order from --level on, or all");
   cli.add_option("--seed", options.seed, "Autoplay: the bot's seed (the same seed plays the same game)");
   cli.add_option("--window", options.window, "Window size, WIDTHxHEIGHT (default 1280x720)");
-  cli.add_flag("--fullscreen", options.fullscreen, "Full screen at the desktop's resolution");
+  cli.add_flag("--fullscreen", options.fullscreen, "Full screen at the desktop's resolution (kept as the setting)");
   cli.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame (use with --frames or --autoplay)");
   cli.add_option("--safe-area", options.safeArea, "Safe area in pixels: x,y,width,height (origin lower left)");
-  cli.add_option("--quality", options.quality, "Quality level: Low, Medium or High");
-  cli.add_option("--scene", options.scene, "main (the game, default), sandbox (one level, no menus) or gallery (interface test card)")
-      ->check(CLI::IsMember({"sandbox", "gallery", "main"}));
+  cli.add_option("--quality", options.quality, "Quality level: Low, Medium or High (kept as the setting)");
+  cli.add_option("--scene", options.scene, "main (the game from its preloader, default), sandbox (one level, no menus), gallery (interface test card) or solar (the solar panel)")
+      ->check(CLI::IsMember({"sandbox", "gallery", "main", "solar"}));
   cli.add_flag("--gles", options.gles, "Render through an OpenGL ES 3.0 context (as on a phone)");
   cli.add_flag("--no-vsync", options.noVsync, "Do not wait for the display's refresh");
   cli.add_flag("--uncapped", options.uncapped, "No vsync and no frame-rate pacing (frame-time benchmarks)");
@@ -92,6 +92,7 @@ int ParseOptions(int argc, char** argv, Options& options) {
                "Test, headless: every frame write and flush coins, level unlocks and tool purchases");
   cli.add_option("--resize-at", options.resizeAt, "Test: frame at which the window is resized to --resize-to")
       ->check(NonNegativeWhole);
+  cli.add_option("--click", options.clicks, "Test: FRAME:NAME clicks the active button of that name on that frame (repeatable)");
   cli.add_option("--resize-to", options.resizeTo, "Test: new window size, WIDTHxHEIGHT (down to 1x1)");
   cli.add_option("--minimise-at", options.minimiseAt, "Test: frame at which the window is minimised (restored 30 frames later)")
       ->check(NonNegativeWhole);

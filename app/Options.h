@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <utility>
 #include <vector>
@@ -43,6 +44,7 @@ struct Options {
   bool sandboxSweep = false;
   int resizeAt = -1;
   std::string resizeTo;
+  std::vector<std::string> clicks;
   int minimiseAt = -1;
   int windowWidth = 1280;
   int windowHeight = 720;

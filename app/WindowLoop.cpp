@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/ClickScript.h"
 #include "app/FrameTimes.h"
 #include "app/GameSetup.h"
 #include "scenes/AutoplaySession.h"
@@ -57,6 +58,11 @@ int RunWindowed(const Options& options, const std::function<int()>& contentReady
     jw::Haptics::Get().SetDevice(std::make_shared<jw::SdlHaptics>(
         [&platform](float strength, int milliseconds) { return platform.Rumble(strength, milliseconds); }));
 
+    ClickScript clickScript;
+    if (!clickScript.Parse(options.clicks, error)) {
+      std::fprintf(stderr, "Jetwash: %s\n", error.c_str());
+      return 2;
+    }
     StartScene(engine, options);
     const std::unique_ptr<AutoplaySession> autoplay = StartAutoplay(engine, options);
     long long autoplayDoneFrame = -1;
@@ -69,6 +75,7 @@ int RunWindowed(const Options& options, const std::function<int()>& contentReady
       if (options.minimiseAt >= 0 && frame == options.minimiseAt + 30) platform.MinimiseWindow(false);
       platform.PumpEvents();
       FeedScriptedTaps(engine, options.taps, frame);
+      clickScript.Inject(engine, frame);
       const auto t0 = std::chrono::steady_clock::now();
       const double delta = platform.NextFrameDelta();
       if (autoplay) autoplay->BeforeFrame();

@@ -14,7 +14,9 @@
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/cleaning/MaskCopyPool.h"
+#include "game/flow/QualityController.h"
 #include "game/levels/ContentDatabase.h"
+#include "game/persistence/PlayerSettings.h"
 #include "game/services/KTNativeUtilsManager.h"
 #ifdef JETWASH_HAS_WINDOW
 #include "engine/gl/IconAtlas.h"
@@ -38,7 +40,13 @@ int main(int argc, char** argv) {
   jw::PreferenceStore::Current().Open(dataFolder);
   ContentDatabase::SetSharedCacheFolder(dataFolder / "cache");
   KTNativeUtilsManager::SetInHouseDevFlag(options.dev);
-  if (options.qualityLevel >= 0) jw::QualitySettings::SetQualityLevel(options.qualityLevel);
+  // --quality and --fullscreen are kept as the player's settings, as if chosen in the menu.
+  if (options.qualityLevel >= 0) {
+    jw::QualitySettings::SetQualityLevel(options.qualityLevel);
+    jw::PreferenceStore::Current().SetString(QualityController::kKey,
+                                             KTSaveEnumText::Format(static_cast<QualityLevel>(options.qualityLevel + 1)));
+  }
+  if (options.fullscreen) PlayerSettings::SetFullScreen(true);
   if (jw::Application::TargetFrameRate() <= 0) jw::Application::SetTargetFrameRate(60);
 
   // --content-dir must name a content folder; checked before anything loads.

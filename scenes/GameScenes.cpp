@@ -2,9 +2,10 @@
 
 #include "engine/core/SceneManager.h"
 #include "game/flow/SceneIds.h"
+#include "scenes/PreloaderScene.h"
+#include "scenes/main/MainScene.h"
 
 void RegisterGameScenes(jw::SceneManager& scenes, const MainSceneOptions& main) {
-  // The preloader is still empty; the app opens the main scene directly.
-  scenes.RegisterScene({static_cast<int>(SceneIds::Ids::Preloader), "Preloader", {}, {}});
+  RegisterPreloaderScene(scenes);
   RegisterMainScene(scenes, main);
 }

@@ -39,6 +39,7 @@
 #include "game/player/LookPad.h"
 #include "game/player/PlayerMovement.h"
 #include "game/tools/GunController.h"
+#include "game/flow/SettingsApplier.h"
 #include "game/tools/MenuToolSelection.h"
 #include "game/ui/MenuInGame.h"
 #include "game/ui/MenuLevelEnd.h"
@@ -343,6 +344,8 @@ void BuildSandbox(const SandboxOptions& options) {
   SandboxState& s = State();
   SceneObject* world = CreateObject("Sandbox");
   world->AddComponent<SandboxDirector>();
+  // The player's own view, look, highlight and volume settings hold here too.
+  world->AddComponent<SettingsApplier>();
   Transform* root = &world->GetTransform();
 
   const std::shared_ptr<const ContentDatabase> content = ContentDatabase::Shared();

@@ -33,7 +33,7 @@ void AudioMixer::Render(float* interleaved, int frames) {
   }
 
   // Listener volume last: muted sounds keep their place in time, as they would on a device.
-  const float target = ListenerVolume();
+  const float target = ListenerVolume() * MasterVolume();
   if (!volumePrimed) {
     appliedVolume = rampTarget = target;
     rampDone = kVolumeRampFrames;
@@ -147,6 +147,11 @@ float AudioMixer::Attenuation(AudioRolloffMode mode, float distance, float minDi
 void AudioMixer::SetListenerVolume(float volume) {
   if (!(volume > 0.0f)) volume = 0.0f;  // also NaN
   listenerVolume.store(std::min(volume, 1.0f), std::memory_order_relaxed);
+}
+
+void AudioMixer::SetMasterVolume(float volume) {
+  if (!(volume > 0.0f)) volume = 0.0f;  // also NaN
+  masterVolume.store(std::min(volume, 1.0f), std::memory_order_relaxed);
 }
 
 void AudioMixer::SetListenerPose(Vector3 position, Vector3 right) {

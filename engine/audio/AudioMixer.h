@@ -65,6 +65,10 @@ class AudioMixer {
   // Global volume after the mix, clamped to [0, 1]. Any thread.
   void SetListenerVolume(float volume);
   float ListenerVolume() const { return listenerVolume.load(std::memory_order_relaxed); }
+  // The player's own volume, applied on top of the listener volume (which the game uses as
+  // its on/off switch and advert mute), clamped to [0, 1]. Any thread.
+  void SetMasterVolume(float volume);
+  float MasterVolume() const { return masterVolume.load(std::memory_order_relaxed); }
   // The ear: position and its right-hand direction (for balance).
   void SetListenerPose(Vector3 position, Vector3 right);
 
@@ -120,6 +124,7 @@ class AudioMixer {
   Vector3 listenerPosition{};
   Vector3 listenerRight{1.0f, 0.0f, 0.0f};
   std::atomic<float> listenerVolume{1.0f};
+  std::atomic<float> masterVolume{1.0f};
   // The volume fade, advanced only by Render (under the mutex).
   float appliedVolume = 1.0f;
   float rampFrom = 1.0f;

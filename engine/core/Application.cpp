@@ -20,6 +20,8 @@ struct AppState {
   std::vector<std::string> qualityNames{"Low", "Medium", "High"};
   int qualityLevel = 2;
   std::function<void(int)> qualityListener;
+  bool fullScreen = false;
+  std::function<void(bool)> fullScreenHandler;
 };
 
 AppState& State() {
@@ -82,6 +84,13 @@ bool Application::OpenURL(const std::string& url) {
 }
 
 void Application::SetUrlOpener(std::function<bool(const std::string&)> opener) { State().urlOpener = std::move(opener); }
+
+bool Application::FullScreen() { return State().fullScreen; }
+void Application::SetFullScreen(bool fullScreen) {
+  State().fullScreen = fullScreen;
+  if (State().fullScreenHandler) State().fullScreenHandler(fullScreen);
+}
+void Application::SetFullScreenHandler(std::function<void(bool)> handler) { State().fullScreenHandler = std::move(handler); }
 
 std::string Application::ProductName() { return "Jetwash"; }
 std::string Application::CompanyName() { return "Jetwash"; }

@@ -31,6 +31,11 @@ struct Application {
   // false for anything else.
   static bool OpenURL(const std::string& url);
   static void SetUrlOpener(std::function<bool(const std::string&)> opener);
+  // Full screen (the desktop's size) or a window; a backend without windows only remembers it.
+  // The window backend records how it opened, then installs its handler.
+  static bool FullScreen();
+  static void SetFullScreen(bool fullScreen);
+  static void SetFullScreenHandler(std::function<void(bool)> handler);
 
   static std::string ProductName();
   static std::string CompanyName();

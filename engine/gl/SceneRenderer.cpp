@@ -119,6 +119,7 @@ void SceneRenderer::SetLitFrameUniforms(Vector3 eye, bool shadows, bool specular
   glUniform3f(lit.Uniform("uCameraPos"), eye.x, eye.y, eye.z);
   glUniform1i(lit.Uniform("uShadows"), shadows ? 1 : 0);
   glUniform1i(lit.Uniform("uSpecular"), specular ? 1 : 0);
+  glUniform1i(lit.Uniform("uIndicatorStripes"), Engine::Get().Service<RenderWorld>().HighlightStripes() ? 1 : 0);
   glUniform1f(lit.Uniform("uShadowTexel"), shadowSize > 0 ? 1.0f / static_cast<float>(shadowSize) : 0.0f);
   glUniformMatrix4fv(lit.Uniform("uLightViewProj"), 1, GL_FALSE, lightViewProj.Data());
   glUniform1i(lit.Uniform("uBaseMap"), 0);

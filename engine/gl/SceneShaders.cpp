@@ -25,7 +25,8 @@ void main() {
 )";
 
 // Clean surface and grime blended by the dirt mask's red channel; the dirt highlight is a
-// brightness lift plus diagonal stripes (readable without telling hues apart); emission adds.
+// brightness lift plus diagonal stripes (readable without telling hues apart), or a plain
+// tint when the player prefers it; emission adds.
 const char* const kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -36,6 +37,7 @@ uniform sampler2D uBaseMap;
 uniform sampler2D uDirtMask;
 uniform highp sampler2DShadow uShadowMap;
 uniform float uVisualIndicator;
+uniform int uIndicatorStripes;
 uniform vec3 uEmission;
 uniform vec3 uDirtColor;
 uniform float uSmoothness;
@@ -99,7 +101,7 @@ void main() {
     color += uLightColor * specular * shadow * 0.7 + ambient * rim;
   }
   if (uVisualIndicator > 0.0) {
-    float stripe = step(0.5, fract(dot(vWorld, vec3(5.0, 5.0, 3.5))));
+    float stripe = uIndicatorStripes != 0 ? step(0.5, fract(dot(vWorld, vec3(5.0, 5.0, 3.5)))) : 0.6;
     float k = clamp(dirt * uVisualIndicator * 2.0, 0.0, 1.0);
     vec3 glow = vec3(1.0, 0.93, 0.6) * mix(0.55, 1.15, stripe);
     color = mix(color, glow, k * mix(0.4, 0.9, stripe));

@@ -26,6 +26,11 @@ class RenderWorld {
   void Add(ParticleSystem* p) { AddTo(particleSystems, p); }
   void Remove(ParticleSystem* p) { RemoveFrom(particleSystems, p); }
 
+  // How the "_VisualIndicator" highlight is drawn: diagonal stripes (readable without telling
+  // hues apart) or a plain tint.
+  bool HighlightStripes() const { return highlightStripes; }
+  void SetHighlightStripes(bool stripes) { highlightStripes = stripes; }
+
  private:
   template <class T>
   static void AddTo(std::vector<T*>& list, T* item) {
@@ -39,6 +44,7 @@ class RenderWorld {
   std::vector<Renderer*> renderers;
   std::vector<Camera*> cameras;
   std::vector<ParticleSystem*> particleSystems;
+  bool highlightStripes = true;
 };
 
 }  // namespace jw

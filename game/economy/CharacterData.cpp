@@ -1,6 +1,10 @@
 #include "game/economy/CharacterData.h"
 
 #include "engine/core/Log.h"
+#include "game/persistence/SaveData.h"
+#include "game/services/AudioController.h"
+#include "game/services/KTCloudManager.h"
+#include "game/ui/KTMsgBox.h"
 
 CharacterData::Data* CharacterData::GetDataForId(CharacterIds::Ids _charId) {
   for (Data& d : dataList) {
@@ -16,4 +20,67 @@ CharacterData::Data* CharacterData::GetDataForId(int32_t _charId) {
   }
   jw::Log::Error("Could not find monster for Id [" + std::to_string(_charId) + "]");
   return dataList.empty() ? nullptr : &dataList.front();
+}
+
+KTSaveBool& CharacterData::Data::UnlockedFlag() {
+  if (!_isUnlocked) _isUnlocked.emplace(savePrefsKey + "Unlocked", false);
+  return *_isUnlocked;
+}
+
+bool CharacterData::Data::IsUnlocked() { return UnlockedFlag().Value(); }
+
+void CharacterData::Data::Unlock(UnlockMethod::Method _method) {
+  if (IsUnlocked()) return;
+  SetIsUnlocked(true);
+  KTCloudManager::Analytics().LogEvent(
+      kUnlockedEvent, {{"action", UnlockMethod::GetUnlockMethodName(_method)}, {"text", name}});
+}
+
+void CharacterData::Data::UnlockAndSelect(UnlockMethod::Method _method) {
+  Unlock(_method);
+  SaveData::SetCharacterSelected(charId);
+}
+
+void CharacterData::Data::Purchase() {
+  if (IsUnlocked()) return;
+  if (unlockCost <= 0) {
+    unlockCostType = UnlockMethod::CostType::Free;
+    Unlock(UnlockMethod::Method::Free);
+    return;
+  }
+  switch (unlockCostType) {
+    case UnlockMethod::CostType::Gems:
+      if (SaveData::Gems() >= unlockCost) {
+        SaveData::SetGems(SaveData::Gems() - unlockCost);
+        Unlock(UnlockMethod::Method::Gems);
+      } else {
+        KTMsgBox::Show("Not Enough Gems!", "You don't have enough gems to purchase this character!", KTMsgBoxType::Ok);
+      }
+      return;
+    case UnlockMethod::CostType::Coins:
+      if (SaveData::Coins() >= unlockCost) {
+        AudioController::OnCashChanged();
+        SaveData::SetCoins(SaveData::Coins() - unlockCost);
+        Unlock(UnlockMethod::Method::Coins);
+      } else {
+        KTMsgBox::Show("Not Enough Coins!", "You don't have enough coins to purchase this character!",
+                       KTMsgBoxType::Ok);
+      }
+      return;
+    case UnlockMethod::CostType::Free:
+      Unlock(UnlockMethod::Method::Free);
+      return;
+  }
+  jw::Log::Error("Not purchase character [" + name + "] as it has an incompatible unlock cost type!");
+}
+
+bool CharacterData::Data::CanAfford() const {
+  switch (unlockCostType) {
+    case UnlockMethod::CostType::Gems:
+      return SaveData::Gems() >= unlockCost;
+    case UnlockMethod::CostType::Coins:
+      return SaveData::Coins() >= unlockCost;
+    default:
+      return true;
+  }
 }

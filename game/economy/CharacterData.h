@@ -2,8 +2,10 @@
 // (`dataList`, catalogue order, loaded from content/characters.json) with a static Instance
 // set when the component is created. GetDataForId finds a record by id and falls back to the
 // first record with a logged error.
-// The buying and unlocking behaviour of a record (IsUnlocked, Unlock, UnlockAndSelect,
-// Purchase, CanAfford) belongs to the economy code and is added to Data there.
+// A record knows whether it is unlocked (a saved flag per character, written at once, not
+// flushed), unlocks once (one "CharacterUnlocked" analytics event), and is bought with coins
+// or gems when the player can afford it; otherwise a "Not Enough ..." message box shows and
+// nothing changes. Buying unlocks but does not select; UnlockAndSelect also selects.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +35,18 @@ class CharacterData : public jw::Component {
     std::shared_ptr<jw::Sprite> objectIcon;
     // Not authored: made on first use under savePrefsKey + "Unlocked", default false.
     std::optional<KTSaveBool> _isUnlocked;
+
+    bool IsUnlocked();
+    void Unlock(UnlockMethod::Method _method);
+    void UnlockAndSelect(UnlockMethod::Method _method);
+    void Purchase();
+    bool CanAfford() const;
+
+    static constexpr const char* kUnlockedEvent = "CharacterUnlocked";
+
+   private:
+    KTSaveBool& UnlockedFlag();
+    void SetIsUnlocked(bool value) { UnlockedFlag().SetValue(value); }
   };
 
   std::vector<Data> dataList;

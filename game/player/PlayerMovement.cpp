@@ -4,6 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
+#include "game/persistence/PlayerSettings.h"
 
 jw::Transform* PlayerMovement::Body() const {
   jw::SceneObject* o = playerTransform.Get();
@@ -30,9 +31,12 @@ void PlayerMovement::MoveCamera(jw::Vector3 _direction) {
 
 void PlayerMovement::RotateCamera(jw::Vector3 _touchDistance) {
   const float dt = jw::Time::DeltaTime();
-  xMove = std::clamp(rotationSensivity * _touchDistance.x * dt, -maxRotationSpeed, maxRotationSpeed);
+  // The player's own look settings scale and flip the authored sensitivity.
+  const float sensitivity = rotationSensivity * PlayerSettings::LookSensitivity();
+  const float pitchSign = PlayerSettings::InvertLook() ? -1.0f : 1.0f;
+  xMove = std::clamp(sensitivity * _touchDistance.x * dt, -maxRotationSpeed, maxRotationSpeed);
   yRotation += xMove;
-  yMove = std::clamp(rotationSensivity * _touchDistance.y * dt, -maxRotationSpeed, maxRotationSpeed);
+  yMove = std::clamp(pitchSign * sensitivity * _touchDistance.y * dt, -maxRotationSpeed, maxRotationSpeed);
   xRotation = std::clamp(xRotation - yMove, -angleLimit, angleLimit);
   if (jw::Transform* body = Body()) {
     body->SetLocalEulerAngles({initialEulerAngles.x, initialEulerAngles.y + yRotation, initialEulerAngles.z});

@@ -83,6 +83,7 @@ void AudioController::PlayPartComplete() {
 void AudioController::PlayOneShot(const jw::AudioClipRef& clip) {
   if (sfxSources.empty()) return;
   if (jw::AudioSource* first = sfxSources.front().Get()) first->PlayOneShot(clip);
+  oneShotPlayed.Invoke(clip);
 }
 
 void AudioController::PlayLoopingSfx(const jw::AudioClipRef& _clip) {

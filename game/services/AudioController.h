@@ -15,6 +15,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 
 class AudioController : public jw::Component {
@@ -51,6 +52,10 @@ class AudioController : public jw::Component {
   static void StopWater();
   static void OnCashChanged();
   static void PlayPartComplete();
+
+  // Raised for every one-shot effect a controller plays (the click, the cash register...),
+  // for listeners that count or show sounds.
+  static inline jw::Event<const jw::AudioClipRef&> oneShotPlayed;
 
  protected:
   void Awake() override;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <set>
 
+#include "game/persistence/PlayerSettings.h"
+
 namespace {
 
 std::string At(size_t category) { return "toolCategoryDataList[" + std::to_string(category) + "]"; }
@@ -18,6 +20,7 @@ std::vector<std::string> ToolDataContainer::ReservedStoreKeys(const std::vector<
       "EquippedNozzle",     "HasCompletedToolMenu", "HasCompletedTutorial", "HasCompletedTurnOnWater",
       "HasCompletedMovement", "HasCompletedLookAround", "HasCompletedEye",   "QualityLevel",
   };
+  for (const char* k : PlayerSettings::kKeys) keys.emplace_back(k);
   for (const std::string& k : characterSaveKeys) keys.push_back(k + "Unlocked");
   return keys;
 }

@@ -12,6 +12,7 @@
 #include "game/persistence/SaveData.h"
 #include "game/player/PlayerMovement.h"
 #include "game/services/AudioController.h"
+#include "game/tools/MenuToolSelection.h"
 #include "game/ui/MenuManager.h"
 
 MenuInGame::MenuInGame() {
@@ -166,7 +167,11 @@ void MenuInGame::AutoCompleteOnClick() {
 }
 
 void MenuInGame::OpenToolSelection() {
-  if (MenuManager* menus = MenuManager::Instance()) menus->PushMenu(menus->toolSelectionMenu.Get());
+  MenuManager* menus = MenuManager::Instance();
+  if (menus == nullptr) return;
+  menus->PushMenu(menus->toolSelectionMenu.Get());
+  // In a level the tool menu only equips and buys: no way on to another level.
+  if (MenuToolSelection* tools = MenuToolSelection::Instance()) tools->HideAllButtons();
 }
 
 void MenuInGame::PauseGame() {

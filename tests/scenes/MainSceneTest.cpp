@@ -12,6 +12,7 @@
 #include "game/levels/MenuLevelSelection.h"
 #include "game/levels/RoomController.h"
 #include "game/tools/GunController.h"
+#include "game/tools/MenuToolSelection.h"
 #include "game/ui/MenuInGame.h"
 #include "game/economy/MoneyEntity.h"
 #include "game/ui/KTMsgBox.h"
@@ -268,13 +269,30 @@ TEST_F(MainSceneTest, FirstRunGoesFromTheMainMenuThroughTheToolMenuStraightIntoL
   driver.Load(levels);
   driver.Step(70);
   ASSERT_TRUE(SaveData::FirstOpen());
-  ASSERT_TRUE(driver.Click("PlayButton"));  // the main menu's
-  EXPECT_EQ(MainGameDriver::Top(), MainGameDriver::Menus()->toolSelectionMenu.Get());
-  ASSERT_TRUE(driver.Click("PlayButton"));  // the tool menu's: no level list on the first run
+  ASSERT_EQ(SaveData::Coins(), 160);
+  // A new player is sent on from the main menu at once, to the gun category.
+  MenuToolSelection* tools = MenuToolSelection::Instance();
+  ASSERT_EQ(MainGameDriver::Top(), tools);
+  const auto& catalogue = tools->ToolDataContainer->toolCategoryDataList;
+  EXPECT_EQ(tools->selectedCategoryIndex, 0);
+  EXPECT_EQ(tools->selectedToolData, &catalogue[0].toolList[0]);
+  EXPECT_EQ(MainGameDriver::FindButton("NextButton"), nullptr);
+  EXPECT_EQ(MainGameDriver::FindButton("PlayButton"), nullptr);
+  ASSERT_TRUE(driver.Click("BuyButton"));  // the first gun
+  EXPECT_TRUE(SaveData::GetToolOwnship(catalogue[0].toolList[0].id).Value());
+  EXPECT_EQ(MainGameDriver::FindButton("BuyButton"), nullptr);
+  ASSERT_TRUE(driver.Click("NextButton"));
+  EXPECT_EQ(tools->selectedCategoryIndex, 1);
+  ASSERT_TRUE(driver.Click("BuyButton"));  // the first nozzle
+  EXPECT_EQ(SaveData::Coins(), 160 - catalogue[0].toolList[0].price - catalogue[1].toolList[0].price);
+  ASSERT_TRUE(driver.Click("PlayButton"));  // no level list on the first run
+  EXPECT_NE(MainGameDriver::Top(), MainGameDriver::Menus()->levelSelectionMenu.Get());
   driver.Step(3);
   EXPECT_EQ(MainGameDriver::Top(), MainGameDriver::Menus()->inGameMenu.Get());
   EXPECT_EQ(TempData::currentGameState, GameState::Playing);
+  EXPECT_EQ(LevelController::Instance()->currentLevelIndex, 0);
   EXPECT_FALSE(SaveData::FirstOpen());
+  EXPECT_TRUE(SaveData::HasCompletedToolMenuTutorial());
   // The tutorial is up: the wash button over the HUD's own, the tool button hidden.
   MenuInGame* hud = MenuInGame::Instance();
   EXPECT_TRUE(hud->tutorialCanvas->GetSceneObject()->ActiveSelf());
@@ -289,6 +307,7 @@ TEST_F(MainSceneTest, FirstRunGoesFromTheMainMenuThroughTheToolMenuStraightIntoL
 
 TEST_F(MainSceneTest, StartUpShowsTheMainMenuAtSixtyFramesAndFillsTheLevelRowsAfterASecond) {
   jw::Application::SetTargetFrameRate(120);
+  SaveData::SetFirstOpen(false);  // a new player would be sent on to the tool menu at once
   driver.Load(levels);
   driver.Step();
   EXPECT_EQ(jw::Application::TargetFrameRate(), 60);

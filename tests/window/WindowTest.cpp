@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,7 @@ namespace {
 struct RunResult {
   int exitCode = -1;
   std::string output;
+  std::string dataDir;
 };
 
 RunResult RunCommand(const std::string& command) {
@@ -35,16 +37,20 @@ RunResult RunCommand(const std::string& command) {
 
 // The game in a fresh virtual display, with a fresh data folder; the sandbox unless the
 // arguments name a scene.
-RunResult RunGame(std::string args, const std::string& environment = {}) {
+// `prefs`: the preference file the player starts with (none: a new player).
+RunResult RunGame(std::string args, const std::string& environment = {}, const std::string& prefs = {}) {
   if (args.find("--scene") == std::string::npos) args = "--scene sandbox " + args;
   static int run = 0;
   const std::string data = std::string(JETWASH_SHOT_DIR) + "/data-" + std::to_string(getpid()) + "-" + std::to_string(++run);
   std::filesystem::create_directories(data);
+  if (!prefs.empty()) std::ofstream(data + "/prefs.json") << prefs;
   // Parallel ctest entries each start a server; spread their first display numbers so two of
   // them rarely race for the same free one (-a still moves on when a number is taken).
   const int display = 100 + static_cast<int>((getpid() * 7 + run * 13) % 2000);
-  return RunCommand((environment.empty() ? std::string() : "env " + environment + " ") + XVFB_RUN + " -a -n " + std::to_string(display) + " -s '-screen 0 1920x1080x24' " +
+  RunResult r = RunCommand((environment.empty() ? std::string() : "env " + environment + " ") + XVFB_RUN + " -a -n " + std::to_string(display) + " -s '-screen 0 1920x1080x24' " +
                     JETWASH_BINARY + " --data-dir " + data + " --fixed-step " + args);
+  r.dataDir = data;
+  return r;
 }
 
 std::string ShotPath(const std::string& name) {
@@ -416,6 +422,48 @@ TEST(WindowTest, FramesArePacedToTheTargetFrameRate) {
   ASSERT_NE(at, std::string::npos) << r.output;
   ASSERT_EQ(std::sscanf(r.output.c_str() + at, "frame_ms median %lf p99 %lf", &median, &p99), 2);
   EXPECT_GT(median, 15.5) << r.output;
+}
+
+// A new player from the preloader: the consent form (answered), the main menu sending them to
+// the tool menu, the first gun bought, next, the first nozzle bought, play: level 0 without
+// the level list. Clicks go through the window's own pointer input at the buttons' places.
+TEST(WindowTest, FirstRunFromThePreloaderThroughTheToolMenuIntoLevelZero) {
+  const std::string path = ShotPath("first_run_level0");
+  const RunResult r = RunGame("--scene main --window 640x360 --frames 660 --click 420:ConsentAccept --click 500:BuyButton"
+                              " --click 530:NextButton --click 560:BuyButton --click 590:PlayButton --screenshot " +
+                              path);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  for (const char* click : {"click ConsentAccept at", "click BuyButton at", "click NextButton at", "click PlayButton at"}) {
+    EXPECT_NE(r.output.find(click), std::string::npos) << click << "\n" << r.output;
+  }
+  EXPECT_EQ(r.output.find("not found"), std::string::npos) << r.output;
+  std::ifstream in(r.dataDir + "/prefs.json");
+  const std::string prefs((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(prefs.find("\"gun_starter\""), std::string::npos) << prefs;
+  EXPECT_NE(prefs.find("\"nozzle_standard\""), std::string::npos) << prefs;
+  EXPECT_NE(prefs.find("\"FirstOpen\": {\n      \"int\": 0"), std::string::npos) << prefs;
+  EXPECT_NE(prefs.find("\"Coins\": {\n      \"int\": 10"), std::string::npos) << prefs;
+  // In the level: the HUD's blue water button in its corner, the coin counter at 10.
+  const Image img = Image::Load(path);
+  ASSERT_TRUE(img.Valid());
+  const int blue = img.Count(565, 285, 620, 335, [](const std::array<float, 3>& c) { return c[2] > 0.8f && c[0] < 0.4f; });
+  EXPECT_GT(blue, 500);
+}
+
+// A wider saved field of view shows more of the garage around the object: the same view with
+// 90 degrees instead of 60 differs, and the object in the middle takes less of the picture.
+TEST(WindowTest, TheSavedFieldOfViewWidensTheView) {
+  const std::string narrowPath = ShotPath("fov_60");
+  const std::string widePath = ShotPath("fov_90");
+  const RunResult a = RunGame("--window 1280x720 --frames 20 --screenshot " + narrowPath);
+  const RunResult b = RunGame("--window 1280x720 --frames 20 --screenshot " + widePath, {},
+                              R"({"format": "jetwash-prefs", "version": 1, "values": {"FieldOfView": {"float": 90}}})");
+  ASSERT_EQ(a.exitCode, 0) << a.output;
+  ASSERT_EQ(b.exitCode, 0) << b.output;
+  const Image narrow = Image::Load(narrowPath);
+  const Image wide = Image::Load(widePath);
+  ASSERT_TRUE(narrow.Valid() && wide.Valid());
+  EXPECT_GT(narrow.MeanAbsDiff(wide, 0, 0, 1280, 720), 0.02f);
 }
 
 }  // namespace

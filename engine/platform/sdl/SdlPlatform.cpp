@@ -95,6 +95,14 @@ bool SdlPlatform::Open(std::string& error) {
     return true;
   });
 
+  Application::SetFullScreen(settings.fullscreen);
+  Application::SetFullScreenHandler([this](bool fullScreen) {
+    if (window == nullptr) return;
+    if (SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+      Log::Error(std::string("Full screen: ") + SDL_GetError());
+    }
+  });
+
   int ww = 0, wh = 0, dw = 0, dh = 0;
   SDL_GetWindowSize(window, &ww, &wh);
   SDL_GL_GetDrawableSize(window, &dw, &dh);
@@ -183,6 +191,7 @@ bool SdlPlatform::Rumble(float strength, int milliseconds) {
 
 void SdlPlatform::Close() {
   Application::SetUrlOpener(nullptr);
+  Application::SetFullScreenHandler(nullptr);
   if (audioDevice != 0) {
     SDL_CloseAudioDevice(audioDevice);
     audioDevice = 0;

@@ -1,0 +1,30 @@
+#include "game/flow/SettingsApplier.h"
+
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderWorld.h"
+#include "game/persistence/PlayerSettings.h"
+
+void SettingsApplier::ApplyNow() {
+  jw::Engine& engine = jw::Engine::Get();
+  engine.Service<jw::RenderWorld>().SetHighlightStripes(PlayerSettings::RevealHighlightStyle() ==
+                                                        HighlightStyle::Stripes);
+  engine.Service<jw::AudioMixer>().SetMasterVolume(PlayerSettings::MasterVolume());
+  if (jw::Application::FullScreen() != PlayerSettings::FullScreen()) {
+    jw::Application::SetFullScreen(PlayerSettings::FullScreen());
+  }
+  if (jw::Camera* camera = jw::Camera::Main()) camera->SetFieldOfView(PlayerSettings::FieldOfView());
+}
+
+void SettingsApplier::Awake() {
+  listener = PlayerSettings::changed.Subscribe([] { ApplyNow(); });
+  ApplyNow();
+}
+
+void SettingsApplier::LateUpdate() {
+  if (jw::Camera* camera = jw::Camera::Main()) camera->SetFieldOfView(PlayerSettings::FieldOfView());
+}
+
+void SettingsApplier::OnDestroy() { PlayerSettings::changed.Unsubscribe(listener); }

@@ -1,0 +1,54 @@
+#include "game/ui/MenuMain.h"
+
+#include "engine/core/Application.h"
+#include "game/flow/GameConstants.h"
+#include "game/persistence/SaveData.h"
+#include "game/services/AudioController.h"
+#include "game/services/KTAdvertManager.h"
+#include "game/ui/KTMsgBox.h"
+#include "game/ui/MenuManager.h"
+
+void MenuMain::Start() {
+  if (jw::Button* b = playButton.Get()) b->AddListener([this] { PlayOnClick(); });
+  if (jw::Button* b = videoAdCoinsButton.Get()) b->AddListener([this] { VideoAdCoinsOnClick(); });
+  if (jw::Button* b = charactersButton.Get()) b->AddListener([this] { CharactersOnClick(); });
+}
+
+void MenuMain::CharactersOnClick() {
+  MenuManager* manager = MenuManager::Instance();
+  if (manager != nullptr && charactersMenu) manager->PushMenu(charactersMenu.Get());
+}
+
+void MenuMain::Show() {
+  MenuBase::Show();
+  if (SaveData::FirstOpen()) {
+    if (MenuManager* manager = MenuManager::Instance()) manager->PushMenu(manager->toolSelectionMenu.Get());
+  }
+}
+
+void MenuMain::PlayOnClick() {
+  if (MenuManager* manager = MenuManager::Instance()) manager->PushMenu(manager->toolSelectionMenu.Get());
+}
+
+void MenuMain::VideoAdCoinsOnClick() {
+  jw::Handle<MenuMain> self(this);
+  KTAdvertManager::Rewarded().Show(
+      kVideoAdPlacement,
+      [self] {
+        if (MenuMain* menu = self.Get()) menu->VideoAdCoinsWatched();
+      },
+      [] { KTMsgBox::ShowAdFailedMessage(); });
+}
+
+void MenuMain::VideoAdCoinsWatched() {
+  AudioController::OnCashChanged();
+  SaveData::SetCoins(SaveData::Coins() + kVideoAdCoins);
+  if (jw::Button* b = videoAdCoinsButton.Get()) b->GetSceneObject()->SetActive(false);
+}
+
+void MenuMain::OnBackButtonPressed() {
+  KTMsgBox::Show("Quit Game?", "Are you sure you want to quit the game?", KTMsgBoxType::YesNo,
+                 [](KTMsgBoxResponse answer) {
+                   if (answer == KTMsgBoxResponse::Yes && !GameConstants::IsEditor()) jw::Application::Quit();
+                 });
+}

@@ -1,0 +1,34 @@
+// The title screen at the bottom of the menu stack: play goes to the tool menu (a first-time
+// player is sent there as soon as the menu shows, until a level has been started), a rewarded
+// advert pays 100 coins once per scene load, and back asks whether to quit.
+#pragma once
+
+#include "engine/core/Handle.h"
+#include "engine/ui/Button.h"
+#include "game/ui/MenuBase.h"
+
+class MenuMain : public MenuBase {
+ public:
+  jw::Handle<jw::Button> playButton;
+  jw::Handle<jw::Button> videoAdCoinsButton;
+  // No action of its own; the scene may give it one.
+  jw::Handle<jw::Button> btnRateMe;
+  // The characters screen, when the scene has one.
+  jw::Handle<jw::Button> charactersButton;
+  jw::Handle<MenuBase> charactersMenu;
+
+  void Show() override;
+  void OnBackButtonPressed() override;
+  void PlayOnClick();
+  void VideoAdCoinsOnClick();
+  void CharactersOnClick();
+
+  static constexpr int kVideoAdCoins = 100;
+  static constexpr const char* kVideoAdPlacement = "MainMenuVideoCoins";
+
+ protected:
+  void Start() override;
+
+ private:
+  void VideoAdCoinsWatched();
+};

@@ -1,0 +1,84 @@
+// The settings screen: the sound and vibration switches, links to the privacy policy and the
+// terms, the support e-mail link, the button that reopens the consent form, the cheats button
+// on in-house builds, and a footer with product, maker and version. Beyond those it holds the
+// player's view, look, highlight, quality, window and volume settings (PlayerSettings,
+// QualityController); every change is saved and flushed at once.
+//
+// The link addresses are settings with defaults; only http, https and mailto links are handed
+// to the system (Application::OpenURL), never through a shell.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Handle.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/ui/MenuBase.h"
+#include "game/ui/SettingStepper.h"
+#include "game/ui/ToggleItem.h"
+
+class MenuSettings : public MenuBase {
+ public:
+  jw::Handle<ToggleItem> toggleMusicButton;
+  jw::Handle<ToggleItem> toggleSoundButton;
+  jw::Handle<ToggleItem> toggleVibrationButton;
+  jw::Handle<jw::Button> privacyButton;
+  jw::Handle<jw::Button> termsButton;
+  jw::Handle<jw::Button> contactUsButton;
+  jw::Handle<jw::Button> updateConsentButton;
+  jw::Handle<jw::Button> cheatsMenuButton;
+  jw::Handle<jw::Text> audioButtonText;
+  jw::Handle<jw::Text> footerText;
+
+  // The player's own settings.
+  jw::Handle<SettingStepper> fieldOfViewStepper;
+  jw::Handle<SettingStepper> lookSensitivityStepper;
+  jw::Handle<SettingStepper> masterVolumeStepper;
+  jw::Handle<SettingStepper> qualityStepper;
+  jw::Handle<ToggleItem> invertLookToggle;
+  jw::Handle<ToggleItem> stripedHighlightToggle;
+  jw::Handle<ToggleItem> fullScreenToggle;
+
+  // Link settings.
+  std::string privacyPolicyUrl = kDefaultPrivacyPolicyUrl;
+  std::string termsUrl = kDefaultTermsUrl;
+  std::string supportEmail = kDefaultSupportEmail;
+  static constexpr const char* kDefaultPrivacyPolicyUrl = "https://jetwash.game/privacy";
+  static constexpr const char* kDefaultTermsUrl = "https://jetwash.game/terms";
+  static constexpr const char* kDefaultSupportEmail = "support@jetwash.game";
+
+  static constexpr float kFieldOfViewStep = 5.0f;
+  static constexpr float kLookSensitivityStep = 0.25f;
+  static constexpr float kMasterVolumeStep = 0.1f;
+
+  void Show() override;
+
+  void ToggleMusicOnClick() {}
+  void ToggleSoundOnClick();
+  void ToggleVibrationOnClick();
+  void PrivacyOnClick();
+  void TermsOnClick();
+  void ContactUsOnClick();
+  void UpdateConsentOnClick();
+  void CheatsMenuOnClick();
+
+  void StepFieldOfView(int _direction);
+  void StepLookSensitivity(int _direction);
+  void StepMasterVolume(int _direction);
+  void StepQuality(int _direction);
+  void ToggleInvertLookOnClick();
+  void ToggleHighlightOnClick();
+  void ToggleFullScreenOnClick();
+
+  // Percent-encodes UTF-8 for a link, spaces as "%20".
+  static std::string MyEscapeURL(const std::string& _url);
+  // The support link: subject and body with the device facts, percent-encoded.
+  std::string ContactUsLink() const;
+  std::string Footer() const;
+
+ protected:
+  void Start() override;
+
+ private:
+  void RefreshPlayerSettings();
+};

@@ -1,0 +1,82 @@
+// The title screen (play, coins for an advert, characters, rate) and the characters screen.
+#include <memory>
+
+#include "engine/ui/RectTransform.h"
+#include "game/economy/CharacterData.h"
+#include "game/economy/MenuCharacters.h"
+#include "game/levels/ContentDatabase.h"
+#include "game/ui/ButtonAnim.h"
+#include "game/ui/MenuMain.h"
+#include "game/ui/MenuManager.h"
+#include "scenes/SceneKit.h"
+#include "scenes/main/MainSceneParts.h"
+
+using namespace jw;
+using namespace scenekit;
+
+namespace mainscene {
+namespace {
+
+Text* Title(Transform* parent, const char* text, float y, float size = 96.0f) {
+  Text* t = Label(UiObject("Title", parent, {0.5f, 1.0f}, {1200, 160}, {0, y}), text, size, TextAlignment::MiddleCenter,
+                  kGold);
+  t->SetBold(true);
+  return t;
+}
+
+MenuCharacters* BuildCharactersMenu(const Interface& ui) {
+  const MenuFrame f = MakeMenuFrame(ui, "MenuCharacters");
+  f.holder->SetActive(false);
+  auto* menu = f.holder->AddComponent<MenuCharacters>();
+  WireMenu(menu, ui, f, "Characters");
+  menu->topBarOptions = TopBarOptions::BackButton | TopBarOptions::CoinsHolder | TopBarOptions::GemsHolder;
+  auto* catalogue = f.holder->AddComponent<CharacterData>();
+  if (const auto content = ContentDatabase::Shared()) catalogue->dataList = content->Characters();
+  menu->characters = catalogue;
+  Transform* root = &f.root->GetTransform();
+  Title(root, "CHARACTERS", -200);
+  SceneObject* card = UiObject("Card", root, {0.5f, 0.5f}, {900, 640}, {0, -40});
+  Panel(card, kPanel);
+  Transform* c = &card->GetTransform();
+  SceneObject* icon = UiObject("Icon", c, {0.5f, 1.0f}, {260, 260}, {0, -160});
+  menu->iconImage = icon->AddComponent<Image>();
+  menu->iconImage->SetPreserveAspect(true);
+  Text* name = Label(UiObject("Name", c, {0.5f, 0.5f}, {800, 80}, {0, -30}), "", 60, TextAlignment::MiddleCenter, kGold);
+  name->SetBold(true);
+  menu->nameText = name;
+  menu->descriptionText = Label(UiObject("Description", c, {0.5f, 0.5f}, {800, 80}, {0, -100}), "", 34,
+                                TextAlignment::MiddleCenter, {1, 1, 1, 0.85f});
+  menu->statusText = Label(UiObject("Status", c, {0.5f, 0.5f}, {800, 70}, {0, -170}), "", 44, TextAlignment::MiddleCenter);
+  menu->previousButton = TextButton(root, "PreviousButton", "<", {0.5f, 0.5f}, {130, 130}, {-560, -40}, kButtonIdle);
+  menu->nextButton = TextButton(root, "NextButton", ">", {0.5f, 0.5f}, {130, 130}, {560, -40}, kButtonIdle);
+  menu->buyButton = TextButton(c, "BuyButton", "BUY", {0.5f, 0.0f}, {380, 110}, {0, 80}, kButtonGold);
+  menu->selectButton = TextButton(c, "SelectButton", "SELECT", {0.5f, 0.0f}, {380, 110}, {0, 80}, kButtonGreen);
+  f.holder->SetActive(true);
+  return menu;
+}
+
+}  // namespace
+
+void BuildMainMenu(const Interface& ui) {
+  const MenuFrame f = MakeMenuFrame(ui, "MenuMain");
+  f.holder->SetActive(false);
+  auto* menu = f.holder->AddComponent<MenuMain>();
+  WireMenu(menu, ui, f, "MainMenu");
+  menu->topBarOptions = TopBarOptions::SettingsButton | TopBarOptions::CoinsHolder;
+  menu->popMenuOnBackButtonPressed = false;
+  Transform* root = &f.root->GetTransform();
+  Title(root, "JETWASH", -260, 150);
+  Label(UiObject("Tagline", root, {0.5f, 1.0f}, {1000, 60}, {0, -370}), "Blast the dirt off, part by part", 40,
+        TextAlignment::MiddleCenter, {1, 1, 1, 0.8f});
+  menu->playButton = TextButton(root, "PlayButton", "PLAY", {0.5f, 0.5f}, {460, 150}, {0, -60}, kButtonGreen);
+  menu->playButton->GetSceneObject()->AddComponent<ButtonAnim>();
+  menu->videoAdCoinsButton =
+      TextButton(root, "VideoCoinsButton", "+100", {0.5f, 0.5f}, {300, 110}, {-420, -260}, kButtonGold, "coin");
+  menu->charactersButton = TextButton(root, "CharactersButton", "CHARACTERS", {0.5f, 0.5f}, {400, 110}, {0, -260}, kButton);
+  menu->btnRateMe = TextButton(root, "RateButton", "RATE", {0.5f, 0.5f}, {300, 110}, {420, -260}, kButtonIdle, "star");
+  menu->charactersMenu = BuildCharactersMenu(ui);
+  ui.menus->mainMenu = menu;
+  f.holder->SetActive(true);
+}
+
+}  // namespace mainscene

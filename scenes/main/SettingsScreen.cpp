@@ -1,0 +1,149 @@
+// The settings screen (switches on the left, steppers on the right, the links along the
+// bottom, the footer under them), the in-house cheats menu, the frame-rate overlay and the
+// component that applies the player's settings.
+#include <string>
+
+#include "engine/ui/RectTransform.h"
+#include "game/flow/SettingsApplier.h"
+#include "game/ui/FPS.h"
+#include "game/ui/MenuCheats.h"
+#include "game/ui/MenuManager.h"
+#include "game/ui/MenuSettings.h"
+#include "scenes/SceneKit.h"
+#include "scenes/main/MainSceneParts.h"
+
+using namespace jw;
+using namespace scenekit;
+
+namespace mainscene {
+namespace {
+
+constexpr Color kOn{0.22f, 0.78f, 0.42f, 1.0f};
+constexpr Color kOff{0.35f, 0.38f, 0.45f, 1.0f};
+
+Text* Title(Transform* parent, const char* text) {
+  Text* t = Label(UiObject("Title", parent, {0.5f, 1.0f}, {1000, 120}, {0, -190}), text, 80, TextAlignment::MiddleCenter,
+                  kGold);
+  t->SetBold(true);
+  return t;
+}
+
+// A labelled switch: the name on the left, the pill with its knob on the right.
+ToggleItem* Switch(Transform* parent, const std::string& name, const char* label, Vector2 at) {
+  SceneObject* row = UiObject(name + "Row", parent, {0.5f, 0.5f}, {640, 90}, at);
+  Label(UiObject("Label", &row->GetTransform(), {0.0f, 0.5f}, {440, 80}, {220, 0}), label, 38, TextAlignment::MiddleLeft);
+  SceneObject* pill = UiObject(name, &row->GetTransform(), {1.0f, 0.5f}, {150, 76}, {-75, 0});
+  auto* toggle = pill->AddComponent<ToggleItem>();
+  toggle->background = Panel(pill, kOn, "pill");
+  toggle->Button = pill->AddComponent<Button>();
+  SceneObject* knob = UiObject("Knob", &pill->GetTransform(), {0.5f, 0.5f}, {62, 62}, {36, 0});
+  Panel(knob, Color::White(), "circle")->SetRaycastTarget(false);
+  toggle->toggle = RectOf(knob);
+  toggle->onPosition = {36, 0};
+  toggle->offPosition = {-36, 0};
+  toggle->onBackground = kOn;
+  toggle->offBackground = kOff;
+  return toggle;
+}
+
+SettingStepper* Stepper(Transform* parent, const std::string& name, const char* label, Vector2 at) {
+  SceneObject* row = UiObject(name, parent, {0.5f, 0.5f}, {640, 90}, at);
+  auto* stepper = row->AddComponent<SettingStepper>();
+  Transform* r = &row->GetTransform();
+  Label(UiObject("Label", r, {0.0f, 0.5f}, {300, 80}, {150, 0}), label, 38, TextAlignment::MiddleLeft);
+  stepper->decreaseButton = TextButton(r, (name + "Down").c_str(), "-", {1.0f, 0.5f}, {80, 80}, {-290, 0}, kButtonIdle);
+  stepper->valueText = Label(UiObject("Value", r, {1.0f, 0.5f}, {170, 80}, {-165, 0}), "", 38, TextAlignment::MiddleCenter, kGold);
+  stepper->increaseButton = TextButton(r, (name + "Up").c_str(), "+", {1.0f, 0.5f}, {80, 80}, {-40, 0}, kButtonIdle);
+  return stepper;
+}
+
+void BuildFpsOverlay(const Interface& ui) {
+  SceneObject* holder = UiObject("FPS", ui.screen, {0.0f, 1.0f}, {420, 560}, {230, -420});
+  holder->SetActive(false);
+  auto* fps = holder->AddComponent<FPS>();
+  SceneObject* panel = UiObject("Panel", &holder->GetTransform(), {0.5f, 0.5f}, {420, 560}, {});
+  Panel(panel, {0, 0, 0, 0.7f}, "rounded");
+  Transform* p = &panel->GetTransform();
+  Handle<Text>* texts[] = {&fps->currentText,          &fps->averageSecondsText,    &fps->lowestText,
+                           &fps->highestText,          &fps->averageMinutesText,    &fps->minutesSplitOneText,
+                           &fps->minutesSplitTwoText,  &fps->minutesSplitThreeText, &fps->minutesSplitFourText,
+                           &fps->minutesSplitFiveText, &fps->averageMinutesSplitsText};
+  float y = -30.0f;
+  for (Handle<Text>* t : texts) {
+    Text* label = Label(UiObject("Line", p, {0.5f, 1.0f}, {380, 40}, {0, y}), "", 28, TextAlignment::MiddleLeft);
+    label->SetRichText(true);
+    *t = label;
+    y -= 42.0f;
+  }
+  fps->resetButton = TextButton(p, "ResetFpsButton", "RESET", {0.5f, 0.0f}, {200, 56}, {0, 36}, kButtonIdle);
+  fps->panel = panel;
+  panel->SetActive(false);
+  holder->SetActive(true);
+}
+
+void BuildCheatsMenu(const Interface& ui) {
+  const MenuFrame f = MakeMenuFrame(ui, "MenuCheats");
+  f.holder->SetActive(false);
+  auto* menu = f.holder->AddComponent<MenuCheats>();
+  WireMenu(menu, ui, f, "Cheats");
+  menu->topBarOptions = TopBarOptions::BackButton | TopBarOptions::CoinsHolder | TopBarOptions::GemsHolder;
+  Transform* root = &f.root->GetTransform();
+  Title(root, "CHEATS");
+  const auto add = [&](const char* name, Vector2 at, Color colour, Handle<Text>* label) {
+    Button* b = TextButton(root, name, "", {0.5f, 0.5f}, {360, 110}, at, colour);
+    if (label != nullptr) {
+      Text* t = b->GetSceneObject()->GetTransform().GetChild(0)->GetSceneObject()->GetComponent<Text>();
+      t->SetRichText(true);
+      *label = t;
+    }
+    return b;
+  };
+  menu->addCoinsSmallButton = add("AddCoinsSmall", {-600, 120}, kButtonGold, &menu->smallCoinsText);
+  menu->addCoinsMediumButton = add("AddCoinsMedium", {-200, 120}, kButtonGold, &menu->mediumCoinsText);
+  menu->addCoinsLargeButton = add("AddCoinsLarge", {200, 120}, kButtonGold, &menu->largeCoinsText);
+  menu->clearCoinsButton = TextButton(root, "ClearCoins", "CLEAR COINS", {0.5f, 0.5f}, {360, 110}, {600, 120}, kButtonIdle);
+  menu->addGemsSmallButton = add("AddGemsSmall", {-600, -40}, kButton, &menu->smallGemsText);
+  menu->addGemsMediumButton = add("AddGemsMedium", {-200, -40}, kButton, &menu->mediumGemsText);
+  menu->addGemsLargeButton = add("AddGemsLarge", {200, -40}, kButton, &menu->largeGemsText);
+  menu->clearGemsButton = TextButton(root, "ClearGems", "CLEAR GEMS", {0.5f, 0.5f}, {360, 110}, {600, -40}, kButtonIdle);
+  menu->toggleFpsCounterButton =
+      TextButton(root, "ToggleFps", "FRAME RATE", {0.5f, 0.5f}, {420, 110}, {0, -220}, kButtonGreen);
+  ui.menus->cheatsMenu = menu;
+  f.holder->SetActive(true);
+}
+
+}  // namespace
+
+void BuildSettingsMenu(const Interface& ui) {
+  const MenuFrame f = MakeMenuFrame(ui, "MenuSettings");
+  f.holder->SetActive(false);
+  auto* menu = f.holder->AddComponent<MenuSettings>();
+  WireMenu(menu, ui, f, "Settings");
+  menu->topBarOptions = TopBarOptions::BackButton;
+  Transform* root = &f.root->GetTransform();
+  Title(root, "SETTINGS");
+  menu->toggleSoundButton = Switch(root, "SoundSwitch", "Sound", {-400, 230});
+  menu->toggleMusicButton = Switch(root, "MusicSwitch", "Music", {-400, 130});
+  menu->toggleVibrationButton = Switch(root, "VibrationSwitch", "Vibration", {-400, 30});
+  menu->invertLookToggle = Switch(root, "InvertLookSwitch", "Invert look", {-400, -70});
+  menu->stripedHighlightToggle = Switch(root, "StripesSwitch", "Striped highlight", {-400, -170});
+  menu->fullScreenToggle = Switch(root, "FullScreenSwitch", "Full screen", {-400, -270});
+  menu->fieldOfViewStepper = Stepper(root, "FieldOfView", "Field of view", {400, 230});
+  menu->lookSensitivityStepper = Stepper(root, "LookSensitivity", "Look speed", {400, 130});
+  menu->masterVolumeStepper = Stepper(root, "MasterVolume", "Volume", {400, 30});
+  menu->qualityStepper = Stepper(root, "Quality", "Quality", {400, -70});
+  menu->privacyButton = TextButton(root, "PrivacyButton", "PRIVACY", {0.5f, 0.0f}, {300, 90}, {-640, 200}, kButtonIdle);
+  menu->termsButton = TextButton(root, "TermsButton", "TERMS", {0.5f, 0.0f}, {300, 90}, {-320, 200}, kButtonIdle);
+  menu->contactUsButton = TextButton(root, "ContactButton", "CONTACT", {0.5f, 0.0f}, {300, 90}, {0, 200}, kButtonIdle);
+  menu->updateConsentButton = TextButton(root, "ConsentButton", "CONSENT", {0.5f, 0.0f}, {300, 90}, {320, 200}, kButtonIdle);
+  menu->cheatsMenuButton = TextButton(root, "CheatsButton", "CHEATS", {0.5f, 0.0f}, {300, 90}, {640, 200}, kButtonGold);
+  menu->footerText = Label(UiObject("Footer", root, {0.5f, 0.0f}, {1600, 60}, {0, 110}), "", 30,
+                           TextAlignment::MiddleCenter, {1, 1, 1, 0.6f});
+  ui.menus->settingsMenu = menu;
+  f.holder->SetActive(true);
+  BuildCheatsMenu(ui);
+  BuildFpsOverlay(ui);
+  ui.screen->GetSceneObject()->AddComponent<SettingsApplier>();
+}
+
+}  // namespace mainscene

@@ -1,0 +1,156 @@
+// The tool menu: a category bar, six row slots in two rows of three on the left, the large
+// picture with name, text and price on the right, the buy, next and play buttons in one place
+// (only one shows at a time), the first-visit hand, and the out-of-cash panel above it all.
+#include "engine/core/Engine.h"
+#include "engine/core/Template.h"
+#include "engine/ui/RectTransform.h"
+#include "game/economy/OutOfCash.h"
+#include "game/levels/MenuLevelSelection.h"
+#include "game/tools/MenuToolSelection.h"
+#include "game/ui/MenuManager.h"
+#include "scenes/SceneKit.h"
+#include "scenes/main/MainSceneParts.h"
+
+using namespace jw;
+using namespace scenekit;
+
+namespace mainscene {
+namespace {
+
+constexpr int kSlots = 6;
+constexpr Vector2 kRowSize{200.0f, 200.0f};
+
+Vector2 SlotPosition(int i) { return {-700.0f + static_cast<float>(i % 3) * 240.0f, 150.0f - static_cast<float>(i / 3) * 250.0f}; }
+
+SceneObject* BuildRow(Transform* parent) {
+  SceneObject* row = UiObject("ToolRow", parent, {0.5f, 0.5f}, kRowSize, {});
+  auto* item = row->AddComponent<ToolUIItem>();
+  Image* frame = Panel(row, Color::White(), "rounded");
+  item->SelectButton = row->AddComponent<Button>();
+  item->SelectButton->SetTargetGraphic(frame);
+  item->selectedButtonSprite = Sprite::Named("rounded");
+  item->deselectedButtonSprite = Sprite::Named("rounded");
+  // The selected row (not interactable) shows in gold, the others in the panel colour.
+  item->SelectButton->normalColor = kButtonIdle;
+  item->SelectButton->disabledColor = kGold;
+  SceneObject* icon = UiObject("Icon", &row->GetTransform(), {0.5f, 0.5f}, {170, 170}, {});
+  auto* iconImage = icon->AddComponent<Image>();
+  iconImage->SetPreserveAspect(true);
+  iconImage->SetRaycastTarget(false);
+  item->IconImage = iconImage;
+  return row;
+}
+
+SceneObject* BuildCategoryButton(Transform* bar) {
+  const float x = bar != nullptr ? static_cast<float>(bar->ChildCount()) * 300.0f : 0.0f;
+  SceneObject* o = UiObject("CategoryButton", bar, {0.0f, 0.5f}, {280, 100}, {140.0f + x, 0});
+  auto* item = o->AddComponent<ToolCategoryItem>();
+  Image* back = Panel(o, kButtonIdle, "pill");
+  item->CategoryButton = o->AddComponent<Button>();
+  item->CategoryButton->SetTargetGraphic(back);
+  SceneObject* selected = UiObject("Selected", &o->GetTransform(), {0.5f, 0.5f}, {280, 100}, {});
+  Panel(selected, kButtonLit, "pill")->SetRaycastTarget(false);
+  selected->SetActive(false);
+  item->selectedGO = selected;
+  Text* label = Label(UiObject("Label", &o->GetTransform(), {0.5f, 0.5f}, {240, 90}, {}), "", 40, TextAlignment::MiddleCenter);
+  label->SetBold(true);
+  label->SetRaycastTarget(false);
+  item->buttonName = label;
+  SceneObject* lock = UiObject("Lock", &o->GetTransform(), {1.0f, 0.5f}, {56, 56}, {-30, 0});
+  Panel(lock, Color::White(), "lock")->SetRaycastTarget(false);
+  item->lockedGO = lock;
+  return o;
+}
+
+void BuildOutOfCash(const Interface& ui) {
+  SceneObject* holder = UiObject("OutOfCash", ui.screen, {0.5f, 0.5f}, {0, 0}, {});
+  RectOf(holder)->Stretch();
+  holder->SetActive(false);
+  auto* panel = holder->AddComponent<OutOfCash>();
+  SceneObject* dim = UiObject("Panel", &holder->GetTransform(), {0.5f, 0.5f}, {0, 0}, {});
+  RectOf(dim)->Stretch();
+  Panel(dim, {0, 0, 0, 0.6f}, "rounded");
+  SceneObject* card = UiObject("Card", &dim->GetTransform(), {0.5f, 0.5f}, {900, 560}, {});
+  Panel(card, kPanel);
+  Transform* c = &card->GetTransform();
+  Text* title = Label(UiObject("Title", c, {0.5f, 1.0f}, {840, 100}, {0, -70}), "NOT ENOUGH COINS", 60,
+                      TextAlignment::MiddleCenter, kGold);
+  title->SetBold(true);
+  Label(UiObject("Offer", c, {0.5f, 0.5f}, {840, 70}, {0, 70}), "Watch an advert and get", 40, TextAlignment::MiddleCenter);
+  Panel(UiObject("Coin", c, {0.5f, 0.5f}, {70, 70}, {-90, -20}), Color::White(), "coin")->SetRaycastTarget(false);
+  panel->earnAmountText = Label(UiObject("Amount", c, {0.5f, 0.5f}, {260, 80}, {40, -20}), "0", 60,
+                                TextAlignment::MiddleLeft, kGold);
+  panel->okButton = TextButton(c, "OkButton", "OK", {0.5f, 0.0f}, {300, 110}, {-200, 90}, kButtonIdle);
+  panel->watchAdButton = TextButton(c, "WatchAdButton", "WATCH", {0.5f, 0.0f}, {340, 110}, {190, 90}, kButtonGold, "eye");
+  panel->_panel = dim;
+  dim->SetActive(false);
+  holder->SetActive(true);
+}
+
+}  // namespace
+
+void BuildToolMenu(const Interface& ui, std::shared_ptr<const ToolDataContainer> tools) {
+  const MenuFrame f = MakeMenuFrame(ui, "MenuToolSelection");
+  f.holder->SetActive(false);  // wired before it wakes
+  auto* menu = f.holder->AddComponent<MenuToolSelection>();
+  menu->ToolDataContainer = std::move(tools);
+  WireMenu(menu, ui, f, "ToolSelection");
+  menu->topBarOptions = TopBarOptions::BackButton | TopBarOptions::CoinsHolder;
+  Transform* root = &f.root->GetTransform();
+
+  SceneObject* bar = UiObject("Categories", root, {0.5f, 1.0f}, {900, 110}, {-460, -200});
+  menu->categoryButtonContainer = bar;
+  menu->categoryButtonTemplate = TemplateOf<ToolCategoryItem>(Template("CategoryButton", BuildCategoryButton));
+
+  for (int i = 0; i < kSlots; ++i) {
+    SceneObject* slot = UiObject("Slot" + std::to_string(i), root, {0.5f, 0.5f}, kRowSize, SlotPosition(i));
+    menu->toolUIContainer.emplace_back(slot);
+  }
+  SceneObject* discarded = UiObject("Discarded", &f.holder->GetTransform(), {0.5f, 0.5f}, {0, 0}, {});
+  discarded->SetActive(false);
+  menu->toolUIDiscardedContainer = discarded;
+  menu->toolUITemplate = TemplateOf<ToolUIItem>(Template("ToolRow", BuildRow));
+
+  SceneObject* card = UiObject("Selected", root, {0.5f, 0.5f}, {760, 760}, {480, -40});
+  Panel(card, kPanel);
+  Transform* c = &card->GetTransform();
+  SceneObject* picture = UiObject("Picture", c, {0.5f, 1.0f}, {340, 340}, {0, -200});
+  auto* display = picture->AddComponent<Image>();
+  display->SetPreserveAspect(true);
+  display->SetRaycastTarget(false);
+  menu->selectedToolDisplayImage = display;
+  Text* name = Label(UiObject("Name", c, {0.5f, 0.5f}, {720, 70}, {0, -30}), "", 52, TextAlignment::MiddleCenter, kGold);
+  name->SetBold(true);
+  menu->selectedToolNameText = name;
+  menu->selectedToolDescText = Label(UiObject("Description", c, {0.5f, 0.5f}, {700, 90}, {0, -105}), "", 32,
+                                     TextAlignment::MiddleCenter, {1, 1, 1, 0.85f});
+  SceneObject* price = UiObject("Price", c, {0.5f, 0.5f}, {360, 80}, {0, -185});
+  Panel(UiObject("Coin", &price->GetTransform(), {0.0f, 0.5f}, {64, 64}, {40, 0}), Color::White(), "coin")
+      ->SetRaycastTarget(false);
+  menu->selectedToolPriceText = Label(UiObject("PriceText", &price->GetTransform(), {0.5f, 0.5f}, {240, 80}, {40, 0}),
+                                      "", 52, TextAlignment::MiddleCenter, kGold);
+  menu->priceContainerGO = price;
+  menu->buyButton = TextButton(c, "BuyButton", "BUY", {0.5f, 0.0f}, {420, 120}, {0, 90}, kButtonGold, "coin");
+  menu->nextButton = TextButton(c, "NextButton", "NEXT", {0.5f, 0.0f}, {420, 120}, {0, 90}, kButton);
+  menu->playButton = TextButton(c, "PlayButton", "PLAY", {0.5f, 0.0f}, {420, 120}, {0, 90}, kButtonGreen);
+
+  SceneObject* hand = UiObject("TutorialHand", c, {0.5f, 0.0f}, {120, 120}, {230, 40});
+  Panel(hand, Color::White(), "hand")->SetRaycastTarget(false);
+  hand->SetActive(false);
+  menu->tutorialHand = RectOf(hand);
+
+  menu->levelSelection = {[] {
+                            if (MenuLevelSelection* list = MenuLevelSelection::Instance()) list->SelectFirstLevel();
+                          },
+                          [] {
+                            if (MenuLevelSelection* list = MenuLevelSelection::Instance()) list->PlayOnClick();
+                          },
+                          [] {
+                            if (MenuLevelSelection* list = MenuLevelSelection::Instance()) list->UpdateLevelInformation();
+                          }};
+  ui.menus->toolSelectionMenu = menu;
+  f.holder->SetActive(true);
+  BuildOutOfCash(ui);
+}
+
+}  // namespace mainscene

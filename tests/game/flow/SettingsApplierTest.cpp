@@ -1,0 +1,104 @@
+#include "game/flow/SettingsApplier.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Application.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderWorld.h"
+#include "game/persistence/PlayerSettings.h"
+#include "game/player/PlayerMovement.h"
+#include "tests/game/persistence/PersistenceFixture.h"
+
+namespace {
+
+using namespace jw;
+
+class SettingsApplierTest : public test::PersistenceFixture {
+ protected:
+  void SetUp() override {
+    PersistenceFixture::SetUp();
+    PlayerSettings::ResetForTests();
+    Application::SetFullScreenHandler([this](bool on) { fullScreenCalls.push_back(on); });
+  }
+  void TearDown() override {
+    Application::SetFullScreenHandler(nullptr);
+    Application::SetFullScreen(false);
+    PlayerSettings::ResetForTests();
+    PersistenceFixture::TearDown();
+  }
+  void Restart() {
+    Store().Close();
+    ASSERT_TRUE(Store().Open(folder.Path()));
+    KTSaveUtility::ResetKTSaveClasses();
+    PlayerSettings::ResetForTests();
+  }
+  Engine engine;
+  std::vector<bool> fullScreenCalls;
+};
+
+TEST_F(SettingsApplierTest, SavedSettingsAreAppliedWhenTheSceneStartsAndOnEveryChange) {
+  PlayerSettings::SetFieldOfView(80.0f);
+  PlayerSettings::SetMasterVolume(0.5f);
+  PlayerSettings::SetRevealHighlightStyle(HighlightStyle::Tint);
+  PlayerSettings::SetFullScreen(true);
+  Restart();
+
+  Camera* camera = CreateObject("Main Camera")->AddComponent<Camera>();
+  CreateObject("Settings")->AddComponent<SettingsApplier>();
+  engine.RunFrame(1.0 / 60.0);
+  EXPECT_FLOAT_EQ(camera->FieldOfView(), 80.0f);
+  EXPECT_FLOAT_EQ(engine.Service<AudioMixer>().MasterVolume(), 0.5f);
+  EXPECT_FALSE(engine.Service<RenderWorld>().HighlightStripes());
+  EXPECT_TRUE(Application::FullScreen());
+  EXPECT_EQ(fullScreenCalls.back(), true);
+
+  PlayerSettings::SetFieldOfView(55.0f);
+  PlayerSettings::SetMasterVolume(1.0f);
+  PlayerSettings::SetRevealHighlightStyle(HighlightStyle::Stripes);
+  PlayerSettings::SetFullScreen(false);
+  engine.RunFrame(1.0 / 60.0);
+  EXPECT_FLOAT_EQ(camera->FieldOfView(), 55.0f);
+  EXPECT_FLOAT_EQ(engine.Service<AudioMixer>().MasterVolume(), 1.0f);
+  EXPECT_TRUE(engine.Service<RenderWorld>().HighlightStripes());
+  EXPECT_FALSE(Application::FullScreen());
+}
+
+TEST_F(SettingsApplierTest, OutOfRangeValuesAreClampedWrittenOrStored) {
+  PlayerSettings::SetFieldOfView(500.0f);
+  EXPECT_FLOAT_EQ(PlayerSettings::FieldOfView(), PlayerSettings::kMaxFieldOfView);
+  Store().SetFloat("LookSensitivity", -4.0f);  // a hand-edited file
+  Store().SetFloat("MasterVolume", 7.0f);
+  Store().SetString("HighlightStyle", "Sparkles");
+  Restart();
+  EXPECT_FLOAT_EQ(PlayerSettings::LookSensitivity(), PlayerSettings::kMinLookSensitivity);
+  EXPECT_FLOAT_EQ(PlayerSettings::MasterVolume(), 1.0f);
+  EXPECT_EQ(PlayerSettings::RevealHighlightStyle(), HighlightStyle::Stripes);
+}
+
+TEST_F(SettingsApplierTest, LookSensitivityAndInvertChangeHowTheHeadTurns) {
+  SceneObject* body = CreateObject("Body");
+  SceneObject* head = CreateObject("Head", &body->GetTransform());
+  auto* p = body->AddComponent<PlayerMovement>();
+  p->playerTransform = body;
+  p->playerHeadTransform = head;
+  p->angleLimit = 90.0f;
+  engine.RunFrame(0.1);
+  const auto turn = [&](Vector3 drag) {
+    p->xRotation = p->yRotation = 0.0f;
+    p->RotateCamera(drag);
+    return Vector2{p->yRotation, p->xRotation};
+  };
+  const Vector2 normal = turn({1, 1, 0});
+  PlayerSettings::SetLookSensitivity(2.0f);
+  const Vector2 fast = turn({1, 1, 0});
+  EXPECT_NEAR(fast.x, 2.0f * normal.x, 1e-4f);
+  EXPECT_NEAR(fast.y, 2.0f * normal.y, 1e-4f);
+  PlayerSettings::SetInvertLook(true);
+  const Vector2 inverted = turn({1, 1, 0});
+  EXPECT_NEAR(inverted.x, fast.x, 1e-4f);  // turning is not inverted
+  EXPECT_NEAR(inverted.y, -fast.y, 1e-4f);
+  EXPECT_NE(normal.y, 0.0f);
+}
+
+}  // namespace
