@@ -148,14 +148,27 @@ def game_figures():
 
 
 def web_first_frame():
-    """The web build's own measurement, when the web branch has left one."""
-    for path in glob.glob(os.path.join(ROOT, "build", "web*", "first-frame*.json")):
-        try:
-            with open(path) as f:
-                return json.load(f)
-        except (OSError, ValueError):
-            pass
-    return None
+    """The browser test's own figures (scripts/web-test.sh writes build/web/web-test/figures.json):
+    the slowest viewport's first interactive frame, and the gzip size of the build's files."""
+    path = os.path.join(ROOT, "build", "web", "web-test", "figures.json")
+    try:
+        with open(path) as f:
+            runs = json.load(f)
+    except (OSError, ValueError):
+        return None
+    times = [r["interactiveMs"] for r in runs if isinstance(r, dict) and r.get("interactiveMs")]
+    if not times:
+        return None
+    result = {"seconds": max(times) / 1000.0, "runs": len(times)}
+    sizes = 0
+    import gzip
+    for name in glob.glob(os.path.join(ROOT, "build", "web", "jetwash.*")):
+        if os.path.isfile(name):
+            with open(name, "rb") as f:
+                sizes += len(gzip.compress(f.read(), 9))
+    if sizes:
+        result["gzip_bytes"] = sizes
+    return result
 
 
 def fmt(value, unit):
@@ -255,11 +268,12 @@ def main():
         game.get("autoplay_headless_s"), "s", "(reference)", None)
     web = web_first_frame()
     if web:
-        add("web", "first interactive frame, headless chromium", web.get("seconds"), "s", "< 2 s", 2.0)
+        add("web", "first interactive frame, headless chromium (slowest of %d, from the last web test)" % web["runs"],
+            web.get("seconds"), "s", "< 2 s", 2.0)
         if "gzip_bytes" in web:
             add("web", "gzip download", web["gzip_bytes"] / 1e6, "MB", "< 4 MB", 4.0)
     else:
-        table.append(("web", "first interactive frame", "not built", "< 2 s", "-"))
+        table.append(("web", "first interactive frame (run scripts/web-test.sh first)", "not measured", "< 2 s", "-"))
 
     widths = [max(len(str(r[i])) for r in table + [("path", "figure", "measured", "budget", "")]) for i in range(5)]
     lines = []
