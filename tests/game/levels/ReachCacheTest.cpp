@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <set>
 #include <vector>
 
 #include "game/levels/ContentDatabase.h"
@@ -36,6 +38,17 @@ std::vector<std::vector<jw::Color32>> Masks(const ContentDatabase& db) {
   return out;
 }
 
+// One cache file per recipe that has cleanable parts.
+size_t CleanableRecipes(const ContentDatabase& db) {
+  std::set<const void*> recipes;
+  for (const LevelData& level : db.Levels().levelList) {
+    for (const PartRecipe& part : level.levelItemRecipe->parts) {
+      if (part.dirtMask) recipes.insert(level.levelItemRecipe.get());
+    }
+  }
+  return recipes.size();
+}
+
 std::vector<fs::path> CacheFiles(const fs::path& folder) {
   std::vector<fs::path> files;
   for (const auto& e : fs::directory_iterator(folder)) files.push_back(e.path());
@@ -60,7 +73,7 @@ TEST(ReachCacheTest, CachedLoadsGiveTheSameMasksAndDamagedFilesAreRecomputed) {
     EXPECT_EQ(Masks(first), expected);
   }
   const std::vector<fs::path> files = CacheFiles(cache);
-  ASSERT_EQ(files.size(), 1u);  // one recipe with cleanable parts (the car); no temporary left
+  ASSERT_EQ(files.size(), CleanableRecipes(uncached));  // no temporary left beside them
 
   struct Damage {
     const char* name;
@@ -90,21 +103,29 @@ TEST(ReachCacheTest, CachedLoadsGiveTheSameMasksAndDamagedFilesAreRecomputed) {
     EXPECT_EQ(fs::file_size(files[0]), intactSize);  // a damaged file was written again
   }
 
-  // The answer really comes from the file: one that says nothing is reachable clears all dirt.
-  const uint64_t key = std::stoull(files[0].stem().string().substr(6), nullptr, 16);
+  // The answer really comes from the file: one that says nothing of the first level's object
+  // is reachable clears all its dirt.
   std::vector<std::pair<int, int>> sizes;
   std::vector<std::vector<uint8_t>> none;
-  for (const PartRecipe& part : uncached.Levels().levelList.at(0).levelItemRecipe->parts) {
+  const ObjectRecipe& first = *uncached.Levels().levelList.at(0).levelItemRecipe;
+  for (const PartRecipe& part : first.parts) {
     if (!part.dirtMask) continue;
     sizes.emplace_back(part.dirtMask->Width(), part.dirtMask->Height());
     none.emplace_back(part.dirtMask->PixelCount(), 0);
   }
-  ReachCache(cache).Write(key, sizes, none);
+  std::optional<uint64_t> key;
+  for (const fs::path& file : files) {
+    const uint64_t k = std::stoull(file.stem().string().substr(6), nullptr, 16);
+    if (ReachCache(cache).Read(k, sizes).has_value()) key = k;
+  }
+  ASSERT_TRUE(key.has_value()) << "no cache file answers for the first level's object";
+  ReachCache(cache).Write(*key, sizes, none);
   ContentDatabase blind;
   blind.SetCacheFolder(cache);
   ASSERT_TRUE(blind.Load(content));
-  for (const auto& mask : Masks(blind)) {
-    for (const jw::Color32& c : mask) ASSERT_EQ(c.r, 0);
+  for (const PartRecipe& part : blind.Levels().levelList.at(0).levelItemRecipe->parts) {
+    if (!part.dirtMask) continue;
+    for (const jw::Color32& c : part.dirtMask->Pixels32()) ASSERT_EQ(c.r, 0);
   }
   fs::remove_all(cache.parent_path());
 }
