@@ -12,8 +12,8 @@ using K = ToolCategories::Categories;
 
 class MenuToolSelectionFlowTest : public ToolMenuFixture {
  protected:
-  void OpenMenu(std::vector<CategorySpec> specs) {
-    MakeMenuFor(MakeCatalogue(specs));
+  void OpenMenu(std::vector<CategorySpec> categoryShapes) {
+    MakeMenuFor(MakeCatalogue(categoryShapes));
     StepFrame();  // the stack shows the main menu
     manager->PushMenu(menu);
     StepFrame();

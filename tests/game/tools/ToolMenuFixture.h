@@ -31,9 +31,9 @@ struct CategorySpec {
   std::vector<ToolSpec> tools;
 };
 
-inline std::shared_ptr<ToolDataContainer> MakeCatalogue(const std::vector<CategorySpec>& specs) {
+inline std::shared_ptr<ToolDataContainer> MakeCatalogue(const std::vector<CategorySpec>& categoryShapes) {
   auto c = std::make_shared<ToolDataContainer>();
-  for (const CategorySpec& s : specs) {
+  for (const CategorySpec& s : categoryShapes) {
     ToolCategoryData cat;
     cat.category = s.kind;
     cat.isLocked = s.locked;
