@@ -1,6 +1,10 @@
 #include "engine/core/Application.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/heap.h>
+#else
 #include <sys/sysinfo.h>
+#endif
 #include <sys/utsname.h>
 
 #include <atomic>
@@ -100,10 +104,15 @@ void Application::SetDataPath(std::string path) { State().dataPath = std::move(p
 
 int SystemInfo::SystemMemorySize() {
   if (State().memoryMb < 0) {
+#ifdef __EMSCRIPTEN__
+    // A page sees no device memory; what it may grow to is the nearest answer.
+    State().memoryMb = static_cast<int>(emscripten_get_heap_max() / (1024 * 1024));
+#else
     struct sysinfo info {};
     State().memoryMb = sysinfo(&info) == 0
                            ? static_cast<int>(static_cast<unsigned long long>(info.totalram) * info.mem_unit / (1024 * 1024))
                            : 0;
+#endif
   }
   return State().memoryMb;
 }
