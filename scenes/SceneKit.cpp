@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 
@@ -82,6 +83,41 @@ void OrientationPlacement::Update() {
   const Vector2 wanted = Screen::Height() > Screen::Width() ? portrait : landscape;
   const Vector2 now = rt->AnchoredPosition();
   if (now.x != wanted.x || now.y != wanted.y) rt->SetAnchoredPosition(wanted);
+}
+
+void FitInside::Fit() {
+  RectTransform* rt = RectOf(GetSceneObject());
+  const Transform* parent = GetTransform().Parent();
+  const RectTransform* area = parent != nullptr ? parent->GetSceneObject()->GetComponent<RectTransform>() : nullptr;
+  if (area == nullptr) return;
+  const Vector2 room = area->GetRect().Size();
+  const Vector2 size = rt->GetRect().Size();
+  if (size.x <= 0.0f || size.y <= 0.0f || room.x <= 0.0f || room.y <= 0.0f) return;
+  const float s = std::min({1.0f, room.x / size.x, room.y / size.y});
+  const Vector3 now = GetTransform().LocalScale();
+  if (now.x != s || now.y != s) GetTransform().SetLocalScale({s, s, 1.0f});
+}
+
+void StripWindow::LateUpdate() {
+  SceneObject* rows = strip.Get();
+  if (rows == nullptr) return;
+  const Rect window = RectOf(GetSceneObject())->WorldRect();
+  for (Transform* child : rows->GetTransform().Children()) {
+    SceneObject* row = child->GetSceneObject();
+    RectTransform* rt = row->GetComponent<RectTransform>();
+    if (rt == nullptr) continue;
+    const Rect r = rt->WorldRect();
+    const bool shown = r.x >= window.x - 0.5f && r.y >= window.y - 0.5f && r.x + r.width <= window.x + window.width + 0.5f &&
+                       r.y + r.height <= window.y + window.height + 0.5f;
+    auto* group = row->GetComponent<CanvasGroup>();
+    if (group == nullptr) {
+      if (shown) continue;
+      group = row->AddComponent<CanvasGroup>();
+    }
+    group->SetAlpha(shown ? 1.0f : 0.0f);
+    group->SetBlocksRaycasts(shown);
+    group->SetInteractable(shown);
+  }
 }
 
 }  // namespace scenekit

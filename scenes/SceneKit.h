@@ -64,4 +64,26 @@ class OrientationPlacement : public jw::Component {
   void Update() override;
 };
 
+// Shrinks its rectangle evenly (never grows it) until its laid-out size fits inside its
+// parent's: a screen laid out once on a wide board still fits a 4:3 tablet or an upright phone
+// with a notch, keeping every gap between its controls.
+class FitInside : public jw::Component {
+ protected:
+  void Awake() override { Fit(); }
+  void Update() override { Fit(); }
+
+ private:
+  void Fit();
+};
+
+// Hides (and stops taking pointers for) the children of `strip` that do not lie wholly inside
+// this rectangle: a scrolled strip shows only the rows on the screen.
+class StripWindow : public jw::Component {
+ public:
+  jw::Handle<jw::SceneObject> strip;
+
+ protected:
+  void LateUpdate() override;
+};
+
 }  // namespace scenekit

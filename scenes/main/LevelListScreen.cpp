@@ -39,7 +39,8 @@ SceneObject* BuildRow(Transform* strip) {
   SceneObject* lock = UiObject("Lock", &frame->GetTransform(), {0.5f, 0.5f}, {70, 70}, {});
   Panel(lock, Color::White(), "lock")->SetRaycastTarget(false);
   item->lockedImageGO = lock;
-  Text* name = Label(UiObject("Name", t, {0.5f, 1.0f}, {165, 60}, {0, -192}), "", 26, TextAlignment::MiddleCenter);
+  // The longest shipped name, "Statue on a Plinth", fits the row's width.
+  Text* name = Label(UiObject("Name", t, {0.5f, 1.0f}, {170, 60}, {0, -192}), "", 18, TextAlignment::MiddleCenter);
   name->SetRaycastTarget(false);
   item->levelNameText = name;
   item->unlockAdButton = TextButton(t, "UnlockButton", "AD", {0.5f, 0.0f}, {150, 64}, {0, 32}, kButtonGold, "eye");
@@ -59,6 +60,11 @@ void BuildLevelList(const Interface& ui) {
   title->SetBold(true);
   SceneObject* strip = UiObject("Strip", root, {0.5f, 0.5f}, {kRowSize.x, kRowSize.y}, {0, 40});
   menu->levelUIItemContainer = strip;
+  // The strip scrolls the chosen level to the middle; only the rows wholly on screen show.
+  SceneObject* window = UiObject("StripWindow", root, {0.5f, 0.5f}, {0, kRowSize.y + 10.0f}, {0, 40});
+  RectOf(window)->SetAnchors({0.0f, 0.5f}, {1.0f, 0.5f});
+  RectOf(window)->SetSizeDelta({0.0f, kRowSize.y + 10.0f});
+  window->AddComponent<StripWindow>()->strip = strip;
   menu->levelUIItemTemplate = TemplateOf<LevelUIItem>(Template("LevelRow", BuildRow));
   menu->playButton = TextButton(root, "PlayButton", "PLAY", {0.5f, 0.0f}, {460, 140}, {0, 230}, kButtonGreen);
   ui.menus->levelSelectionMenu = menu;

@@ -106,6 +106,16 @@ void WireMenu(MenuBase* menu, const Interface& ui, const MenuFrame& frame, const
   menu->OnValidate();
 }
 
+Transform* FittedBoard(Transform* root, Vector2 size) {
+  SceneObject* area = UiObject("Area", root, {0.5f, 0.5f}, {0, 0}, {});
+  RectOf(area)->Stretch();
+  // The top bar's buttons and counter take the top 120 units.
+  RectOf(area)->SetOffsetMax({0.0f, -130.0f});
+  SceneObject* board = UiObject("Board", &area->GetTransform(), {0.5f, 0.5f}, size, {});
+  board->AddComponent<FitInside>();
+  return &board->GetTransform();
+}
+
 Button* TextButton(Transform* parent, const char* name, const char* label, Vector2 anchor, Vector2 size,
                    Vector2 position, Color colour, const char* icon) {
   SceneObject* o = UiObject(name, parent, anchor, size, position);

@@ -18,7 +18,7 @@ namespace mainscene {
 namespace {
 
 Text* Title(Transform* parent, const char* text, float y, float size = 96.0f) {
-  Text* t = Label(UiObject("Title", parent, {0.5f, 1.0f}, {1200, 160}, {0, y}), text, size, TextAlignment::MiddleCenter,
+  Text* t = Label(UiObject("Title", parent, {0.5f, 1.0f}, {1200, size * 1.25f}, {0, y}), text, size, TextAlignment::MiddleCenter,
                   kGold);
   t->SetBold(true);
   return t;
@@ -33,9 +33,9 @@ MenuCharacters* BuildCharactersMenu(const Interface& ui) {
   auto* catalogue = f.holder->AddComponent<CharacterData>();
   if (const auto content = ContentDatabase::Shared()) catalogue->dataList = content->Characters();
   menu->characters = catalogue;
-  Transform* root = &f.root->GetTransform();
-  Title(root, "CHARACTERS", -200);
-  SceneObject* card = UiObject("Card", root, {0.5f, 0.5f}, {900, 640}, {0, -40});
+  Transform* root = FittedBoard(&f.root->GetTransform(), {1280, 900});
+  Title(root, "CHARACTERS", -70);
+  SceneObject* card = UiObject("Card", root, {0.5f, 0.5f}, {900, 640}, {0, -80});
   Panel(card, kPanel);
   Transform* c = &card->GetTransform();
   SceneObject* icon = UiObject("Icon", c, {0.5f, 1.0f}, {260, 260}, {0, -160});
@@ -47,8 +47,8 @@ MenuCharacters* BuildCharactersMenu(const Interface& ui) {
   menu->descriptionText = Label(UiObject("Description", c, {0.5f, 0.5f}, {800, 80}, {0, -100}), "", 34,
                                 TextAlignment::MiddleCenter, {1, 1, 1, 0.85f});
   menu->statusText = Label(UiObject("Status", c, {0.5f, 0.5f}, {800, 70}, {0, -170}), "", 44, TextAlignment::MiddleCenter);
-  menu->previousButton = TextButton(root, "PreviousButton", "<", {0.5f, 0.5f}, {130, 130}, {-560, -40}, kButtonIdle);
-  menu->nextButton = TextButton(root, "NextButton", ">", {0.5f, 0.5f}, {130, 130}, {560, -40}, kButtonIdle);
+  menu->previousButton = TextButton(root, "PreviousButton", "<", {0.5f, 0.5f}, {130, 130}, {-560, -80}, kButtonIdle);
+  menu->nextButton = TextButton(root, "NextButton", ">", {0.5f, 0.5f}, {130, 130}, {560, -80}, kButtonIdle);
   menu->buyButton = TextButton(c, "BuyButton", "BUY", {0.5f, 0.0f}, {380, 110}, {0, 80}, kButtonGold);
   menu->selectButton = TextButton(c, "SelectButton", "SELECT", {0.5f, 0.0f}, {380, 110}, {0, 80}, kButtonGreen);
   f.holder->SetActive(true);
@@ -64,16 +64,16 @@ void BuildMainMenu(const Interface& ui) {
   WireMenu(menu, ui, f, "MainMenu");
   menu->topBarOptions = TopBarOptions::SettingsButton | TopBarOptions::CoinsHolder;
   menu->popMenuOnBackButtonPressed = false;
-  Transform* root = &f.root->GetTransform();
-  Title(root, "JETWASH", -260, 150);
-  Label(UiObject("Tagline", root, {0.5f, 1.0f}, {1000, 60}, {0, -370}), "Blast the dirt off, part by part", 40,
+  Transform* root = FittedBoard(&f.root->GetTransform(), {1240, 860});
+  Title(root, "JETWASH", -110, 150);
+  Label(UiObject("Tagline", root, {0.5f, 1.0f}, {1000, 60}, {0, -240}), "Blast the dirt off, part by part", 40,
         TextAlignment::MiddleCenter, {1, 1, 1, 0.8f});
-  menu->playButton = TextButton(root, "PlayButton", "PLAY", {0.5f, 0.5f}, {460, 150}, {0, -60}, kButtonGreen);
+  menu->playButton = TextButton(root, "PlayButton", "PLAY", {0.5f, 0.5f}, {460, 150}, {0, -20}, kButtonGreen);
   menu->playButton->GetSceneObject()->AddComponent<ButtonAnim>();
   menu->videoAdCoinsButton =
-      TextButton(root, "VideoCoinsButton", "+100", {0.5f, 0.5f}, {300, 110}, {-420, -260}, kButtonGold, "coin");
-  menu->charactersButton = TextButton(root, "CharactersButton", "CHARACTERS", {0.5f, 0.5f}, {400, 110}, {0, -260}, kButton);
-  menu->btnRateMe = TextButton(root, "RateButton", "RATE", {0.5f, 0.5f}, {300, 110}, {420, -260}, kButtonIdle, "star");
+      TextButton(root, "VideoCoinsButton", "+100", {0.5f, 0.5f}, {300, 110}, {-420, -250}, kButtonGold, "coin");
+  menu->charactersButton = TextButton(root, "CharactersButton", "CHARACTERS", {0.5f, 0.5f}, {400, 110}, {0, -250}, kButton);
+  menu->btnRateMe = TextButton(root, "RateButton", "RATE", {0.5f, 0.5f}, {300, 110}, {420, -250}, kButtonIdle, "star");
   menu->charactersMenu = BuildCharactersMenu(ui);
   ui.menus->mainMenu = menu;
   f.holder->SetActive(true);

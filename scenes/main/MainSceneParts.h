@@ -43,6 +43,10 @@ MenuFrame MakeMenuFrame(const Interface& ui, const char* name);
 // Shared wiring of a menu's base fields.
 void WireMenu(MenuBase* menu, const Interface& ui, const MenuFrame& frame, const char* name);
 
+// The part of a menu's root below the top bar, and in it a board of `size` units that shrinks
+// to fit it: lay the screen out on the board. Returns the board.
+jw::Transform* FittedBoard(jw::Transform* root, jw::Vector2 size);
+
 // A rounded button with a label (and optionally an icon to its left).
 jw::Button* TextButton(jw::Transform* parent, const char* name, const char* label, jw::Vector2 anchor,
                        jw::Vector2 size, jw::Vector2 position, jw::Color colour, const char* icon = nullptr);

@@ -3,6 +3,7 @@
 // component that applies the player's settings.
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/ui/RectTransform.h"
 #include "game/flow/SettingsApplier.h"
 #include "game/ui/FPS.h"
@@ -22,7 +23,7 @@ constexpr Color kOn{0.22f, 0.78f, 0.42f, 1.0f};
 constexpr Color kOff{0.35f, 0.38f, 0.45f, 1.0f};
 
 Text* Title(Transform* parent, const char* text) {
-  Text* t = Label(UiObject("Title", parent, {0.5f, 1.0f}, {1000, 120}, {0, -190}), text, 80, TextAlignment::MiddleCenter,
+  Text* t = Label(UiObject("Title", parent, {0.5f, 1.0f}, {1000, 110}, {0, -55}), text, 80, TextAlignment::MiddleCenter,
                   kGold);
   t->SetBold(true);
   return t;
@@ -57,8 +58,19 @@ SettingStepper* Stepper(Transform* parent, const std::string& name, const char* 
   return stepper;
 }
 
-void BuildFpsOverlay(const Interface& ui) {
-  SceneObject* holder = UiObject("FPS", ui.screen, {0.0f, 1.0f}, {420, 560}, {230, -420});
+void BuildFpsOverlay() {
+  // Its own canvas at the root: the overlay outlives the scene (it keeps itself across loads),
+  // and must not take the scene's whole interface along with it.
+  SceneObject* canvasObject = CreateObject("FPSCanvas");
+  canvasObject->SetLayer(Layers::UI);
+  auto* canvas = canvasObject->AddComponent<Canvas>();
+  canvas->SetSortingOrder(900);
+  canvasObject->AddComponent<OrientationFit>()->canvas = canvas;
+  SceneObject* safe = UiObject("SafeArea", &canvasObject->GetTransform(), {0.5f, 0.5f}, {0, 0}, {});
+  RectOf(safe)->Stretch();
+  safe->AddComponent<SafeAreaFitter>();
+  // Below the top bar's buttons, on the left.
+  SceneObject* holder = UiObject("FPS", &safe->GetTransform(), {0.0f, 1.0f}, {420, 560}, {230, -420});
   holder->SetActive(false);
   auto* fps = holder->AddComponent<FPS>();
   SceneObject* panel = UiObject("Panel", &holder->GetTransform(), {0.5f, 0.5f}, {420, 560}, {});
@@ -87,7 +99,7 @@ void BuildCheatsMenu(const Interface& ui) {
   auto* menu = f.holder->AddComponent<MenuCheats>();
   WireMenu(menu, ui, f, "Cheats");
   menu->topBarOptions = TopBarOptions::BackButton | TopBarOptions::CoinsHolder | TopBarOptions::GemsHolder;
-  Transform* root = &f.root->GetTransform();
+  Transform* root = FittedBoard(&f.root->GetTransform(), {1600, 800});
   Title(root, "CHEATS");
   const auto add = [&](const char* name, Vector2 at, Color colour, Handle<Text>* label) {
     Button* b = TextButton(root, name, "", {0.5f, 0.5f}, {360, 110}, at, colour);
@@ -120,29 +132,29 @@ void BuildSettingsMenu(const Interface& ui) {
   auto* menu = f.holder->AddComponent<MenuSettings>();
   WireMenu(menu, ui, f, "Settings");
   menu->topBarOptions = TopBarOptions::BackButton;
-  Transform* root = &f.root->GetTransform();
+  Transform* root = FittedBoard(&f.root->GetTransform(), {1640, 1000});
   Title(root, "SETTINGS");
-  menu->toggleSoundButton = Switch(root, "SoundSwitch", "Sound", {-400, 230});
-  menu->toggleMusicButton = Switch(root, "MusicSwitch", "Music", {-400, 130});
-  menu->toggleVibrationButton = Switch(root, "VibrationSwitch", "Vibration", {-400, 30});
-  menu->invertLookToggle = Switch(root, "InvertLookSwitch", "Invert look", {-400, -70});
-  menu->stripedHighlightToggle = Switch(root, "StripesSwitch", "Striped highlight", {-400, -170});
-  menu->fullScreenToggle = Switch(root, "FullScreenSwitch", "Full screen", {-400, -270});
-  menu->fieldOfViewStepper = Stepper(root, "FieldOfView", "Field of view", {400, 230});
-  menu->lookSensitivityStepper = Stepper(root, "LookSensitivity", "Look speed", {400, 130});
-  menu->masterVolumeStepper = Stepper(root, "MasterVolume", "Volume", {400, 30});
-  menu->qualityStepper = Stepper(root, "Quality", "Quality", {400, -70});
-  menu->privacyButton = TextButton(root, "PrivacyButton", "PRIVACY", {0.5f, 0.0f}, {300, 90}, {-640, 200}, kButtonIdle);
-  menu->termsButton = TextButton(root, "TermsButton", "TERMS", {0.5f, 0.0f}, {300, 90}, {-320, 200}, kButtonIdle);
-  menu->contactUsButton = TextButton(root, "ContactButton", "CONTACT", {0.5f, 0.0f}, {300, 90}, {0, 200}, kButtonIdle);
-  menu->updateConsentButton = TextButton(root, "ConsentButton", "CONSENT", {0.5f, 0.0f}, {300, 90}, {320, 200}, kButtonIdle);
-  menu->cheatsMenuButton = TextButton(root, "CheatsButton", "CHEATS", {0.5f, 0.0f}, {300, 90}, {640, 200}, kButtonGold);
-  menu->footerText = Label(UiObject("Footer", root, {0.5f, 0.0f}, {1600, 60}, {0, 110}), "", 30,
+  menu->toggleSoundButton = Switch(root, "SoundSwitch", "Sound", {-400, 320});
+  menu->toggleMusicButton = Switch(root, "MusicSwitch", "Music", {-400, 220});
+  menu->toggleVibrationButton = Switch(root, "VibrationSwitch", "Vibration", {-400, 120});
+  menu->invertLookToggle = Switch(root, "InvertLookSwitch", "Invert look", {-400, 20});
+  menu->stripedHighlightToggle = Switch(root, "StripesSwitch", "Striped highlight", {-400, -80});
+  menu->fullScreenToggle = Switch(root, "FullScreenSwitch", "Full screen", {-400, -180});
+  menu->fieldOfViewStepper = Stepper(root, "FieldOfView", "Field of view", {400, 320});
+  menu->lookSensitivityStepper = Stepper(root, "LookSensitivity", "Look speed", {400, 220});
+  menu->masterVolumeStepper = Stepper(root, "MasterVolume", "Volume", {400, 120});
+  menu->qualityStepper = Stepper(root, "Quality", "Quality", {400, 20});
+  menu->privacyButton = TextButton(root, "PrivacyButton", "PRIVACY", {0.5f, 0.0f}, {300, 90}, {-640, 205}, kButtonIdle);
+  menu->termsButton = TextButton(root, "TermsButton", "TERMS", {0.5f, 0.0f}, {300, 90}, {-320, 205}, kButtonIdle);
+  menu->contactUsButton = TextButton(root, "ContactButton", "CONTACT", {0.5f, 0.0f}, {300, 90}, {0, 205}, kButtonIdle);
+  menu->updateConsentButton = TextButton(root, "ConsentButton", "CONSENT", {0.5f, 0.0f}, {300, 90}, {320, 205}, kButtonIdle);
+  menu->cheatsMenuButton = TextButton(root, "CheatsButton", "CHEATS", {0.5f, 0.0f}, {300, 90}, {640, 205}, kButtonGold);
+  menu->footerText = Label(UiObject("Footer", root, {0.5f, 0.0f}, {1600, 60}, {0, 60}), "", 30,
                            TextAlignment::MiddleCenter, {1, 1, 1, 0.6f});
   ui.menus->settingsMenu = menu;
   f.holder->SetActive(true);
   BuildCheatsMenu(ui);
-  BuildFpsOverlay(ui);
+  BuildFpsOverlay();
   ui.screen->GetSceneObject()->AddComponent<SettingsApplier>();
 }
 

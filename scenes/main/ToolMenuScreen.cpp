@@ -20,7 +20,7 @@ namespace {
 constexpr int kSlots = 6;
 constexpr Vector2 kRowSize{200.0f, 200.0f};
 
-Vector2 SlotPosition(int i) { return {-700.0f + static_cast<float>(i % 3) * 240.0f, 150.0f - static_cast<float>(i / 3) * 250.0f}; }
+Vector2 SlotPosition(int i) { return {-700.0f + static_cast<float>(i % 3) * 240.0f, 130.0f - static_cast<float>(i / 3) * 250.0f}; }
 
 SceneObject* BuildRow(Transform* parent) {
   SceneObject* row = UiObject("ToolRow", parent, {0.5f, 0.5f}, kRowSize, {});
@@ -96,9 +96,9 @@ void BuildToolMenu(const Interface& ui, std::shared_ptr<const ToolDataContainer>
   menu->ToolDataContainer = std::move(tools);
   WireMenu(menu, ui, f, "ToolSelection");
   menu->topBarOptions = TopBarOptions::BackButton | TopBarOptions::CoinsHolder;
-  Transform* root = &f.root->GetTransform();
+  Transform* root = FittedBoard(&f.root->GetTransform(), {1760, 940});
 
-  SceneObject* bar = UiObject("Categories", root, {0.5f, 1.0f}, {900, 110}, {-460, -200});
+  SceneObject* bar = UiObject("Categories", root, {0.5f, 1.0f}, {900, 110}, {-420, -60});
   menu->categoryButtonContainer = bar;
   menu->categoryButtonTemplate = TemplateOf<ToolCategoryItem>(Template("CategoryButton", BuildCategoryButton));
 
@@ -111,7 +111,7 @@ void BuildToolMenu(const Interface& ui, std::shared_ptr<const ToolDataContainer>
   menu->toolUIDiscardedContainer = discarded;
   menu->toolUITemplate = TemplateOf<ToolUIItem>(Template("ToolRow", BuildRow));
 
-  SceneObject* card = UiObject("Selected", root, {0.5f, 0.5f}, {760, 760}, {480, -40});
+  SceneObject* card = UiObject("Selected", root, {0.5f, 0.5f}, {760, 760}, {480, -70});
   Panel(card, kPanel);
   Transform* c = &card->GetTransform();
   SceneObject* picture = UiObject("Picture", c, {0.5f, 1.0f}, {340, 340}, {0, -200});

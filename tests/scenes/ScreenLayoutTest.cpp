@@ -7,6 +7,9 @@
 #include <memory>
 
 #include "engine/ui/Screen.h"
+#include "game/economy/OutOfCash.h"
+#include "game/tools/MenuToolSelection.h"
+#include "game/ui/MenuMain.h"
 #include "game/ui/KTMsgBox.h"
 #include "game/ui/MenuInGame.h"
 #include "scenes/Sandbox.h"
@@ -52,6 +55,7 @@ class ScreenLayoutTest : public jw::test::EngineFixture {
 TEST_F(ScreenLayoutTest, EveryMenuFitsEveryScreenShape) {
   for (const jw::test::ScreenShape& shape : jw::test::EveryScreenShape()) {
     jw::Screen::SetSafeArea(shape.safeArea);
+    TempData::ResetForTests();  // each shape starts the game afresh, not paused in the last one's level
     MainGameDriver driver(engine);
     driver.Load(levels, shape.width, shape.height);
     driver.Step(5);
@@ -63,6 +67,8 @@ TEST_F(ScreenLayoutTest, EveryMenuFitsEveryScreenShape) {
       std::function<MenuBase*()> menu;
     } screens[] = {
         {"settings", [&] { return menus->settingsMenu.Get(); }},
+        {"cheats", [&] { return menus->cheatsMenu.Get(); }},
+        {"characters", [&] { return static_cast<MenuMain*>(menus->mainMenu.Get())->charactersMenu.Get(); }},
         {"tool menu", [&] { return menus->toolSelectionMenu.Get(); }},
         {"level list", [&] { return menus->levelSelectionMenu.Get(); }},
         {"level end", [&] { return menus->levelEndMenu.Get(); }},
@@ -73,6 +79,18 @@ TEST_F(ScreenLayoutTest, EveryMenuFitsEveryScreenShape) {
       driver.StepSeconds(1.0f);
       Expect(shape, s.name);
     }
+    // The tool menu's other category, then the out-of-cash panel over it.
+    menus->ClearToMainMenu(true);
+    menus->PushMenu(menus->toolSelectionMenu.Get());
+    driver.StepSeconds(1.0f);
+    MenuToolSelection::Instance()->SelectCategory(1);
+    driver.Step(5);
+    Expect(shape, "tool menu, second category");
+    OutOfCash::Instance()->Initialize(500);
+    driver.StepSeconds(1.0f);
+    Expect(shape, "out-of-cash panel");
+    OutOfCash::Instance()->_panel->SetActive(false);
+    driver.Step(2);
     // The HUD of a level in play, then its pause panel, then a question over it.
     menus->ClearToMainMenu(true);
     menus->PushMenu(menus->levelSelectionMenu.Get());
@@ -87,6 +105,10 @@ TEST_F(ScreenLayoutTest, EveryMenuFitsEveryScreenShape) {
     KTMsgBox::Show("Quit Game?", "Are you sure you want to quit the game?", KTMsgBoxType::YesNo);
     driver.StepSeconds(1.0f);
     Expect(shape, "message box");
+    // Answered, so it does not wait over the next shape's screens.
+    ASSERT_TRUE(driver.Click("No")) << shape.name;
+    driver.StepSeconds(1.0f);
+    ASSERT_FALSE(KTMsgBox::IsShowingDialog()) << shape.name;
   }
 }
 
