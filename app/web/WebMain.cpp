@@ -37,6 +37,7 @@
 #include "game/levels/LevelController.h"
 #include "game/ui/MenuBase.h"
 #include "game/ui/MenuManager.h"
+#include "game/flow/SceneIds.h"
 #include "scenes/Sandbox.h"
 
 namespace {
@@ -223,7 +224,13 @@ int main() {
   game->platform.SetFirstGestureHandler([] { game->audio->Start(); });
   game->platform.SetHiddenHandler([] { jw::PreferenceStore::Current().Save(); });
 
-  StartScene(game->engine, options);
+  // The page's own loading bar stands in for the preloader: the content is loaded before the
+  // first frame, so the page opens the main scene, which asks for consent itself.
+  if (options.scene == "main") {
+    game->engine.Scenes().LoadSceneNow(static_cast<int>(SceneIds::Ids::MainGame));
+  } else {
+    StartScene(game->engine, options);
+  }
   game->platform.RunFrames(&Frame);
   return 0;
 }

@@ -261,6 +261,15 @@ async function runGame(browser, base, artefacts) {
   };
   check(await tapButton("PlayButton", "MenuToolSelection"), "game: PLAY opens the tool menu");
   await shot(page, dir, "12-tools");
+  // A first run buys the first gun, moves on to the nozzles and buys the first one.
+  for (const name of ["BuyButton", "NextButton", "BuyButton"]) {
+    const at = await objectCentre(page, name);
+    check(at !== null, `game: ${name} is on the tool menu`);
+    if (!at) break;
+    await page.touchscreen.tap(at.x, at.y);
+    await gameTime(page, 0.8);
+  }
+  await shot(page, dir, "12-tools-bought");
   check(await tapButton("PlayButton", "MenuInGame"), "game: PLAY on the tool menu starts level 0");
   await gameTime(page, 1.0);
   await shot(page, dir, "13-level-0");
