@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/core/Engine.h"
@@ -67,6 +68,8 @@ std::unique_ptr<AutoplaySession> StartAutoplay(jw::Engine& engine, const Options
   settings.out = stdout;
   settings.redrawBar = isatty(fileno(stdout)) != 0;
   settings.mainScene = options.scene == "main";
+  // Scripted taps have the menus to themselves; the bot takes over after the last one's release.
+  for (const ScriptedTap& tap : options.taps) settings.menusFromFrame = std::max(settings.menusFromFrame, tap.frame + 3);
   auto session = std::make_unique<AutoplaySession>(engine, SandboxFrom(options), settings);
   session->Start();
   return session;

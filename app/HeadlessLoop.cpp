@@ -12,6 +12,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Input.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "game/cleaning/Cleaning.h"
 #include "game/cleaning/LevelItem.h"
@@ -54,6 +55,8 @@ int RunHeadless(const Options& options) {
   long long frame = 0;
   while (!platform.QuitRequested() && !jw::Application::IsQuitRequested()) {
     platform.PumpEvents();
+    // No platform clears the last frame's pointer events here: a scripted tap would be seen again.
+    engine.Service<jw::Input>().BeginFrame();
     FeedScriptedTaps(engine, options.taps, frame);
     const double delta = platform.NextFrameDelta();
     if (autoplay) autoplay->BeforeFrame();

@@ -16,6 +16,10 @@
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelUIItem.h"
 #include "game/levels/MenuLevelSelection.h"
+#include "game/economy/OutOfCash.h"
+#include "game/tools/MenuToolSelection.h"
+#include "game/tools/ToolDataContainer.h"
+#include "game/tools/ToolUIItem.h"
 #include "game/player/Joystick.h"
 #include "game/player/JoystickController.h"
 #include "game/player/LookPad.h"
@@ -43,6 +47,26 @@ bool EndScreenShown() {
   if (menus == nullptr || end == nullptr) return false;
   const auto& stack = menus->GetMenuStack();
   return std::any_of(stack.begin(), stack.end(), [end](const jw::Handle<MenuBase>& m) { return m.Get() == end; });
+}
+
+bool Owned(const ToolData& tool) { return SaveData::GetToolOwnship(tool.id).Value(); }
+
+// The dearest gun the coins pay for that beats the dearest one owned. None until a gun is
+// owned: the first run buys the starter before anything else.
+const ToolData* GunWorthBuying(const MenuToolSelection* menu) {
+  if (menu == nullptr || !menu->ToolDataContainer || menu->ToolDataContainer->toolCategoryDataList.empty()) return nullptr;
+  const auto& guns = menu->ToolDataContainer->toolCategoryDataList[0].toolList;
+  int best = -1;
+  for (const ToolData& gun : guns) {
+    if (Owned(gun)) best = std::max(best, static_cast<int>(gun.price));
+  }
+  if (best < 0) return nullptr;
+  const ToolData* pick = nullptr;
+  for (const ToolData& gun : guns) {
+    if (Owned(gun) || gun.price <= best || gun.price > SaveData::Coins()) continue;
+    if (pick == nullptr || gun.price > pick->price) pick = &gun;
+  }
+  return pick;
 }
 
 }  // namespace
@@ -80,8 +104,10 @@ jw::Button* AutoplaySession::ActiveButton(const MenuBase* menu, const char* name
   return nullptr;
 }
 
+bool AutoplaySession::Holding() const { return engine.Clock().frameCount < settings.menusFromFrame; }
+
 bool AutoplaySession::Tap(jw::Button* button) {
-  if (Busy() || button == nullptr || !button->GetSceneObject()->ActiveInHierarchy()) return false;
+  if (Busy() || Holding() || button == nullptr || !button->GetSceneObject()->ActiveInHierarchy()) return false;
   const jw::RectTransform* rect = jw::RectOf(button->GetSceneObject());
   if (rect == nullptr) return false;
   const jw::Rect r = rect->WorldRect();
@@ -92,7 +118,7 @@ bool AutoplaySession::Tap(jw::Button* button) {
 }
 
 bool AutoplaySession::Drag(jw::Vector2 from, jw::Vector2 to, int frames) {
-  if (Busy()) return false;
+  if (Busy() || Holding()) return false;
   gesture.push_back({kTapPointer, jw::PointerPhase::Press, from});
   for (int i = 1; i <= frames; ++i) {
     const float f = static_cast<float>(i) / static_cast<float>(frames);
@@ -240,7 +266,7 @@ void AutoplaySession::PilotMenus() {
     if (tracking) FinishLevel(true);
     if (done) return;
     // The standard payout, as most players take it.
-    Tap(ActiveButton(top, "NextButton"));
+    if (now - endSince >= settings.endScreenSeconds) Tap(ActiveButton(top, "NextButton"));
     return;
   }
   if (tracking) {
@@ -254,8 +280,18 @@ void AutoplaySession::PilotMenus() {
     return;
   }
   if (top == nullptr) return;
-  if (top == menus->mainMenu.Get() || top == menus->toolSelectionMenu.Get()) {
+  // The out-of-cash panel over the tool menu: OK, no advert.
+  if (const OutOfCash* broke = engine.FindObjectOfType<OutOfCash>(); broke != nullptr && broke->IsPanelShowing()) {
+    Tap(broke->okButton.Get());
+    return;
+  }
+  if (top == menus->mainMenu.Get()) {
+    // A new player's main menu sends them on to the tool menu by itself.
     Tap(ActiveButton(top, "PlayButton"));
+    return;
+  }
+  if (top == menus->toolSelectionMenu.Get()) {
+    PilotToolMenu(MenuToolSelection::Instance());
     return;
   }
   if (top == menus->levelSelectionMenu.Get()) {
@@ -266,6 +302,13 @@ void AutoplaySession::PilotMenus() {
     if (static_cast<int>(results.size()) >= settings.levelCount) {
       Finish();
       return;
+    }
+    // Coins enough for a better gun: back to the main menu, on to the tool menu, buy it there.
+    if (shoppedBefore != level && GunWorthBuying(MenuToolSelection::Instance()) != nullptr) {
+      if (jw::Button* back = ActiveButton(nullptr, "BackButton")) {
+        if (Tap(back)) shoppedBefore = level;
+        return;
+      }
     }
     MenuLevelSelection* list = MenuLevelSelection::Instance();
     if (list == nullptr) return;
@@ -281,9 +324,67 @@ void AutoplaySession::PilotMenus() {
   // Anything else on top (a message, the settings): back, as a player would.
   if (jw::Button* ok = ActiveButton(top, "Ok")) {
     Tap(ok);
-  } else {
+  } else if (!Busy() && !Holding()) {
     top->OnBackButtonPressed();
   }
+}
+
+void AutoplaySession::PilotToolMenu(MenuToolSelection* menu) {
+  if (menu == nullptr || !menu->ToolDataContainer || Busy() || Holding()) return;
+  const auto& categories = menu->ToolDataContainer->toolCategoryDataList;
+  const int open = menu->selectedCategoryIndex;
+  if (open < 0 || static_cast<size_t>(open) >= categories.size()) return;
+  const auto& listed = categories[static_cast<size_t>(open)].toolList;
+  const auto rowOf = [menu](const ToolData* tool) -> jw::Button* {
+    for (const auto& h : menu->toolUIList) {
+      if (const ToolUIItem* row = h.Get(); row != nullptr && row->ToolData() == tool) return row->SelectButton.Get();
+    }
+    return nullptr;
+  };
+  const auto shown = [](const jw::Handle<jw::Button>& b) {
+    return b.Get() != nullptr && b->GetSceneObject()->ActiveInHierarchy() ? b.Get() : nullptr;
+  };
+
+  // A category with nothing owned gets its cheapest tool (the first run's gun and nozzle);
+  // otherwise the guns may have a better one in reach.
+  const ToolData* want = nullptr;
+  const ToolData* dearestOwned = nullptr;
+  bool anyOwned = false;
+  for (const ToolData& tool : listed) {
+    if (Owned(tool)) {
+      anyOwned = true;
+      if (dearestOwned == nullptr || tool.price > dearestOwned->price) dearestOwned = &tool;
+    } else if (want == nullptr || tool.price < want->price) {
+      want = &tool;
+    }
+  }
+  if (anyOwned) want = nullptr;
+  if (want == nullptr) {
+    if (const ToolData* gun = GunWorthBuying(menu)) {
+      if (open == 0) {
+        want = gun;
+      } else if (!menu->categoryButtonList.empty() && menu->categoryButtonList[0].Get() != nullptr) {
+        // The category buttons answer once the level tutorial is done.
+        if (jw::Button* guns = menu->categoryButtonList[0]->CategoryButton.Get(); guns != nullptr && guns->IsInteractable()) {
+          Tap(guns);
+          return;
+        }
+      }
+    }
+  }
+  if (want != nullptr && want->price <= SaveData::Coins()) {
+    if (menu->selectedToolData != want) {
+      if (Tap(rowOf(want))) return;
+    } else if (Tap(shown(menu->buyButton))) {
+      return;
+    }
+  }
+  // An unowned tool on show with nothing to buy: back to the best one owned (which equips it).
+  if (want == nullptr && shown(menu->buyButton) != nullptr && dearestOwned != nullptr) {
+    if (Tap(rowOf(dearestOwned))) return;
+  }
+  if (Tap(shown(menu->nextButton))) return;
+  Tap(shown(menu->playButton));
 }
 
 void AutoplaySession::PrintProgress(bool final) {
@@ -322,6 +423,7 @@ void AutoplaySession::FinishLevel(bool ended) {
   item = nullptr;
   ++level;
   menuSince = engine.Clock().time;
+  endSince = menuSince;
   if (!ended) {
     Finish();  // the run has failed; the levels after it are not played
     return;

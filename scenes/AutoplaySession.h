@@ -3,10 +3,13 @@
 // answers whether every level asked for ended with the level-end screen.
 //
 // In the main scene it plays the real game as a new player would, through pointer clicks at
-// the buttons' places on the screen: the main menu's play, the tool menu's play, the level's
-// row and play on the level list, the HUD's water button (and the tutorial's, on top of it),
-// the level end's standard payout; then the next level from the list. Levels are played from
-// level 0 on. In the sandbox each level is the sandbox showing it, loaded once the previous
+// the buttons' places on the screen. A first run: the main menu sends it to the tool menu,
+// where it buys the first gun, goes next, buys the first nozzle and plays, straight into
+// level 0. Then the HUD's water button (and the tutorial's, on top of it), the level end's
+// standard payout, and from the level list the next level's row and play. Whenever the coins
+// buy a gun dearer than the best it owns, it goes back from the level list through the main
+// menu to the tool menu, selects that gun's row and buys it (the purchase equips it). Levels
+// are played from level 0 on. In the sandbox each level is the sandbox showing it, loaded once the previous
 // one's end screen is up. A level that has not ended after `maxLevelSeconds` of game time, or
 // menus that lead nowhere for `maxMenuSeconds`, end the run as failed, so a stuck bot cannot
 // hang a test run.
@@ -30,6 +33,7 @@
 class AutoplayBot;
 class LevelItem;
 class MenuBase;
+class MenuToolSelection;
 
 namespace jw {
 class Button;
@@ -47,6 +51,12 @@ class AutoplaySession {
     bool redrawBar = false;         // one bar redrawn in place (a terminal) instead of a line per 10 %
     bool mainScene = false;         // drive the main scene's menus (already loaded) instead of the sandbox
     double maxMenuSeconds = 120.0;  // game time in the menus without reaching a level
+    // Scripted taps drive the menus before this frame: until then the session and its bot
+    // tap nothing (the tutorial's gestures included), so the two never press at once.
+    long long menusFromFrame = 0;
+    // Game time on each end screen before the payout is taken, as a player takes it in (and
+    // a watcher or a screenshot sees its buttons).
+    double endScreenSeconds = 1.5;
   };
 
   AutoplaySession(jw::Engine& engine, SandboxOptions sandbox, Settings settings);
@@ -70,6 +80,9 @@ class AutoplaySession {
   // Main scene: one decision a frame about what to tap, from the menu on top.
   void PilotMenus();
   void TrackLevel(LevelItem* current, int index);
+  // First run: buy the starter tools and go on; later: buy a better gun, then play.
+  void PilotToolMenu(MenuToolSelection* menu);
+  bool Holding() const;
   // Queues a tap at the button's centre (press this frame, release the next); false while a
   // tap is under way or the button is not on the screen.
   bool Tap(jw::Button* button);
@@ -103,4 +116,6 @@ class AutoplaySession {
   int settle = 0;  // frames left for the screen to answer the last gesture
   bool coinsPending = false;  // the last level's payout is read on the next level list
   double menuSince = 0.0;
+  double endSince = 0.0;  // when the last level ended
+  int shoppedBefore = -1;  // the level before which the bot last went back to buy a gun
 };

@@ -13,6 +13,8 @@
 #include "game/flow/TempData.h"
 #include "game/persistence/SaveData.h"
 #include "game/services/ScriptedServices.h"
+#include "game/tools/MenuToolSelection.h"
+#include "game/ui/MenuLevelEnd.h"
 #include "tests/scenes/MainGameDriver.h"
 #include "tests/support/EngineFixture.h"
 
@@ -123,6 +125,7 @@ TEST_F(AutoplayMainSceneTest, PlaysTheFirstTwoLevelsThroughTheMenusAndIsPaidForB
   settings.levelCount = 2;
   settings.mainScene = true;
   AutoplaySession session(engine, SandboxOptions{}, settings);
+  const int startCoins = SaveData::Coins();
   session.Start();
   for (int frame = 0; frame < 60 * 1500 && !session.Done(); ++frame) {
     session.BeforeFrame();
@@ -132,8 +135,15 @@ TEST_F(AutoplayMainSceneTest, PlaysTheFirstTwoLevelsThroughTheMenusAndIsPaidForB
   ASSERT_TRUE(session.Done());
   EXPECT_EQ(session.ExitCode(), 0);
   ASSERT_EQ(session.Results().size(), 2u);
-  EXPECT_EQ(session.Results()[0].coinsAfter, 260);
-  EXPECT_EQ(session.Results()[1].coinsAfter, 360);
+  // The first run paid for the starter gun and nozzle; each level the standard payout. Two
+  // payouts buy no dearer gun, so nothing else was spent.
+  const auto& catalogue = MenuToolSelection::Instance()->ToolDataContainer->toolCategoryDataList;
+  const int starterKit = catalogue[0].toolList[0].price + catalogue[1].toolList[0].price;
+  ASSERT_LT(startCoins - starterKit + 2 * MenuLevelEnd::kStandardPayout, catalogue[0].toolList[1].price);
+  EXPECT_TRUE(SaveData::GetToolOwnship(catalogue[0].toolList[0].id).Value());
+  EXPECT_TRUE(SaveData::GetToolOwnship(catalogue[1].toolList[0].id).Value());
+  EXPECT_EQ(session.Results()[0].coinsAfter, startCoins - starterKit + MenuLevelEnd::kStandardPayout);
+  EXPECT_EQ(session.Results()[1].coinsAfter, startCoins - starterKit + 2 * MenuLevelEnd::kStandardPayout);
   EXPECT_TRUE(SaveData::HasCompletedTutorial());  // the stick, the look pad and the eye were used
   EXPECT_FALSE(SaveData::IsLevelLocked(2));
   EXPECT_EQ(maintest::MainGameDriver::Top(), maintest::MainGameDriver::Menus()->levelSelectionMenu.Get());

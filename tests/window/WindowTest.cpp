@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <nlohmann/json.hpp>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -125,6 +128,18 @@ struct Image {
     return static_cast<float>(d / (3.0 * n));
   }
 };
+
+// What a new player's first gun and first nozzle cost together, read from the shipped catalogue.
+int StarterKitPrice() {
+  std::ifstream in("content/tools.json");
+  const nlohmann::json tools = nlohmann::json::parse(in, nullptr, false);
+  if (tools.is_discarded()) return -1;
+  const auto& categories = tools.at("toolCategoryDataList");
+  return categories.at(0).at("toolList").at(0).at("price").get<int>() + categories.at(1).at("toolList").at(0).at("price").get<int>();
+}
+// A new player's coins, and what the level end's standard payout adds.
+constexpr int kStartingCoins = 160;
+constexpr int kStandardPayout = 100;
 
 bool IsWhite(const std::array<float, 3>& c) { return c[0] > 0.85f && c[1] > 0.85f && c[2] > 0.85f; }
 bool IsYellow(const std::array<float, 3>& c) { return c[0] > 0.8f && c[1] > 0.7f && c[2] < 0.5f; }
@@ -468,42 +483,77 @@ TEST(WindowTest, TheSavedFieldOfViewWidensTheView) {
 
 }  // namespace
 
-// The real game from the main menu to the end screen through synthetic pointer events: taps on
-// the main and tool menus' play buttons (a first run goes straight into level 0) and on the
-// HUD's water button; the autoplay bot then aims through the player's own controls, with the
-// footprint scaled up so the level is done in seconds. A small window keeps Mesa quick.
+// The real game from the main menu to the end screen through synthetic pointer events: a new
+// player is sent on to the tool menu, where the taps buy the first gun, go next, buy the first
+// nozzle and play (a first run goes straight into level 0), then turn the water on through
+// the tutorial's button over the HUD's. Each of those buttons shows only once the one before
+// it did its work. The autoplay keeps its hands off until the last tap; it then finishes the
+// tutorial, and its bot aims through the player's own controls, with the footprint scaled up
+// so the level is done in seconds; it takes the standard payout after a look at the end
+// screen. A small window keeps Mesa quick.
 TEST(WindowTest, MainMenuToTheEndScreenThroughTaps) {
   const std::string hud = ShotPath("main_hud");
-  const std::string end = ShotPath("main_end");
+  const std::string levels = ShotPath("main_levels");
   std::remove(hud.c_str());
-  std::remove(end.c_str());
-  const RunResult r = RunGame("--scene main --window 640x360 --quality Low --frames 1000 --tap 3:PlayButton "
-                              "--tap 6:PlayButton --tap 12:WaterButton --autoplay --spray-scale 20 --screenshot-at 60:" +
-                              hud + " --screenshot " + end);
+  std::remove(levels.c_str());
+  // The level's end comes when the bot is done; pictures every few frames catch its screen.
+  std::string shots;
+  std::vector<std::string> endShots;
+  for (int frame = 600; frame <= 1600; frame += 20) {
+    endShots.push_back(ShotPath("main_end_" + std::to_string(frame)));
+    std::remove(endShots.back().c_str());
+    shots += " --screenshot-at " + std::to_string(frame) + ":" + endShots.back();
+  }
+  const RunResult r = RunGame("--scene main --window 640x360 --quality Low --frames 1800 --tap 3:BuyButton "
+                              "--tap 6:NextButton --tap 9:BuyButton --tap 12:PlayButton --tap 18:WaterButton --autoplay "
+                              "--spray-scale 20 --screenshot-at 180:" +
+                              hud + shots + " --screenshot " + levels);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(r.output.find("--tap: no button"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("1 of 1 levels ended with the level-end screen"), std::string::npos) << r.output;
+  std::ifstream in(r.dataDir + "/prefs.json");
+  const std::string prefs((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(prefs.find("\"gun_starter\""), std::string::npos) << prefs;
+  EXPECT_NE(prefs.find("\"nozzle_standard\""), std::string::npos) << prefs;
+  const int kit = StarterKitPrice();
+  ASSERT_GT(kit, 0);
+  EXPECT_NE(prefs.find("\"Coins\": {\n      \"int\": " + std::to_string(kStartingCoins - kit + kStandardPayout) + "\n"),
+            std::string::npos)
+      << prefs;
+
   const Image h = Image::Load(hud);
-  const Image e = Image::Load(end);
   ASSERT_TRUE(h.Valid());
-  ASSERT_TRUE(e.Valid());
   ASSERT_EQ(h.width, 640);
   ASSERT_EQ(h.height, 360);
-
-  // The HUD: the dark progress strip at the top with its gold percentage, the round buttons
-  // in the lower right, the stick in the lower left.
-  EXPECT_LT(h.Region(250, 8, 390, 20).luma, 0.2f);
+  // The HUD once the tutorial is done: the dark progress strip at the top with its gold
+  // percentage, the round buttons in the lower right, the stick in the lower left.
+  // (Its left end, clear of the part's name: dark over the brightest wall.)
+  EXPECT_LT(h.Region(200, 10, 250, 50).luma, 0.25f);
   EXPECT_GT(h.Count(390, 45, 450, 70, IsYellow), 10);
   EXPECT_GT(h.Count(560, 280, 630, 345, IsWhite), 20);   // the water drop and its neighbours
   EXPECT_GT(h.Region(40, 250, 110, 320).luma, 0.45f);      // the stick's ring and knob
 
-  // The end screen: the dark success panel in the middle, its gold title and stars, the green
+  // The end screen, the first picture with its dark panel and gold title: the stars, the green
   // standard payout button and the gold rewarded one.
-  EXPECT_LT(e.Region(200, 100, 440, 140).luma, 0.2f);
-  EXPECT_GT(e.Count(180, 55, 460, 120, IsYellow), 150);
   const auto isGreen = [](const std::array<float, 3>& c) { return c[1] > 0.6f && c[0] < 0.4f && c[2] < 0.6f; };
-  EXPECT_GT(e.Count(330, 265, 450, 305, isGreen), 300);
   const auto isGold = [](const std::array<float, 3>& c) { return c[0] > 0.85f && c[1] > 0.55f && c[1] < 0.85f && c[2] < 0.35f; };
+  Image e;
+  for (const std::string& path : endShots) {
+    Image shot = Image::Load(path);
+    if (shot.Valid() && shot.Region(200, 100, 440, 140).luma < 0.2f && shot.Count(180, 55, 460, 120, IsYellow) > 150) {
+      e = shot;
+      break;
+    }
+  }
+  ASSERT_TRUE(e.Valid()) << "no picture of the end screen\n" << r.output;
+  EXPECT_GT(e.Count(330, 265, 450, 305, isGreen), 300);
   EXPECT_GT(e.Count(190, 265, 310, 305, isGold), 300);
+
+  // After the payout: the level list, its yellow title at the top and its green play button.
+  const Image l = Image::Load(levels);
+  ASSERT_TRUE(l.Valid());
+  EXPECT_GT(l.Count(180, 40, 460, 90, IsYellow), 80);
+  EXPECT_GT(l.Count(260, 260, 380, 300, isGreen), 200);
 }
 
 namespace {
@@ -521,7 +571,13 @@ TEST(WindowTest, AutoplayPlaysTheFirstLevelFromTheMainMenuToItsEndScreen) {
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_NE(r.output.find("Level 0 Car Cleaning"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("1 of 1 levels ended with the level-end screen"), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("         260\n"), std::string::npos) << r.output;  // 160 to start, 100 paid
+  // The starter gun and nozzle bought from the starting coins, then one standard payout.
+  const int kit = StarterKitPrice();
+  ASSERT_GT(kit, 0);
+  char coins[32];
+  std::snprintf(coins, sizeof coins, "  %11d\n", kStartingCoins - kit + kStandardPayout);
+  EXPECT_NE(r.output.find(std::string("Car Cleaning          yes")), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find(coins), std::string::npos) << coins << r.output;
   const Image img = Image::Load(path);
   ASSERT_TRUE(img.Valid()) << r.output;
   ASSERT_EQ(img.width, 320);
