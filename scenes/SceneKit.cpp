@@ -90,6 +90,11 @@ void FitInside::Fit() {
   const Transform* parent = GetTransform().Parent();
   const RectTransform* area = parent != nullptr ? parent->GetSceneObject()->GetComponent<RectTransform>() : nullptr;
   if (area == nullptr) return;
+  if (portrait.x > 0.0f) {
+    const Vector2 wanted = Screen::Height() > Screen::Width() ? portrait : landscape;
+    const Vector2 now = rt->SizeDelta();
+    if (now.x != wanted.x || now.y != wanted.y) rt->SetSizeDelta(wanted);
+  }
   const Vector2 room = area->GetRect().Size();
   const Vector2 size = rt->GetRect().Size();
   if (size.x <= 0.0f || size.y <= 0.0f || room.x <= 0.0f || room.y <= 0.0f) return;

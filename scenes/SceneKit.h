@@ -68,6 +68,11 @@ class OrientationPlacement : public jw::Component {
 // parent's: a screen laid out once on a wide board still fits a 4:3 tablet or an upright phone
 // with a notch, keeping every gap between its controls.
 class FitInside : public jw::Component {
+ public:
+  // When set, the size laid out on while the screen is upright (and `landscape` otherwise).
+  jw::Vector2 landscape{};
+  jw::Vector2 portrait{};
+
  protected:
   void Awake() override { Fit(); }
   void Update() override { Fit(); }

@@ -62,7 +62,8 @@ void Collect(const Transform& t, const Rect& parentRect, float parentAlpha, floa
     }
     out.push_back(std::move(item));
   }
-  for (const Transform* child : t.Children()) Collect(*child, own, alpha, scale, out);
+  // A scaled element (a board shrunk to fit) draws its text at the size it is shown.
+  for (const Transform* child : t.Children()) Collect(*child, own, alpha, scale * child->LocalScale().x, out);
 }
 
 }  // namespace

@@ -106,14 +106,22 @@ void WireMenu(MenuBase* menu, const Interface& ui, const MenuFrame& frame, const
   menu->OnValidate();
 }
 
-Transform* FittedBoard(Transform* root, Vector2 size) {
+Transform* FittedBoard(Transform* root, Vector2 size, Vector2 portrait) {
   SceneObject* area = UiObject("Area", root, {0.5f, 0.5f}, {0, 0}, {});
   RectOf(area)->Stretch();
   // The top bar's buttons and counter take the top 120 units.
   RectOf(area)->SetOffsetMax({0.0f, -130.0f});
   SceneObject* board = UiObject("Board", &area->GetTransform(), {0.5f, 0.5f}, size, {});
-  board->AddComponent<FitInside>();
+  auto* fit = board->AddComponent<FitInside>();
+  fit->landscape = size;
+  fit->portrait = portrait;
   return &board->GetTransform();
+}
+
+void Place(SceneObject* o, Vector2 landscape, Vector2 portrait) {
+  auto* placement = o->AddComponent<OrientationPlacement>();
+  placement->landscape = landscape;
+  placement->portrait = portrait;
 }
 
 Button* TextButton(Transform* parent, const char* name, const char* label, Vector2 anchor, Vector2 size,

@@ -45,7 +45,10 @@ void WireMenu(MenuBase* menu, const Interface& ui, const MenuFrame& frame, const
 
 // The part of a menu's root below the top bar, and in it a board of `size` units that shrinks
 // to fit it: lay the screen out on the board. Returns the board.
-jw::Transform* FittedBoard(jw::Transform* root, jw::Vector2 size);
+// With `portrait` set, the board takes that size while the screen is upright.
+jw::Transform* FittedBoard(jw::Transform* root, jw::Vector2 size, jw::Vector2 portrait = {});
+// Places an element at `landscape` or, while the screen is upright, at `portrait`.
+void Place(jw::SceneObject* o, jw::Vector2 landscape, jw::Vector2 portrait);
 
 // A rounded button with a label (and optionally an icon to its left).
 jw::Button* TextButton(jw::Transform* parent, const char* name, const char* label, jw::Vector2 anchor,

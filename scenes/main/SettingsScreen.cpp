@@ -47,6 +47,9 @@ ToggleItem* Switch(Transform* parent, const std::string& name, const char* label
   return toggle;
 }
 
+// The row added last.
+SceneObject* GetRow(Transform* parent) { return parent->GetChild(parent->ChildCount() - 1)->GetSceneObject(); }
+
 SettingStepper* Stepper(Transform* parent, const std::string& name, const char* label, Vector2 at) {
   SceneObject* row = UiObject(name, parent, {0.5f, 0.5f}, {640, 90}, at);
   auto* stepper = row->AddComponent<SettingStepper>();
@@ -132,25 +135,41 @@ void BuildSettingsMenu(const Interface& ui) {
   auto* menu = f.holder->AddComponent<MenuSettings>();
   WireMenu(menu, ui, f, "Settings");
   menu->topBarOptions = TopBarOptions::BackButton;
-  Transform* root = FittedBoard(&f.root->GetTransform(), {1640, 1000});
+  Transform* root = FittedBoard(&f.root->GetTransform(), {1640, 1000}, {1040, 1560});
   Title(root, "SETTINGS");
   menu->toggleSoundButton = Switch(root, "SoundSwitch", "Sound", {-400, 320});
+  Place(GetRow(root), {-400, 320}, {0, 600});
   menu->toggleMusicButton = Switch(root, "MusicSwitch", "Music", {-400, 220});
+  Place(GetRow(root), {-400, 220}, {0, 500});
   menu->toggleVibrationButton = Switch(root, "VibrationSwitch", "Vibration", {-400, 120});
+  Place(GetRow(root), {-400, 120}, {0, 400});
   menu->invertLookToggle = Switch(root, "InvertLookSwitch", "Invert look", {-400, 20});
+  Place(GetRow(root), {-400, 20}, {0, 300});
   menu->stripedHighlightToggle = Switch(root, "StripesSwitch", "Striped highlight", {-400, -80});
+  Place(GetRow(root), {-400, -80}, {0, 200});
   menu->fullScreenToggle = Switch(root, "FullScreenSwitch", "Full screen", {-400, -180});
+  Place(GetRow(root), {-400, -180}, {0, 100});
   menu->fieldOfViewStepper = Stepper(root, "FieldOfView", "Field of view", {400, 320});
+  Place(GetRow(root), {400, 320}, {0, 0});
   menu->lookSensitivityStepper = Stepper(root, "LookSensitivity", "Look speed", {400, 220});
+  Place(GetRow(root), {400, 220}, {0, -100});
   menu->masterVolumeStepper = Stepper(root, "MasterVolume", "Volume", {400, 120});
+  Place(GetRow(root), {400, 120}, {0, -200});
   menu->qualityStepper = Stepper(root, "Quality", "Quality", {400, 20});
+  Place(GetRow(root), {400, 20}, {0, -300});
   menu->privacyButton = TextButton(root, "PrivacyButton", "PRIVACY", {0.5f, 0.0f}, {300, 90}, {-640, 205}, kButtonIdle);
+  Place(menu->privacyButton->GetSceneObject(), {-640, 205}, {-330, 300});
   menu->termsButton = TextButton(root, "TermsButton", "TERMS", {0.5f, 0.0f}, {300, 90}, {-320, 205}, kButtonIdle);
+  Place(menu->termsButton->GetSceneObject(), {-320, 205}, {0, 300});
   menu->contactUsButton = TextButton(root, "ContactButton", "CONTACT", {0.5f, 0.0f}, {300, 90}, {0, 205}, kButtonIdle);
+  Place(menu->contactUsButton->GetSceneObject(), {0, 205}, {330, 300});
   menu->updateConsentButton = TextButton(root, "ConsentButton", "CONSENT", {0.5f, 0.0f}, {300, 90}, {320, 205}, kButtonIdle);
+  Place(menu->updateConsentButton->GetSceneObject(), {320, 205}, {-165, 190});
   menu->cheatsMenuButton = TextButton(root, "CheatsButton", "CHEATS", {0.5f, 0.0f}, {300, 90}, {640, 205}, kButtonGold);
+  Place(menu->cheatsMenuButton->GetSceneObject(), {640, 205}, {165, 190});
   menu->footerText = Label(UiObject("Footer", root, {0.5f, 0.0f}, {1600, 60}, {0, 60}), "", 30,
                            TextAlignment::MiddleCenter, {1, 1, 1, 0.6f});
+  Place(menu->footerText->GetSceneObject(), {0, 60}, {0, 60});
   ui.menus->settingsMenu = menu;
   f.holder->SetActive(true);
   BuildCheatsMenu(ui);

@@ -21,6 +21,8 @@ constexpr int kSlots = 6;
 constexpr Vector2 kRowSize{200.0f, 200.0f};
 
 Vector2 SlotPosition(int i) { return {-700.0f + static_cast<float>(i % 3) * 240.0f, 130.0f - static_cast<float>(i / 3) * 250.0f}; }
+// Upright: the slots across the top, the picture card under them.
+Vector2 PortraitSlotPosition(int i) { return {-240.0f + static_cast<float>(i % 3) * 240.0f, 520.0f - static_cast<float>(i / 3) * 250.0f}; }
 
 SceneObject* BuildRow(Transform* parent) {
   SceneObject* row = UiObject("ToolRow", parent, {0.5f, 0.5f}, kRowSize, {});
@@ -96,14 +98,16 @@ void BuildToolMenu(const Interface& ui, std::shared_ptr<const ToolDataContainer>
   menu->ToolDataContainer = std::move(tools);
   WireMenu(menu, ui, f, "ToolSelection");
   menu->topBarOptions = TopBarOptions::BackButton | TopBarOptions::CoinsHolder;
-  Transform* root = FittedBoard(&f.root->GetTransform(), {1760, 940});
+  Transform* root = FittedBoard(&f.root->GetTransform(), {1760, 940}, {1040, 1700});
 
   SceneObject* bar = UiObject("Categories", root, {0.5f, 1.0f}, {900, 110}, {-420, -60});
+  Place(bar, {-420, -60}, {0, -60});
   menu->categoryButtonContainer = bar;
   menu->categoryButtonTemplate = TemplateOf<ToolCategoryItem>(Template("CategoryButton", BuildCategoryButton));
 
   for (int i = 0; i < kSlots; ++i) {
     SceneObject* slot = UiObject("Slot" + std::to_string(i), root, {0.5f, 0.5f}, kRowSize, SlotPosition(i));
+    Place(slot, SlotPosition(i), PortraitSlotPosition(i));
     menu->toolUIContainer.emplace_back(slot);
   }
   SceneObject* discarded = UiObject("Discarded", &f.holder->GetTransform(), {0.5f, 0.5f}, {0, 0}, {});
@@ -113,6 +117,7 @@ void BuildToolMenu(const Interface& ui, std::shared_ptr<const ToolDataContainer>
 
   SceneObject* card = UiObject("Selected", root, {0.5f, 0.5f}, {760, 760}, {480, -70});
   Panel(card, kPanel);
+  Place(card, {480, -70}, {0, -300});
   Transform* c = &card->GetTransform();
   SceneObject* picture = UiObject("Picture", c, {0.5f, 1.0f}, {340, 340}, {0, -200});
   auto* display = picture->AddComponent<Image>();
