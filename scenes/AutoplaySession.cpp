@@ -52,8 +52,10 @@ bool EndScreenShown() {
 bool Owned(const ToolData& tool) { return SaveData::GetToolOwnship(tool.id).Value(); }
 
 // The dearest gun the coins pay for that beats the dearest one owned. None until a gun is
-// owned: the first run buys the starter before anything else.
+// owned (the first run buys the starter before anything else) and none before the level
+// tutorial is done: until then only each category's first row answers a tap.
 const ToolData* GunWorthBuying(const MenuToolSelection* menu) {
+  if (!SaveData::HasCompletedEye()) return nullptr;
   if (menu == nullptr || !menu->ToolDataContainer || menu->ToolDataContainer->toolCategoryDataList.empty()) return nullptr;
   const auto& guns = menu->ToolDataContainer->toolCategoryDataList[0].toolList;
   int best = -1;

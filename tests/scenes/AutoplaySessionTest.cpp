@@ -149,4 +149,38 @@ TEST_F(AutoplayMainSceneTest, PlaysTheFirstTwoLevelsThroughTheMenusAndIsPaidForB
   EXPECT_EQ(maintest::MainGameDriver::Top(), maintest::MainGameDriver::Menus()->levelSelectionMenu.Get());
 }
 
+// Coins enough for the second gun once the starter kit is paid: after level 0 the bot goes
+// back from the level list to the tool menu, buys that gun (which equips it) and plays level 1
+// with it.
+TEST_F(AutoplayMainSceneTest, BuysTheNextGunBetweenLevelsWhenItCanAffordIt) {
+  const auto content = ContentDatabase::Shared();
+  ASSERT_NE(content, nullptr);
+  maintest::MainGameDriver driver(engine);
+  driver.Load(std::make_shared<LevelContainer>(LevelObjectFactory::WithTemplates(content->Levels())));
+  const auto& catalogue = MenuToolSelection::Instance()->ToolDataContainer->toolCategoryDataList;
+  const ToolData& second = catalogue[0].toolList[1];
+  const int starterKit = catalogue[0].toolList[0].price + catalogue[1].toolList[0].price;
+  SaveData::SetCoins(SaveData::Coins() + second.price);
+  const int startCoins = SaveData::Coins();
+  // Only the second gun comes in reach, not the third.
+  ASSERT_LT(startCoins - starterKit + MenuLevelEnd::kStandardPayout, catalogue[0].toolList[2].price);
+  AutoplaySession::Settings settings;
+  settings.levelCount = 2;
+  settings.mainScene = true;
+  AutoplaySession session(engine, SandboxOptions{}, settings);
+  session.Start();
+  for (int frame = 0; frame < 60 * 1500 && !session.Done(); ++frame) {
+    session.BeforeFrame();
+    engine.RunFrame(1.0 / 30.0);
+    session.AfterFrame();
+  }
+  ASSERT_TRUE(session.Done());
+  EXPECT_EQ(session.ExitCode(), 0);
+  ASSERT_EQ(session.Results().size(), 2u);
+  EXPECT_TRUE(SaveData::GetToolOwnship(second.id).Value());
+  EXPECT_EQ(SaveData::LastEquippedGunIndex(), 1);
+  EXPECT_EQ(session.Results()[0].coinsAfter, startCoins - starterKit + MenuLevelEnd::kStandardPayout);
+  EXPECT_EQ(session.Results()[1].coinsAfter, startCoins - starterKit - second.price + 2 * MenuLevelEnd::kStandardPayout);
+}
+
 }  // namespace
