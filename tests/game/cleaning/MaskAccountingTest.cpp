@@ -14,20 +14,11 @@
 #include "game/levels/ContentDatabase.h"
 #include "game/levels/LevelObjectFactory.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ShippedContent.h"
 
 namespace {
 
-const ContentDatabase& Shipped() {
-  static const ContentDatabase db = [] {
-    ContentDatabase d;
-    const char* source = std::getenv("JETWASH_SOURCE_DIR");
-    const auto folder = ContentDatabase::FindContentFolder(source != nullptr ? std::filesystem::path(source) / "content"
-                                                                              : std::filesystem::path());
-    if (folder) d.Load(*folder);
-    return d;
-  }();
-  return db;
-}
+const ContentDatabase& Shipped() { return jw::test::ShippedContent(); }
 
 // The float part as it was: float RGBA pixels, float running total, byte flags.
 struct FloatPart {

@@ -10,16 +10,13 @@
 #include <vector>
 
 #include "game/levels/ContentDatabase.h"
+#include "tests/support/ShippedContent.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path ShippedFolder() {
-  const char* source = std::getenv("JETWASH_SOURCE_DIR");
-  const auto folder = ContentDatabase::FindContentFolder(source != nullptr ? fs::path(source) / "content" : fs::path());
-  return folder.value_or(fs::path());
-}
+fs::path ShippedFolder() { return jw::test::ShippedContentFolder(); }
 
 fs::path FreshFolder() {
   char pattern[] = "/tmp/jetwash-reach-XXXXXX";

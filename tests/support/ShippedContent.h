@@ -1,0 +1,30 @@
+// The game's own content for tests: ctest sets JETWASH_SOURCE_DIR to the source tree; without
+// it the content is looked for where the game itself looks. Header only: test_support does
+// not link the game.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "game/levels/ContentDatabase.h"
+
+namespace jw::test {
+
+inline std::filesystem::path ShippedContentFolder() {
+  const char* source = std::getenv("JETWASH_SOURCE_DIR");
+  const auto folder = ContentDatabase::FindContentFolder(source != nullptr ? std::filesystem::path(source) / "content"
+                                                                            : std::filesystem::path());
+  return folder.value_or(std::filesystem::path());
+}
+
+// Loaded once per test binary; empty (no levels) when the folder is missing or bad.
+inline const ContentDatabase& ShippedContent() {
+  static const ContentDatabase db = [] {
+    ContentDatabase d;
+    if (const auto folder = ShippedContentFolder(); !folder.empty()) d.Load(folder);
+    return d;
+  }();
+  return db;
+}
+
+}  // namespace jw::test
