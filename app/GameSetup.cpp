@@ -9,6 +9,7 @@
 #include "engine/ui/Screen.h"
 #include "game/flow/SceneIds.h"
 #include "game/services/RuntimeUtility.h"
+#include "game/ui/MenuManager.h"
 #include "scenes/AutoplaySession.h"
 #include "scenes/GameScenes.h"
 #include "scenes/Sandbox.h"
@@ -73,4 +74,11 @@ std::unique_ptr<AutoplaySession> StartAutoplay(jw::Engine& engine, const Options
   auto session = std::make_unique<AutoplaySession>(engine, SandboxFrom(options), settings);
   session->Start();
   return session;
+}
+
+bool MainMenuInteractive() {
+  const MenuManager* manager = MenuManager::Instance();
+  if (manager == nullptr || manager->Top() == nullptr || manager->Top() != manager->mainMenu.Get()) return false;
+  const jw::SceneObject* blocker = manager->advertBlockerPanel.Get();
+  return manager->Top()->IsMenuShowing() && (blocker == nullptr || !blocker->ActiveInHierarchy());
 }

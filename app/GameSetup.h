@@ -18,6 +18,9 @@ void StartScene(jw::Engine& engine, const Options& options);
 // For --autoplay: the session that plays --level / --levels with --seed and prints to stdout
 // (started: the first level is loaded). None without --autoplay or outside the sandbox.
 std::unique_ptr<AutoplaySession> StartAutoplay(jw::Engine& engine, const Options& options);
+// True once the main scene's main menu is on top and shown, with no advert blocker over it: the
+// player can tap it (start-up benchmarks time the process to this frame).
+bool MainMenuInteractive();
 
 // The two frame loops; each returns the process exit code. The window loop opens the window
 // and the renderer while the content loads on a worker thread, then calls `contentReady`

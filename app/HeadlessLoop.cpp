@@ -5,6 +5,7 @@
 
 #include "app/GameSetup.h"
 #include "app/SaveStress.h"
+#include "app/ScriptedInput.h"
 #include "scenes/AutoplayBot.h"
 #include "scenes/AutoplaySession.h"
 #include "engine/audio/AudioMixer.h"
@@ -23,7 +24,10 @@ namespace {
 std::string DescribeAutoplay(const AutoplayBot& bot) {
   static const char* const kStates[] = {"waiting", "walking", "aiming", "finished", "out of reach"};
   std::string line = "Autoplay: " + std::string(kStates[static_cast<int>(bot.GetState())]) + ", " +
-                     std::to_string(bot.SpotsCleaned()) + " spots cleaned";
+                     std::to_string(bot.SpotsCleaned()) + " spots cleaned, " + std::to_string(bot.LookDrags()) +
+                     " look drags, " + std::to_string(bot.StickDrags()) + " stick drags (" +
+                     std::to_string(bot.SpeedPerPixel()) + " m/s a pixel), " + std::to_string(bot.HoseRotations()) + " hose turns, " +
+                     std::to_string(bot.CrouchPresses()) + " crouch presses";
   if (const LevelItem* item = Cleaning::Instance()->CurrentLevelItem()) {
     line += ", the object is " + std::to_string(std::lround(item->GetTotalCleanedPercentile() * 100.0f)) +
             "% clean";
@@ -52,12 +56,13 @@ int RunHeadless(const Options& options) {
     saveStress.emplace(*ContentDatabase::Shared());
     saveStress->ReportLoaded();
   }
+  TapScript taps(options.taps);
   long long frame = 0;
   while (!platform.QuitRequested() && !jw::Application::IsQuitRequested()) {
     platform.PumpEvents();
     // No platform clears the last frame's pointer events here: a scripted tap would be seen again.
     engine.Service<jw::Input>().BeginFrame();
-    FeedScriptedTaps(engine, options.taps, frame);
+    taps.Feed(engine, frame);
     const double delta = platform.NextFrameDelta();
     if (autoplay) autoplay->BeforeFrame();
     engine.RunFrame(options.frameStep > 0.0 ? options.frameStep : delta);

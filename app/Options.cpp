@@ -92,7 +92,6 @@ int ParseOptions(int argc, char** argv, Options& options) {
                "Test, headless: every frame write and flush coins, level unlocks and tool purchases");
   cli.add_option("--resize-at", options.resizeAt, "Test: frame at which the window is resized to --resize-to")
       ->check(NonNegativeWhole);
-  cli.add_option("--click", options.clicks, "Test: FRAME:NAME clicks the active button of that name on that frame (repeatable)");
   cli.add_option("--resize-to", options.resizeTo, "Test: new window size, WIDTHxHEIGHT (down to 1x1)");
   cli.add_option("--minimise-at", options.minimiseAt, "Test: frame at which the window is minimised (restored 30 frames later)")
       ->check(NonNegativeWhole);
@@ -105,7 +104,8 @@ int ParseOptions(int argc, char** argv, Options& options) {
   cli.add_flag("--sandbox-yard", options.sandboxYard, "Sandbox: the outdoor environment instead of the garage");
   cli.add_option("--sandbox-reveal-at", options.revealAt, "Sandbox script: frame that reveals the dirt")
       ->check(NonNegativeWhole);
-  cli.add_option("--tap", options.tapTexts, "Test: FRAME:BUTTON taps the named on-screen button at that frame (repeatable)");
+  cli.add_option("--tap", options.tapTexts,
+                 "Test and demo: FRAME:BUTTON taps the active button of that name at that frame (repeatable)");
   cli.add_option("--screenshot-at", options.shotTexts, "Test: FRAME:FILE writes a PNG after that frame (repeatable)");
   cli.add_option("--spray-scale", options.sprayScale, "Test and demo: scales every level's spray footprint")
       ->check(CLI::Range(0.01f, 1000.0f));

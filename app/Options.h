@@ -44,7 +44,6 @@ struct Options {
   bool sandboxSweep = false;
   int resizeAt = -1;
   std::string resizeTo;
-  std::vector<std::string> clicks;
   int minimiseAt = -1;
   int windowWidth = 1280;
   int windowHeight = 720;

@@ -1,5 +1,6 @@
 #include "app/ScriptedInput.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/core/Engine.h"
@@ -10,14 +11,15 @@
 
 namespace {
 
-// Touch ids far above any real finger's.
+// A touch id far above any real finger's.
 constexpr int kPointerId = 90;
 
-bool Centre(const std::string& name, jw::Vector2& out) {
-  for (jw::Button* b : jw::Engine::Get().FindObjectsOfType<jw::Button>()) {
+bool Centre(jw::Engine& engine, const std::string& name, jw::Vector2& out) {
+  for (jw::Button* b : engine.FindObjectsOfType<jw::Button>()) {
     jw::SceneObject* o = b->GetSceneObject();
-    if (o->Name() != name || !o->ActiveInHierarchy()) continue;
-    const jw::Rect r = jw::RectOf(o)->WorldRect();
+    const jw::RectTransform* rect = jw::RectOf(o);
+    if (o->Name() != name || !o->ActiveInHierarchy() || rect == nullptr) continue;
+    const jw::Rect r = rect->WorldRect();
     out = {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
     return true;
   }
@@ -28,26 +30,41 @@ bool Centre(const std::string& name, jw::Vector2& out) {
 
 bool ParseTap(const std::string& text, ScriptedTap& out, std::string& error) {
   const auto colon = text.find(':');
-  char* end = nullptr;
-  const long long frame = colon == std::string::npos ? -1 : std::strtoll(text.c_str(), &end, 10);
-  if (colon == std::string::npos || end != text.c_str() + colon || frame < 0 || colon + 1 >= text.size()) {
-    error = "--tap expects FRAME:BUTTON, for example 30:PlayButton, got \"" + text + "\"";
+  const std::string digits = colon == std::string::npos ? std::string() : text.substr(0, colon);
+  // Digits only: no sign, no spaces, nothing a number parser would quietly skip.
+  const bool number = !digits.empty() && digits.size() <= 12 && digits.find_first_not_of("0123456789") == std::string::npos;
+  if (!number || colon + 1 >= text.size()) {
+    error = "--tap expects FRAME:BUTTON with FRAME a whole number from 0 to " + std::to_string(kLastTapFrame) +
+            ", for example 30:PlayButton, got \"" + text + "\"";
     return false;
   }
-  out.frame = frame;
+  out.frame = std::strtoll(digits.c_str(), nullptr, 10);
   out.name = text.substr(colon + 1);
   return true;
 }
 
-void FeedScriptedTaps(jw::Engine& engine, const std::vector<ScriptedTap>& taps, long long frame) {
+TapScript::TapScript(const std::vector<ScriptedTap>& script) {
+  for (const ScriptedTap& s : script) taps.push_back({s});
+}
+
+void TapScript::Feed(jw::Engine& engine, long long frame) {
   jw::Input& input = engine.Service<jw::Input>();
-  for (const ScriptedTap& tap : taps) {
-    if (tap.frame != frame && tap.frame + 1 != frame) continue;
-    jw::Vector2 at;
-    if (!Centre(tap.name, at)) {
-      if (tap.frame == frame) jw::Log::Error("--tap: no button \"" + tap.name + "\" on screen at frame " + std::to_string(frame));
+  for (Tap& tap : taps) {
+    if (tap.pressed && tap.script.frame + 1 == frame) {
+      // Lifted where it went down, even if the button has moved or gone meanwhile.
+      input.PushPointer({kPointerId, jw::PointerPhase::Release, tap.at});
+      tap.pressed = false;
       continue;
     }
-    input.PushPointer({kPointerId, tap.frame == frame ? jw::PointerPhase::Press : jw::PointerPhase::Release, at});
+    if (tap.script.frame != frame) continue;
+    if (!Centre(engine, tap.script.name, tap.at)) {
+      jw::Log::Error("--tap: no button \"" + tap.script.name + "\" on screen at frame " + std::to_string(frame));
+      continue;
+    }
+    tap.pressed = true;
+    input.PushPointer({kPointerId, jw::PointerPhase::Press, tap.at});
+    char where[64];
+    std::snprintf(where, sizeof where, " at %.0f,%.0f", static_cast<double>(tap.at.x), static_cast<double>(tap.at.y));
+    jw::Log::Info("tap " + tap.script.name + where);
   }
 }

@@ -1,10 +1,15 @@
-// Test and demo input from the command line: --tap FRAME:NAME presses the pointer on the
-// centre of the active button named NAME at that frame and releases it on the next, as a
-// finger would. Fed after the platform's own events, before the frame runs.
+// Test and demo input from the command line: --tap FRAME:BUTTON presses a finger on the centre
+// of the active button named BUTTON at that frame and lifts it there on the next, through the
+// same pointer input a finger gives (so the interface's own hit testing decides what is
+// tapped). Each tap is logged ("tap NAME at X,Y"); one whose button is not on the screen is
+// reported once ("--tap: no button ...") and skipped. Fed after the platform's own events,
+// before the frame runs, in the window and headless alike.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "engine/math/Vector2.h"
 
 namespace jw {
 class Engine;
@@ -15,9 +20,23 @@ struct ScriptedTap {
   std::string name;
 };
 
-// "120:PlayButton"; false (with a message) for anything else.
+// The largest FRAME a tap takes (far beyond any run, and safe to add to).
+constexpr long long kLastTapFrame = 999999999999LL;
+
+// "120:PlayButton"; false, with the one message for every bad value, for anything else.
 bool ParseTap(const std::string& text, ScriptedTap& out, std::string& error);
 
-// Pushes this frame's pointer events for the taps; a tap whose button is not on screen is
-// reported once and skipped.
-void FeedScriptedTaps(jw::Engine& engine, const std::vector<ScriptedTap>& taps, long long frame);
+class TapScript {
+ public:
+  explicit TapScript(const std::vector<ScriptedTap>& taps);
+  // Pushes this frame's presses and releases.
+  void Feed(jw::Engine& engine, long long frame);
+
+ private:
+  struct Tap {
+    ScriptedTap script;
+    bool pressed = false;
+    jw::Vector2 at{};
+  };
+  std::vector<Tap> taps;
+};

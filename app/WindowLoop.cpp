@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "app/ClickScript.h"
 #include "app/FrameTimes.h"
 #include "app/GameSetup.h"
+#include "app/ScriptedInput.h"
 #include "scenes/AutoplaySession.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Application.h"
@@ -58,24 +58,20 @@ int RunWindowed(const Options& options, const std::function<int()>& contentReady
     jw::Haptics::Get().SetDevice(std::make_shared<jw::SdlHaptics>(
         [&platform](float strength, int milliseconds) { return platform.Rumble(strength, milliseconds); }));
 
-    ClickScript clickScript;
-    if (!clickScript.Parse(options.clicks, error)) {
-      std::fprintf(stderr, "Jetwash: %s\n", error.c_str());
-      return 2;
-    }
+    TapScript taps(options.taps);
     StartScene(engine, options);
     const std::unique_ptr<AutoplaySession> autoplay = StartAutoplay(engine, options);
     long long autoplayDoneFrame = -1;
     FrameTimes times;
     long long frame = 0;
+    bool menuInteractive = false;
     auto last = std::chrono::steady_clock::now();
     while (!platform.QuitRequested() && !jw::Application::IsQuitRequested()) {
       if (frame == options.resizeAt) platform.ResizeWindow(options.resizeWidth, options.resizeHeight);
       if (frame == options.minimiseAt) platform.MinimiseWindow(true);
       if (options.minimiseAt >= 0 && frame == options.minimiseAt + 30) platform.MinimiseWindow(false);
       platform.PumpEvents();
-      FeedScriptedTaps(engine, options.taps, frame);
-      clickScript.Inject(engine, frame);
+      taps.Feed(engine, frame);
       const auto t0 = std::chrono::steady_clock::now();
       const double delta = platform.NextFrameDelta();
       if (autoplay) autoplay->BeforeFrame();
@@ -115,6 +111,11 @@ int RunWindowed(const Options& options, const std::function<int()>& contentReady
       if (frame == 1 && options.stats) {
         // Start-up benchmarks time the process up to this line.
         std::printf("first_frame\n");
+        std::fflush(stdout);
+      }
+      if (options.stats && !menuInteractive && MainMenuInteractive()) {
+        menuInteractive = true;
+        std::printf("menu_interactive frame %lld\n", frame);
         std::fflush(stdout);
       }
       if (frame > 1) {

@@ -1,6 +1,7 @@
 // Jetwash entry point: reads the command line, opens the player's data and the content, and
 // hands over to a frame loop. Default: the SDL2 window with the OpenGL renderer.
 // --headless: no window, no sound device.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <future>
@@ -10,6 +11,7 @@
 #include "app/GameSetup.h"
 #include "app/Options.h"
 #include "engine/core/Application.h"
+#include "engine/core/Background.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -17,6 +19,7 @@
 #include "game/flow/QualityController.h"
 #include "game/levels/ContentDatabase.h"
 #include "game/persistence/PlayerSettings.h"
+#include "game/persistence/SaveData.h"
 #include "game/services/KTNativeUtilsManager.h"
 #ifdef JETWASH_HAS_WINDOW
 #include "engine/gl/IconAtlas.h"
@@ -65,7 +68,10 @@ int main(int argc, char** argv) {
 #endif
   // The content loads on a worker thread, and the first level's mask copies get their memory
   // there too (so the first level starts as fast as the later ones), while the window opens.
-  const std::shared_future<bool> content = std::async(std::launch::async, [chosenContent, dataFolder] {
+  // The first level is the one the command line names, else the player's last unlocked (the
+  // one the menus prepare); only its sizes are held, not the largest level's.
+  const int firstLevel = options.scene == "main" && !options.autoplay ? SaveData::LastUnlockedLevel() : options.level;
+  const std::shared_future<bool> content = jw::RunInBackground([chosenContent, dataFolder, firstLevel] {
     if (chosenContent) {
       auto chosen = std::make_shared<ContentDatabase>();
       chosen->SetCacheFolder(dataFolder / "cache");
@@ -76,7 +82,10 @@ int main(int argc, char** argv) {
       ContentDatabase::SetShared(std::move(chosen));
     }
     const auto loaded = ContentDatabase::Shared();
-    if (loaded) MaskCopyPool::Warm(*loaded, MaskCopyPool::LargestLevel(*loaded));
+    if (loaded) {
+      const int last = static_cast<int>(loaded->Levels().levelList.size()) - 1;
+      MaskCopyPool::Warm(*loaded, std::clamp(firstLevel, 0, std::max(0, last)));
+    }
     return loaded != nullptr;
   }).share();
   // Bad content stops the start with the content's own message (file and field), before any

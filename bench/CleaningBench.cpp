@@ -28,6 +28,7 @@
 #include "game/cleaning/MaskCopyPool.h"
 #include "game/levels/ContentDatabase.h"
 #include "game/levels/LevelObjectFactory.h"
+#include "game/levels/ObjectMasks.h"
 #include "game/persistence/SaveData.h"
 #include "game/tools/MenuToolSelection.h"
 
@@ -305,8 +306,9 @@ using Clock = std::chrono::steady_clock;
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
 // The footprint's write path against its anchor in the same run: per 64 x 64 tile, the part's
-// footprint (flag test + RGBA8 write + flag write) and a memset of the same tile of 4-byte
-// pixels, interleaved so both see the same machine. Arg 0: fresh dirt, tiles in order; 1:
+// footprint (flag test + RGBA8 write + flag write) and a memset of the bytes those pixels
+// store (the tile of 4-byte pixels and the tile of 1-byte flags), interleaved so both see the
+// same machine. Arg 0: fresh dirt, tiles in order; 1:
 // fresh dirt, tiles shuffled; 2: an already clean tile (the anchor is then the same memset).
 void BM_FootprintVsMemset(benchmark::State& state) {
   FootprintScene scene;
@@ -319,6 +321,7 @@ void BM_FootprintVsMemset(benchmark::State& state) {
     for (size_t i = order.size() - 1; i > 0; --i) std::swap(order[i], order[static_cast<size_t>(random.Range(0, static_cast<int>(i) + 1))]);
   }
   std::vector<jw::Color32> anchor(static_cast<size_t>(kMask) * kMask);
+  std::vector<uint8_t> anchorFlags(static_cast<size_t>(kMask) * kMask);
   if (kind == 2) scene.part->CleanFootprint(0, 0, kMask, kMask);
   double footprint = 0.0, memsetTime = 0.0;
   int spot = 0;
@@ -335,7 +338,9 @@ void BM_FootprintVsMemset(benchmark::State& state) {
     benchmark::ClobberMemory();
     const Clock::time_point t1 = Clock::now();
     for (int r = 0; r < kGun; ++r) {
-      std::memset(static_cast<void*>(&anchor[static_cast<size_t>(y + r) * kMask + x]), kind == 2 ? 0 : spot & 0xff, kGun * sizeof(jw::Color32));
+      const size_t at = static_cast<size_t>(y + r) * kMask + static_cast<size_t>(x);
+      std::memset(static_cast<void*>(&anchor[at]), kind == 2 ? 0 : spot & 0xff, kGun * sizeof(jw::Color32));
+      std::memset(&anchorFlags[at], kind == 2 ? 0 : 1, kGun);
     }
     benchmark::ClobberMemory();
     const Clock::time_point t2 = Clock::now();
@@ -344,7 +349,7 @@ void BM_FootprintVsMemset(benchmark::State& state) {
   }
   const double pixels = static_cast<double>(state.iterations()) * kGun * kGun;
   state.counters["footprint_ns_per_px"] = footprint / pixels * 1e9;
-  state.counters["memset4_ns_per_px"] = memsetTime / pixels * 1e9;
+  state.counters["memset_ns_per_px"] = memsetTime / pixels * 1e9;
   state.counters["ratio"] = footprint / memsetTime;
   state.counters["bytes_per_px"] = static_cast<double>(sizeof(jw::Color32) + 1);
 }
@@ -440,6 +445,29 @@ BENCHMARK(BM_LevelStartWarm)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_LevelStartCold)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LevelStartAfterWarmUp)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Generating one 1024 x 1024 dirt mask (four octaves, the content's usual settings), against a
+// memset of its RGBA8 bytes in the same run.
+void BM_GenerateMask1024(benchmark::State& state) {
+  jw::MaskSettings settings;
+  settings.width = settings.height = 1024;
+  settings.seed = 11;
+  auto mask = jw::Texture2D::Create(1024, 1024, jw::Color::Clear(), jw::TextureFormat::RGBA8);
+  std::vector<uint8_t> bytes(mask->PixelBytes());
+  double memsetSeconds = 0.0, generateSeconds = 0.0;
+  for (auto _ : state) {
+    const Clock::time_point m0 = Clock::now();
+    std::memset(bytes.data(), static_cast<int>(state.iterations() & 0xff), bytes.size());
+    benchmark::ClobberMemory();
+    const Clock::time_point g0 = Clock::now();
+    jw::MaskGenerator::Fill(*mask, settings);
+    generateSeconds += Seconds(g0, Clock::now());
+    memsetSeconds += Seconds(m0, g0);
+  }
+  state.counters["ns_per_pixel"] = generateSeconds / static_cast<double>(state.iterations()) / (1024.0 * 1024.0) * 1e9;
+  state.counters["ratio_to_memset"] = generateSeconds / memsetSeconds;
+}
+BENCHMARK(BM_GenerateMask1024)->Unit(benchmark::kMillisecond);
+
 // The warm-up itself, as the preload step pays it on its worker thread: one level's copies
 // and flags made and touched in an empty pool.
 void BM_MaskPoolWarmUp(benchmark::State& state) {
@@ -460,6 +488,23 @@ void BM_MaskPoolWarmUp(benchmark::State& state) {
 }
 BENCHMARK(BM_MaskPoolWarmUp)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Making the masks of the largest shipped level (parts side by side), what a level start
+// waits for when they were not prepared while the menus showed.
+void BM_MakeLargestLevelMasks(benchmark::State& state) {
+  ContentDatabase content;
+  const auto folder = ContentDatabase::FindContentFolder();
+  if (!folder || !content.Load(*folder)) {
+    state.SkipWithError("no content");
+    return;
+  }
+  const int largest = MaskCopyPool::LargestLevel(content);
+  const ObjectRecipe& recipe = *content.Levels().levelList.at(static_cast<size_t>(largest)).levelItemRecipe;
+  size_t bytes = 0;
+  for (auto _ : state) bytes = ObjectMasks::Make(recipe)->Bytes();
+  state.counters["mask_MB"] = static_cast<double>(bytes) / (1 << 20);
+}
+BENCHMARK(BM_MakeLargestLevelMasks)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // The memory a start of each shipped level holds for its parts (mask copies + flags; the
 // shared masks once more), against the level budget of 16 MB for those copies.
 void BM_LevelMemoryBudget(benchmark::State& state) {
@@ -474,10 +519,11 @@ void BM_LevelMemoryBudget(benchmark::State& state) {
   for (auto _ : state) {
     for (const LevelData& level : content.Levels().levelList) {
       double bytes = 0.0, shared = 0.0;
-      for (const PartRecipe& p : level.levelItemRecipe->parts) {
-        if (!p.cleanable || !p.dirtMask) continue;
-        bytes += static_cast<double>(p.dirtMask->PixelCount()) * (sizeof(jw::Color32) + 1);
-        shared += static_cast<double>(p.dirtMask->PixelBytes());
+      const auto masks = ObjectMasks::Make(*level.levelItemRecipe);
+      for (const auto& mask : masks->byPart) {
+        if (!mask) continue;
+        bytes += static_cast<double>(mask->PixelCount()) * (sizeof(jw::Color32) + 1);
+        shared += static_cast<double>(mask->PixelBytes());
       }
       worstMB = std::max(worstMB, bytes / (1 << 20));
       sharedMB = std::max(sharedMB, shared / (1 << 20));

@@ -2,13 +2,18 @@
 // (run under xvfb-run; Mesa's software renderer here). The anchor is this program itself
 // started with --anchor: SDL video, a 1280 x 720 OpenGL 3.3 window, one cleared frame
 // presented. The game runs with --stats, which prints "first_frame" once its first frame is
-// presented. Times are from fork to that line; peak memory is the child's maximum resident
-// set (the anchor's, and the game's over 120 frames of spraying the car, which uploads masks).
-// Pin with taskset to measure on one core. The game binary is found next to this program's
-// build folder (../app/jetwash) or through JETWASH_BINARY.
+// presented and "menu_interactive" on the first frame the main menu is shown and takes taps.
+// Times are from fork to those lines; peak memory is the child's maximum resident set (the
+// anchor's, and the game's over 120 frames of spraying the car, which uploads masks).
+// The start-up budget is a returning player's: the data folder is prepared once by a first run
+// that answers the consent form and buys the starter tools, so later starts go from the
+// preloader straight to the main menu. Arg(1) pins every child to one core.
+// The game binary is found next to this program's build folder (../app/jetwash) or through
+// JETWASH_BINARY.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,17 +43,24 @@ std::string GameBinary() {
 
 struct Run {
   double firstFrameSeconds = -1.0;  // -1: the line never came
+  double menuSeconds = -1.0;
   double peakMegabytes = 0.0;
   int status = -1;
 };
 
 // Starts `args`, times fork to the "first_frame" line on its stdout, waits for it to end.
-Run Launch(const std::vector<std::string>& args) {
+Run Launch(const std::vector<std::string>& args, bool oneCore = false) {
   int out[2];
   if (pipe(out) != 0) return {};
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = fork();
   if (pid == 0) {
+    if (oneCore) {
+      cpu_set_t one;
+      CPU_ZERO(&one);
+      CPU_SET(sched_getcpu() < 0 ? 0 : sched_getcpu(), &one);
+      sched_setaffinity(0, sizeof one, &one);
+    }
     dup2(out[1], STDOUT_FILENO);
     close(out[0]);
     close(out[1]);
@@ -67,6 +79,9 @@ Run Launch(const std::vector<std::string>& args) {
     seen.append(buffer, static_cast<size_t>(n));
     if (run.firstFrameSeconds < 0 && seen.find("first_frame") != std::string::npos) {
       run.firstFrameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    if (run.menuSeconds < 0 && seen.find("menu_interactive") != std::string::npos) {
+      run.menuSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
   }
   close(out[0]);
@@ -87,36 +102,57 @@ std::string FreshFolder() {
 std::vector<std::string> GameArgs(int frames, bool spray, const std::string& dataFolder = FreshFolder()) {
   std::vector<std::string> args{GameBinary(), "--frames", std::to_string(frames), "--stats", "--data-dir", dataFolder};
   if (spray) {
-    for (const char* a : {"--sandbox-spray-at", "5", "--sandbox-spray-frames", "110", "--sandbox-sweep", "--fixed-step"}) {
+    // The sandbox: the options spray in its level (the main scene would stay in the menus).
+    for (const char* a : {"--scene", "sandbox", "--sandbox-spray-at", "5", "--sandbox-spray-frames", "110", "--sandbox-sweep",
+                          "--fixed-step"}) {
       args.emplace_back(a);
     }
   }
   return args;
 }
 
-// Start-up to the first frame: the anchor and the game alternately, `state.range(0)` pairs per
-// iteration; medians reported. The game's runs share one data folder, as a player's starts do:
-// the first (reported apart) fills its cache, the others start from it.
-void BM_StartupToFirstFrame(benchmark::State& state) {
+// A returning player's data folder: consent answered, starter gun and nozzle bought, level 0
+// started (the script of the first-run window test). Empty when the run failed.
+std::string ReturningPlayerFolder() {
+  const std::string data = FreshFolder();
+  std::vector<std::string> args{GameBinary(), "--data-dir", data, "--window", "640x360", "--frames", "620"};
+  for (const char* tap : {"420:ConsentAccept", "500:BuyButton", "530:NextButton", "560:BuyButton", "590:PlayButton"}) {
+    args.emplace_back("--tap");
+    args.emplace_back(tap);
+  }
+  return Launch(args).status == 0 ? data : std::string();
+}
+
+// Start-up to the main menu: the anchor and the game alternately, `state.range(1)` pairs per
+// iteration, all children on one core when `state.range(0)` is 1; medians reported.
+void BM_StartupToMainMenu(benchmark::State& state) {
   if (std::getenv("DISPLAY") == nullptr) {
     state.SkipWithError("no display: run under xvfb-run");
     return;
   }
-  std::vector<double> anchor, game;
+  const bool oneCore = state.range(0) == 1;
+  const std::string data = ReturningPlayerFolder();
+  if (data.empty()) {
+    state.SkipWithError("the first run that prepares the player's folder failed");
+    return;
+  }
+  std::vector<double> anchor, firstFrame, menu;
   double anchorPeak = 0.0, gamePeak = 0.0;
-  const std::string data = FreshFolder();
-  const Run first = Launch(GameArgs(1, false, data));
-  state.counters["game_first_start_s"] = first.firstFrameSeconds;
   for (auto _ : state) {
-    for (int i = 0; i < state.range(0); ++i) {
-      const Run a = Launch({Self(), "--anchor"});
-      const Run g = Launch(GameArgs(1, false, data));
+    for (int i = 0; i < state.range(1); ++i) {
+      const Run a = Launch({Self(), "--anchor"}, oneCore);
+      const Run g = Launch(GameArgs(30, false, data), oneCore);
       if (a.firstFrameSeconds < 0 || g.firstFrameSeconds < 0) {
         state.SkipWithError("a child never showed its first frame");
         return;
       }
+      if (g.menuSeconds < 0) {
+        state.SkipWithError("the main menu never became interactive within 30 frames");
+        return;
+      }
       anchor.push_back(a.firstFrameSeconds);
-      game.push_back(g.firstFrameSeconds);
+      firstFrame.push_back(g.firstFrameSeconds);
+      menu.push_back(g.menuSeconds);
       anchorPeak = a.peakMegabytes;
       gamePeak = g.peakMegabytes;
     }
@@ -126,12 +162,18 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
     return v[v.size() / 2];
   };
   state.counters["anchor_s"] = median(anchor);
-  state.counters["game_s"] = median(game);
-  state.counters["ratio"] = median(game) / median(anchor);
+  state.counters["game_first_frame_s"] = median(firstFrame);
+  state.counters["game_s"] = median(menu);
+  state.counters["ratio"] = median(menu) / median(anchor);
   state.counters["anchor_peak_MB"] = anchorPeak;
-  state.counters["game_peak_MB_first_frame"] = gamePeak;
+  state.counters["game_peak_MB_menu"] = gamePeak;
 }
-BENCHMARK(BM_StartupToFirstFrame)->Arg(5)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupToMainMenu)
+    ->ArgNames({"one_core", "runs"})
+    ->Args({0, 5})
+    ->Args({1, 5})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // Peak memory of the windowed game playing the car (spraying, so masks are painted and
 // uploaded), against the anchor's.

@@ -14,13 +14,24 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "game/cleaning/Cleaning.h"
 #include "game/cleaning/LevelItem.h"
 #include "game/cleaning/LevelItemPart.h"
 #include "game/cleaning/WatersprayController.h"
 #include "game/flow/TempData.h"
 #include "game/levels/LevelData.h"
+#include "game/persistence/PlayerSettings.h"
+#include "game/player/Joystick.h"
+#include "game/player/JoystickController.h"
+#include "game/player/LookPad.h"
 #include "game/player/PlayerMovement.h"
+#include "scenes/SceneKit.h"
 #include "game/flow/GameController.h"
 #include "game/tools/MenuToolSelection.h"
 #include "game/ui/MenuInGame.h"
@@ -40,6 +51,7 @@ constexpr float kHeadCrouched = -0.2f;
 constexpr int kRefineRounds = 4;
 constexpr int kRayBudget = 160;  // ray casts a frame may spend on planning (about 0.2 ms)
 constexpr float kCell = 0.2f;  // metres per side of the spot grid's cells
+constexpr int kGiveUpsPerStand = 3;  // spots given up in a row before the bot walks on
 
 float WrapDegrees(float a) {
   a = std::fmod(a + 180.0f, 360.0f);
@@ -54,6 +66,33 @@ float PitchOf(jw::Vector3 d) {
 }
 
 jw::Vector3 Flat(jw::Vector3 v) { return {v.x, 0.0f, v.z}; }
+
+// Puts `finger` down on the first shown control of type C, at the first of `places` (fractions
+// of its rectangle) where a press lands on the control itself and not on a button over it.
+// Null when there is none, or when another finger holds it (the tutorial's, say: let go, wait).
+template <class C, size_t N>
+C* PressShownControl(int finger, const float (&places)[N][2], jw::Vector2& at, jw::Rect& area) {
+  jw::EventSystem& events = jw::UiSystem::Get().Events();
+  for (C* candidate : jw::Engine::Get().FindObjectsOfType<C>()) {
+    jw::SceneObject* o = candidate->GetSceneObject();
+    const jw::RectTransform* rect = jw::RectOf(o);
+    if (!candidate->Enabled() || !o->ActiveInHierarchy() || rect == nullptr) continue;
+    const jw::Rect r = rect->WorldRect();
+    for (const auto& place : places) {
+      const jw::Vector2 point{r.x + r.width * place[0], r.y + r.height * place[1]};
+      if (events.PressTargetAt(point) != o) continue;
+      events.Process(jw::PointerEvent{finger, jw::PointerPhase::Press, point});
+      if (candidate->dragID != finger) {
+        events.Process(jw::PointerEvent{finger, jw::PointerPhase::Release, point});
+        return nullptr;
+      }
+      at = point;
+      area = r;
+      return candidate;
+    }
+  }
+  return nullptr;
+}
 
 }  // namespace
 
@@ -136,6 +175,7 @@ bool AutoplayBot::Setup() {
   refineRounds.assign(parts.size(), 0);
   for (size_t pi = 0; pi < parts.size(); ++pi) AddSpots(pi, spacing, false);
   ready = true;
+  rotateJudged = -1;
   state = State::Waiting;
   current = -1;
   path.clear();
@@ -218,11 +258,7 @@ void AutoplayBot::SetWater(bool on) {
   // The HUD's button when there is one, so the level's own completion check sees the water on.
   if (MenuInGame* hud = MenuInGame::Instance()) {
     if (hud->IsWaterOn() == on) return;
-    if (pressButton) {
-      pressButton(hud->waterToggleButton.Get());
-    } else {
-      hud->ToggleWater();
-    }
+    Press(hud->waterToggleButton.Get(), &MenuInGame::ToggleWater);
     return;
   }
   if (Cleaning* h = hose.Get(); h != nullptr && h->IsWaterOn() != on) h->ToggleCleaning(on);
@@ -294,8 +330,10 @@ bool AutoplayBot::FindStand(const Spot& s, Stand& out) {
   out0 = out0.Normalized();
   const float jitter = random.Range(-0.15f, 0.15f);
   const float distances[] = {standDistance + jitter, standDistance * 0.6f, std::min(standDistance * 1.7f, maxReach * 0.9f)};
-  const float turns[] = {0.0f, 30.0f, -30.0f};
+  // Straight out first, then further round (a mirror or a wheel arch is seen from the side).
+  const float turns[] = {0.0f, 30.0f, -30.0f, 55.0f, -55.0f, 80.0f, -80.0f};
   for (bool crouched : {false, true}) {
+    if (crouched && MenuInGame::Instance() == nullptr) break;  // nothing to crouch with
     for (float turn : turns) {
       const float c = std::cos(turn * kDegToRad), sn = std::sin(turn * kDegToRad);
       const jw::Vector3 dir{out0.x * c + out0.z * sn, 0.0f, -out0.x * sn + out0.z * c};
@@ -497,61 +535,261 @@ bool AutoplayBot::PlanNewStand() {
   stand = chosenStand;
   ++standId;
   ++standsChosen;
+  givenUpHere = 0;
   PlanPath(body, stand.position);
   state = State::Walking;
   return true;
 }
 
 void AutoplayBot::TurnToward(jw::Vector3 direction, float dt) {
-  PlayerMovement* p = player.Get();
   const jw::Camera* cam = jw::Camera::Main();
-  if (p == nullptr || cam == nullptr || dt <= 0.0f || p->rotationSensivity <= 0.0f) return;
+  if (cam == nullptr || dt <= 0.0f) return;
   const jw::Vector3 f = cam->GetTransform().Forward();
   const float step = turnSpeed * dt;
   const float ease = std::min(1.0f, 14.0f * dt);
   const float yawError = WrapDegrees(YawOf(direction) - YawOf(f));
   const float pitchError = std::clamp(PitchOf(direction), pitchMin, pitchMax) - PitchOf(f);
-  const float yaw = std::clamp(yawError * ease, -step, step);
-  const float pitch = std::clamp(pitchError * ease, -step, step);
-  // Look drags as the look pad reports them: x turns right, dragging up (positive y) looks up.
-  const float perPixel = p->rotationSensivity * dt;
-  p->RotateCamera({yaw / perPixel, -pitch / perPixel, 0.0f});
+  Look(std::clamp(yawError * ease, -step, step), std::clamp(pitchError * ease, -step, step), dt);
+}
+
+bool AutoplayBot::PressLookPad() {
+  static constexpr float kPlaces[][2] = {{0.5f, 0.5f}, {0.4f, 0.5f}, {0.6f, 0.5f}, {0.5f, 0.4f},
+                                         {0.3f, 0.6f}, {0.7f, 0.6f}, {0.5f, 0.7f}, {0.3f, 0.3f}};
+  jw::Vector2 at;
+  jw::Rect r;
+  LookPad* pressed = PressShownControl<LookPad>(kLookFinger, kPlaces, at, r);
+  if (pressed == nullptr) return false;
+  pad = pressed;
+  fingerDown = true;
+  fingerAt = fingerAnchor = at;
+  // A thumb stays on the screen: it moves a third of the pad's short side at most from
+  // where it went down before it lifts and goes down there again.
+  thumbReach = std::max(8.0f, std::min(r.width, r.height) / 3.0f);
+  return true;
+}
+
+void AutoplayBot::LiftFinger() {
+  if (!fingerDown) return;
+  fingerDown = false;
+  jw::UiSystem::Get().Events().Process(jw::PointerEvent{kLookFinger, jw::PointerPhase::Release, fingerAt});
+}
+
+bool AutoplayBot::Look(float yaw, float pitch, float dt) {
+  lookedThisFrame = true;
+  PlayerMovement* p = player.Get();
+  const jw::Camera* cam = jw::Camera::Main();
+  if (p == nullptr || cam == nullptr || dt <= 0.0f) return false;
+  const LookPad* held = pad.Get();
+  if (!fingerDown || held == nullptr || held->dragID != kLookFinger) {
+    // First touch, or the pad let go of us (the level ended, the pad was hidden).
+    LiftFinger();
+    if (!PressLookPad()) return false;
+  }
+  if (!gainMeasured) {
+    // Until a drag has been seen to turn the camera: the game's look scaling as it stands,
+    // tried with short drags only, in case it scales differently.
+    const float guess = std::max(1e-3f, p->rotationSensivity * PlayerSettings::LookSensitivity() * PlayerMovement::kLookFrameTime);
+    yawPerPixel = guess;
+    pitchPerPixel = PlayerSettings::InvertLook() ? guess : -guess;
+  }
+  // Pixels a thumb moves in one frame at most. Even the last hundredths of a degree are sent:
+  // the footprint's centre is the spot.
+  const float maxStep = gainMeasured ? thumbReach : 4.0f;
+  const jw::Vector2 drag{std::clamp(yaw / yawPerPixel, -maxStep, maxStep),
+                         std::clamp(pitch / pitchPerPixel, -maxStep, maxStep)};
+  jw::EventSystem& events = jw::UiSystem::Get().Events();
+  if ((fingerAt + drag - fingerAnchor).Magnitude() > thumbReach) {
+    events.Process(jw::PointerEvent{kLookFinger, jw::PointerPhase::Release, fingerAt});
+    fingerDown = false;
+    if (!PressLookPad()) return false;
+  }
+  const jw::Vector3 before = cam->GetTransform().Forward();
+  fingerAt = fingerAt + drag;
+  events.Process(jw::PointerEvent{kLookFinger, jw::PointerPhase::Drag, fingerAt});
+  ++lookDrags;
+  // What the drag really did: the next one is sized from it.
+  const jw::Vector3 after = cam->GetTransform().Forward();
+  const float turned = WrapDegrees(YawOf(after) - YawOf(before));
+  const float tilted = PitchOf(after) - PitchOf(before);
+  const auto plausible = [](float perPixel) { return std::fabs(perPixel) > 1e-4f && std::fabs(perPixel) < 50.0f; };
+  if (std::fabs(drag.x) >= 0.5f && plausible(turned / drag.x) && turned / drag.x > 0.0f) {
+    yawPerPixel = turned / drag.x;
+    gainMeasured = true;
+  }
+  // Not at the head's tilt limit, where a drag turns less than it would.
+  if (std::fabs(drag.y) >= 0.5f && std::fabs(p->xRotation) < p->angleLimit - 0.5f && plausible(tilted / drag.y)) {
+    pitchPerPixel = tilted / drag.y;
+  }
+  return true;
+}
+
+bool AutoplayBot::Press(jw::Button* button, void (MenuInGame::*handler)()) {
+  if (pressButton && button != nullptr) return pressButton(button);
+  MenuInGame* hud = MenuInGame::Instance();
+  if (hud == nullptr) return false;
+  (hud->*handler)();  // a HUD with no buttons on a screen (tests, benchmarks)
+  return true;
+}
+
+int AutoplayBot::DirtUnderFootprint(const Spot& s, bool turned) const {
+  const LevelItemPart* part = parts[static_cast<size_t>(s.part)].Get();
+  const Cleaning* h = hose.Get();
+  const PlayerMovement* p = player.Get();
+  if (part == nullptr || h == nullptr || p == nullptr || p->Body() == nullptr) return 0;
+  const int w = part->textureWidth, ht = part->textureHeight;
+  const int hoseW = turned ? h->CurrentHoseHeight() : h->CurrentHoseWidth();
+  const int hoseH = turned ? h->CurrentHoseWidth() : h->CurrentHoseHeight();
+  const jw::Vector2 uv{(static_cast<float>(s.px) + 0.5f) / static_cast<float>(w),
+                       (static_cast<float>(s.py) + 0.5f) / static_cast<float>(ht)};
+  const Cleaning::Footprint f = Cleaning::ComputeFootprint(uv, w, ht, h->Multipler(), hoseW, hoseH, s.normal,
+                                                           p->Body()->LocalEulerAngles().y, part->flip);
+  int dirty = 0;
+  for (int y = std::max(0, f.y0); y < std::min(ht, f.y0 + f.rows); ++y) {
+    for (int x = std::max(0, f.x0); x < std::min(w, f.x0 + f.columns); ++x) dirty += part->IsPixelCleaned(x, y) ? 0 : 1;
+  }
+  return dirty;
+}
+
+void AutoplayBot::MaybeRotateHose() {
+  // Judged once per spot: an oblong jet laid along a strip of dirt, or across it, clears
+  // very different amounts. A square jet turns into itself and is never turned.
+  const Cleaning* h = hose.Get();
+  MenuInGame* hud = MenuInGame::Instance();
+  if (!useRotateButton || h == nullptr || hud == nullptr || current < 0 || rotateJudged == current) return;
+  if (h->CurrentHoseWidth() == h->CurrentHoseHeight() || sinceRotation < 1.0f) return;
+  const Spot& spot = spots[static_cast<size_t>(current)];
+  const int now = DirtUnderFootprint(spot, false);
+  const int turned = DirtUnderFootprint(spot, true);
+  if (turned > now + now / 3 + 8) {
+    if (!Press(hud->hoseRotationButton.Get(), &MenuInGame::RotateHose)) return;  // the screen is busy: judge again next frame
+    ++hoseRotations;
+    sinceRotation = 0.0f;
+  }
+  rotateJudged = current;
+}
+
+bool AutoplayBot::PressStick() {
+  // The middle of a shown stick, or another point of its ring where a press lands on it.
+  static constexpr float kPlaces[][2] = {{0.5f, 0.5f}, {0.4f, 0.5f}, {0.6f, 0.5f}, {0.5f, 0.4f}, {0.5f, 0.6f}};
+  jw::Vector2 at;
+  jw::Rect r;
+  Joystick* pressed = PressShownControl<Joystick>(kWalkFinger, kPlaces, at, r);
+  if (pressed == nullptr) return false;
+  stick = pressed;
+  walkFingerDown = true;
+  walkPressAt = at;
+  stickRing = std::max(8.0f, std::min(r.width, r.height) * 0.5f);
+  if (pushLimit <= 0.0f) pushLimit = stickRing * 2.0f;
+  return true;
+}
+
+void AutoplayBot::LiftWalkFinger() {
+  lastPushPixels = 0.0f;
+  if (!walkFingerDown) return;
+  walkFingerDown = false;
+  jw::UiSystem::Get().Events().Process(jw::PointerEvent{kWalkFinger, jw::PointerPhase::Release, walkPressAt});
+}
+
+void AutoplayBot::ReadBackPush(float dt) {
+  // The body moved since the last update by what the push then in effect gave, over the last
+  // frame step or this one (whether the controls ran before or after the bot's update). Only
+  // steps alike enough count; their mean is then near enough either way.
+  const float pixels = lastPushPixels;
+  lastPushPixels = 0.0f;
+  const PlayerMovement* p = player.Get();
+  const jw::Transform* body = p != nullptr ? p->Body() : nullptr;
+  if (pixels < 1.0f || body == nullptr || lastPushDt <= 0.0f || std::fabs(dt - lastPushDt) > 0.1f * lastPushDt) return;
+  const float speed = Flat(body->Position() - lastPushFrom).Magnitude() / ((dt + lastPushDt) * 0.5f);
+  if (speed <= 1e-4f) return;
+  const float perPixel = speed / pixels;
+  // Within the ring the speed follows the push; beyond it, it stops growing, so a reading
+  // clearly below the best one is a push past the ring's edge.
+  if (!speedMeasured || perPixel > speedPerPixel) {
+    speedPerPixel = perPixel;
+    speedMeasured = true;
+  }
+  topSpeed = std::max(topSpeed, speed);
+  if (perPixel < speedPerPixel * 0.9f) {
+    stickFullPush = topSpeed / speedPerPixel;
+  } else if (stickFullPush <= 0.0f && pixels >= pushLimit * 0.99f) {
+    // The longest push so far still gave more: the edge lies further out (the stick may count
+    // the drag in other units than it is drawn in).
+    pushLimit = std::min(pushLimit * 1.25f, 4096.0f);
+  }
+}
+
+bool AutoplayBot::Push(jw::Vector3 velocity, float dt) {
+  walkedThisFrame = true;
+  PlayerMovement* p = player.Get();
+  const jw::Transform* body = p != nullptr ? p->Body() : nullptr;
+  if (body == nullptr || dt <= 0.0f) return false;
+  const Joystick* held = stick.Get();
+  if (!walkFingerDown || held == nullptr || held->dragID != kWalkFinger) {
+    // First touch, or the stick let go of us (the level ended, the stick was hidden).
+    LiftWalkFinger();
+    if (!PressStick()) return false;
+  }
+  // Sideways is right on the screen, forwards is up.
+  const jw::Vector2 wanted{jw::Vector3::Dot(velocity, body->Right()), jw::Vector3::Dot(velocity, body->Forward())};
+  const float speed = wanted.Magnitude();
+  float pixels = 0.0f;
+  if (speed > 1e-6f) {
+    float perPixel = speedPerPixel;
+    float limit = stickFullPush > 0.0f ? stickFullPush * 1.02f : pushLimit;
+    if (!speedMeasured) {
+      // Until a push has been seen to move the body: the game's walking speed over the shown
+      // ring as a guess, with a short push that cannot reach past any ring.
+      perPixel = std::max(1e-4f, p->maxMoveSpeed * p->multipler / stickRing);
+      limit = stickRing * 0.25f;
+    }
+    pixels = std::min(speed / perPixel, limit);
+  }
+  const jw::Vector2 at = speed > 1e-6f ? walkPressAt + wanted * (pixels / speed) : walkPressAt;
+  jw::UiSystem::Get().Events().Process(jw::PointerEvent{kWalkFinger, jw::PointerPhase::Drag, at});
+  ++stickDrags;
+  lastPushPixels = pixels;
+  lastPushDt = dt;
+  lastPushFrom = body->Position();
+  return true;
 }
 
 void AutoplayBot::Walk(float dt) {
   PlayerMovement* p = player.Get();
   jw::Transform* body = p != nullptr ? p->Body() : nullptr;
   if (body == nullptr) return;
+  // Past the corners reached; the finger stays on the stick round them.
+  while (!path.empty() && Flat(path.front() - body->Position()).Magnitude() < 0.02f) path.erase(path.begin());
   if (path.empty()) {
     state = State::Aiming;
     aimTime = 0.0f;
     return;
   }
-  const jw::Vector3 target = path.front();
-  const jw::Vector3 offset = Flat(target - body->Position());
+  const jw::Vector3 offset = Flat(path.front() - body->Position());
   const float distance = offset.Magnitude();
-  const float speed = p->maxMoveSpeed * p->multipler;
-  if (speed <= 0.0f || dt <= 0.0f) return;  // no walking before the level sets the speed
-  if (distance < 0.02f) {
-    path.erase(path.begin());
-    return;
-  }
+  if (p->maxMoveSpeed * p->multipler <= 0.0f || dt <= 0.0f) return;  // no walking before the level sets the speed
   const jw::Vector3 dir = offset * (1.0f / distance);
-  const float amount = std::min(1.0f, distance / (speed * dt));
-  const jw::Vector3 right = body->Right(), forward = body->Forward();
-  p->MoveCamera({jw::Vector3::Dot(dir, right) * amount, jw::Vector3::Dot(dir, forward) * amount, 0.0f});
-  // Look where we go, and at the spot on the last stretch.
+  // Look where we go, and at the spot on the last stretch; the push follows the turn.
   if (path.size() == 1 && current >= 0) {
     TurnToward(spots[static_cast<size_t>(current)].point - EyePosition(), dt);
   } else {
     TurnToward(dir, dt);
   }
+  // As fast as the stick goes, and no further than the corner in one step.
+  Push(dir * (distance / dt), dt);
 }
 
 void AutoplayBot::Update() {
   const auto begin = std::chrono::steady_clock::now();
   raysThisFrame = 0;
+  lookedThisFrame = false;
+  walkedThisFrame = false;
+  sinceRotation += jw::Time::DeltaTime();
+  ReadBackPush(jw::Time::DeltaTime());
   Think(jw::Time::DeltaTime());
+  // A thumb that turned nothing this frame comes off the pad; one that pushed nothing, off
+  // the stick (the body has arrived).
+  if (!lookedThisFrame) LiftFinger();
+  if (!walkedThisFrame) LiftWalkFinger();
   ++framesInState[static_cast<size_t>(state)];
   lastThinkSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 }
@@ -570,11 +808,7 @@ void AutoplayBot::Think(float dt) {
   if (MenuInGame* hud = MenuInGame::Instance()) {
     const jw::Button* button = hud->autoCompleteButton.Get();
     if (button != nullptr && button->GetSceneObject()->ActiveInHierarchy() && state == State::OutOfReach) {
-      if (pressButton) {
-        pressButton(hud->autoCompleteButton.Get());
-      } else {
-        hud->AutoCompleteOnClick();
-      }
+      Press(hud->autoCompleteButton.Get(), &MenuInGame::AutoCompleteOnClick);
       return;
     }
   }
@@ -589,11 +823,15 @@ void AutoplayBot::Think(float dt) {
   }
 
   if (state == State::Walking) {
+    // Water off and the body crouched or up as the stand needs before the finger goes on the
+    // stick: the HUD's buttons take one tap at a time.
     SetWater(false);
-    PlayerMovement* p = player.Get();
+    MenuInGame* hud = MenuInGame::Instance();
+    if (hud != nullptr && hud->IsWaterOn()) return;
     if (TempData::isCrouched != stand.crouched) {
-      TempData::isCrouched = stand.crouched;
-      p->SetCameraHeight(stand.crouched);
+      // Only stands a HUD's crouch can reach are chosen crouched.
+      if (hud != nullptr && Press(hud->btnCrouch.Get(), &MenuInGame::ToggleCrouch)) ++crouchPresses;
+      return;
     }
     Walk(dt);
     return;
@@ -603,6 +841,7 @@ void AutoplayBot::Think(float dt) {
   Spot& spot = spots[static_cast<size_t>(current)];
   if (!SpotDirty(spot)) {
     ++spotsCleaned;
+    givenUpHere = 0;
     if (!PickLocalSpot()) {
       current = -1;
       state = State::Waiting;
@@ -615,7 +854,9 @@ void AutoplayBot::Think(float dt) {
     if (++spot.failures >= 2) spot.unreachable = true;
     ++spotsGivenUp;
     ++patienceLost;
-    if (!PickLocalSpot()) {
+    // Spots that look clear from here yet do not come clean, one after another: the spray
+    // meets this stand badly (a glancing face, an oblong jet across it); walk on.
+    if (++givenUpHere >= kGiveUpsPerStand || !PickLocalSpot()) {
       current = -1;
       state = State::Waiting;
     }
@@ -626,7 +867,10 @@ void AutoplayBot::Think(float dt) {
   const jw::Camera* cam = jw::Camera::Main();
   const float off = cam != nullptr ? std::acos(std::clamp(jw::Vector3::Dot(cam->GetTransform().Forward(), toSpot.Normalized()), -1.0f, 1.0f)) * kRadToDeg : 180.0f;
   // Water on once the aim is close; it stays on while sweeping from spot to spot.
-  if (off < 6.0f) SetWater(true);
+  if (off < 6.0f) {
+    SetWater(true);
+    MaybeRotateHose();
+  }
 }
 
 LevelItem* BuildAutoplayLevel(const LevelData& level, std::shared_ptr<const ToolDataContainer> tools) {
@@ -647,6 +891,27 @@ LevelItem* BuildAutoplayLevel(const LevelData& level, std::shared_ptr<const Tool
   movement->playerHeadTransform = head;
   jw::CreateObject("Hose", root)->AddComponent<Cleaning>();
 
+  // The look pad over the whole screen, as in the game, for the bot's thumb.
+  jw::SceneObject* screen = jw::CreateObject("Controls", root);
+  screen->AddComponent<jw::Canvas>();
+  jw::RectOf(screen);
+  jw::SceneObject* padObject = scenekit::UiObject("LookPad", &screen->GetTransform(), {0.5f, 0.5f}, {0, 0}, {});
+  jw::RectOf(padObject)->Stretch();
+  scenekit::Panel(padObject, jw::Color::Clear(), "rounded:0");
+  auto* controls = screen->AddComponent<JoystickController>();
+  controls->lookJoystick = padObject->AddComponent<LookPad>();
+  // The movement stick in the lower left corner over the pad, as on the HUD.
+  jw::SceneObject* stickObject = scenekit::UiObject("Joystick", &screen->GetTransform(), {0.0f, 0.0f}, {260, 260}, {230, 230});
+  jw::Image* ring = scenekit::Panel(stickObject, {1, 1, 1, 0.18f}, "circle");
+  jw::SceneObject* knob = scenekit::UiObject("Knob", &stickObject->GetTransform(), {0.5f, 0.5f}, {110, 110}, {});
+  jw::Image* knobImage = scenekit::Panel(knob, {1, 1, 1, 0.55f}, "circle");
+  knobImage->SetRaycastTarget(false);
+  auto* joystick = stickObject->AddComponent<Joystick>();
+  joystick->imgOuterCircle = ring;
+  joystick->imgInnerCircle = knobImage;
+  joystick->staticPosition = true;
+  controls->hudJoystick = joystick;
+
   jw::SceneObject* menus = jw::CreateObject("Menus", root);
   menus->AddComponent<MenuToolSelection>()->ToolDataContainer = std::move(tools);
   auto* manager = menus->AddComponent<MenuManager>();
@@ -657,6 +922,9 @@ LevelItem* BuildAutoplayLevel(const LevelData& level, std::shared_ptr<const Tool
   jw::SceneObject* water = jw::CreateObject("Water", &hudRoot->GetTransform());
   water->AddComponent<jw::Image>();
   hud->waterToggleButton = water->AddComponent<jw::Button>();
+  jw::SceneObject* rotate = jw::CreateObject("Rotate", &hudRoot->GetTransform());
+  rotate->AddComponent<jw::Image>();
+  hud->hoseRotationButton = rotate->AddComponent<jw::Button>();
   jw::SceneObject* autoComplete = jw::CreateObject("AutoComplete", &hudRoot->GetTransform());
   autoComplete->AddComponent<jw::Image>();
   hud->autoCompleteButton = autoComplete->AddComponent<jw::Button>();

@@ -1,12 +1,22 @@
 // The demo player: the game plays itself. Each frame, through the game's public operations
 // only, it picks a still-dirty spot (the part with the most dirt left, then a point of its mesh
 // whose mask pixel is still dirty), walks the body around the object on the floor to a
-// standing point in front of that spot (PlayerMovement's own walking and looking calls, so it
-// moves at the player's speed and never passes through the object), aims the camera at it,
-// runs the water (the HUD's water button when there is a HUD, so the level's own completion
-// check can turn it off again, else the hose's own call) and moves on when the spot's pixel is
-// clean. It stops when every part is clean; the level object's completion check then opens the
-// end screen.
+// standing point in front of that spot (a finger on the HUD's movement stick, so it moves at
+// the player's speed and never passes through the object; the HUD's crouch button for a low
+// standing point), aims the camera at it, runs the water
+// (the HUD's water button when there is a HUD, so the level's own completion check can turn it
+// off again, else the hose's own call) and moves on when the spot's pixel is clean. It stops
+// when every part is clean; the level object's completion check then opens the end screen.
+//
+// It looks round as a player's thumb does: a finger pressed on the HUD's look pad and dragged
+// through the interface's event system, so the pad, the controls and the player's own look
+// settings turn the camera. The drag for a wanted turn comes from the degrees per pixel the
+// last drag actually gave (read back from the camera), so it needs no knowledge of how the
+// game scales a drag. It walks the same way with a second finger on the movement stick: the
+// push for a wanted step comes from the speed per pixel the pushes so far gave (read back from
+// the body's position), and pushes that gave less than that show where the stick's ring ends. Where the turned hose would clear more of the dirt round the spot than
+// the hose as it is (an oblong jet, say, on a face seen from the other side), it taps the
+// HUD's rotate button.
 //
 // Content loading already clears dirt no spray can reach, so the shipped levels finish. Should a
 // spot still be out of sight from every standing point, it is given up, not retried forever:
@@ -27,11 +37,15 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/math/Random.h"
+#include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
 class Cleaning;
 class LevelItem;
 class LevelItemPart;
+class Joystick;
+class LookPad;
+class MenuInGame;
 class PlayerMovement;
 struct LevelData;
 struct ToolDataContainer;
@@ -54,6 +68,8 @@ class AutoplayBot : public jw::Component {
   // click at the button on the screen, as a player taps it) instead of their handlers. It
   // answers false while it cannot take a press yet; the bot asks again on a later frame.
   std::function<bool(jw::Button*)> pressButton;
+  // Taps the HUD's rotate button where the turned footprint clears clearly more dirt.
+  bool useRotateButton = true;
   // In the main scene a level comes up over several frames (the player is placed last): the
   // bot starts on a level only once the game is being played.
   bool waitForPlaying = false;
@@ -63,6 +79,20 @@ class AutoplayBot : public jw::Component {
   int SpotsGivenUp() const { return spotsGivenUp; }
   int StandsChosen() const { return standsChosen; }
   int PatienceLost() const { return patienceLost; }
+  int HoseRotations() const { return hoseRotations; }
+  int CrouchPresses() const { return crouchPresses; }
+  // Look drags sent through the pad, and the turn the last one gave, degrees per pixel.
+  int LookDrags() const { return lookDrags; }
+  float YawPerPixel() const { return yawPerPixel; }
+  // The pointer id of the bot's look finger (far above a real finger's).
+  static constexpr int kLookFinger = 78;
+  // Its walking finger, on the movement stick at the same time.
+  static constexpr int kWalkFinger = 77;
+  // Stick drags sent, and the walking speed a pixel of push gave, metres a second.
+  int StickDrags() const { return stickDrags; }
+  float SpeedPerPixel() const { return speedPerPixel; }
+  // The push beyond which the stick gave no more speed, pixels; 0 until seen.
+  float StickReachSeen() const { return stickFullPush; }
   // Frames spent in a state so far.
   int FramesIn(State s) const { return framesInState[static_cast<size_t>(s)]; }
   // Wall time of the bot's own last Update, seconds (benchmarks subtract it from the frame).
@@ -107,6 +137,22 @@ class AutoplayBot : public jw::Component {
   bool InsideObstacle(jw::Vector3 p, float grow) const;
   void Walk(float dt);
   void TurnToward(jw::Vector3 direction, float dt);
+  // Drags the look pad by the pixels that should turn the camera `yaw` degrees right and
+  // `pitch` degrees down; false while no pad can be held.
+  bool Look(float yaw, float pitch, float dt);
+  bool PressLookPad();
+  void LiftFinger();
+  // Pushes the movement stick so the body moves by `velocity` (flat, metres a second) from
+  // the next step on; false while no stick can be held.
+  bool Push(jw::Vector3 velocity, float dt);
+  bool PressStick();
+  void LiftWalkFinger();
+  // What the last push did, read back from the body.
+  void ReadBackPush(float dt);
+  void MaybeRotateHose();
+  int DirtUnderFootprint(const Spot& spot, bool turned) const;
+  // The HUD button through pressButton, else its handler.
+  bool Press(jw::Button* button, void (MenuInGame::*handler)());
   float EyeHeight(bool crouched) const;
   jw::Vector3 EyePosition() const;
 
@@ -140,8 +186,40 @@ class AutoplayBot : public jw::Component {
   int spotsGivenUp = 0;
   int standsChosen = 0;
   int patienceLost = 0;
+  int givenUpHere = 0;     // spots given up in a row at this stand
   int raysThisFrame = 0;
   std::array<int, 5> framesInState{};
+  // The look finger.
+  jw::Handle<LookPad> pad;
+  bool fingerDown = false;
+  bool lookedThisFrame = false;
+  jw::Vector2 fingerAt{};
+  jw::Vector2 fingerAnchor{};
+  float thumbReach = 100.0f;  // pixels
+  float yawPerPixel = 0.0f;
+  bool gainMeasured = false;
+  float pitchPerPixel = 0.0f;  // degrees down per pixel dragged up (negative unless inverted)
+  int lookDrags = 0;
+  // The walking finger.
+  jw::Handle<Joystick> stick;
+  bool walkFingerDown = false;
+  bool walkedThisFrame = false;
+  jw::Vector2 walkPressAt{};
+  float stickRing = 100.0f;       // shown radius of the stick's ring, pixels
+  float speedPerPixel = 0.0f;     // metres a second per pixel of push
+  bool speedMeasured = false;
+  float stickFullPush = 0.0f;     // pixels; 0 while no push has been seen to saturate
+  float pushLimit = 0.0f;         // the longest push tried while the edge is unknown, pixels
+  float topSpeed = 0.0f;          // the fastest walk seen, metres a second
+  float lastPushPixels = 0.0f;    // the push in effect since the last update, 0 for none
+  float lastPushDt = 0.0f;
+  jw::Vector3 lastPushFrom{};
+  int stickDrags = 0;
+  // The rotate button.
+  int hoseRotations = 0;
+  int crouchPresses = 0;
+  int rotateJudged = -1;       // the spot last judged for a turn of the hose
+  float sinceRotation = 10.0f; // seconds
   double lastThinkSeconds = 0.0;
 };
 

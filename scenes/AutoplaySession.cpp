@@ -51,24 +51,49 @@ bool EndScreenShown() {
 
 bool Owned(const ToolData& tool) { return SaveData::GetToolOwnship(tool.id).Value(); }
 
-// The dearest gun the coins pay for that beats the dearest one owned. None until a gun is
-// owned (the first run buys the starter before anything else) and none before the level
-// tutorial is done: until then only each category's first row answers a tap.
-const ToolData* GunWorthBuying(const MenuToolSelection* menu) {
-  if (!SaveData::HasCompletedEye()) return nullptr;
-  if (menu == nullptr || !menu->ToolDataContainer || menu->ToolDataContainer->toolCategoryDataList.empty()) return nullptr;
-  const auto& guns = menu->ToolDataContainer->toolCategoryDataList[0].toolList;
-  int best = -1;
-  for (const ToolData& gun : guns) {
-    if (Owned(gun)) best = std::max(best, static_cast<int>(gun.price));
+// What to buy next, in this order: the dearest gun the coins pay for that beats the dearest one
+// owned (a better gun is what makes the levels quicker); else the next nozzle up, but only
+// while the next gun is more than two standard payouts away, so nozzles never hold a gun
+// back. Nothing until a gun is owned (the first run buys the starter kit before anything
+// else) and nothing before the level tutorial is done: until then only each category's first
+// row answers a tap.
+struct Purchase {
+  int category = -1;
+  const ToolData* tool = nullptr;
+};
+
+Purchase NextPurchase(const MenuToolSelection* menu) {
+  if (!SaveData::HasCompletedEye()) return {};
+  if (menu == nullptr || !menu->ToolDataContainer || menu->ToolDataContainer->toolCategoryDataList.size() < 2) return {};
+  const auto& categories = menu->ToolDataContainer->toolCategoryDataList;
+  const auto dearestOwned = [](const std::vector<ToolData>& tools) {
+    int best = -1;
+    for (const ToolData& t : tools) {
+      if (Owned(t)) best = std::max(best, static_cast<int>(t.price));
+    }
+    return best;
+  };
+  const auto& guns = categories[0].toolList;
+  const int bestGun = dearestOwned(guns);
+  if (bestGun < 0) return {};
+  const int coins = SaveData::Coins();
+  const ToolData* gun = nullptr;
+  const ToolData* nextGun = nullptr;  // the cheapest one better than owned, affordable or not
+  for (const ToolData& g : guns) {
+    if (Owned(g) || g.price <= bestGun) continue;
+    if (nextGun == nullptr || g.price < nextGun->price) nextGun = &g;
+    if (g.price <= coins && (gun == nullptr || g.price > gun->price)) gun = &g;
   }
-  if (best < 0) return nullptr;
-  const ToolData* pick = nullptr;
-  for (const ToolData& gun : guns) {
-    if (Owned(gun) || gun.price <= best || gun.price > SaveData::Coins()) continue;
-    if (pick == nullptr || gun.price > pick->price) pick = &gun;
+  if (gun != nullptr) return {0, gun};
+  if (categories[1].isLocked) return {};
+  if (nextGun != nullptr && nextGun->price <= coins + 2 * MenuLevelEnd::kStandardPayout) return {};
+  const int bestNozzle = dearestOwned(categories[1].toolList);
+  const ToolData* nozzle = nullptr;
+  for (const ToolData& n : categories[1].toolList) {
+    if (Owned(n) || n.price <= bestNozzle || n.price > coins) continue;
+    if (nozzle == nullptr || n.price < nozzle->price) nozzle = &n;
   }
-  return pick;
+  return nozzle != nullptr ? Purchase{1, nozzle} : Purchase{};
 }
 
 }  // namespace
@@ -85,9 +110,10 @@ void AutoplaySession::Start() {
   }
   if (!settings.mainScene) LoadLevel(level);
   bot = AttachAutoplay(nullptr, settings.seed);
+  // The HUD's buttons are tapped on the screen, in the sandbox too.
+  AutoplayBot* b = bot.Get();
+  b->pressButton = [this](jw::Button* button) { return !FollowTutorial() && Tap(button); };
   if (settings.mainScene) {
-    AutoplayBot* b = bot.Get();
-    b->pressButton = [this](jw::Button* button) { return !FollowTutorial() && Tap(button); };
     b->waitForPlaying = true;
     menuSince = engine.Clock().time;
   }
@@ -204,13 +230,13 @@ long long AutoplaySession::DirtyPixels() const {
 
 void AutoplaySession::AfterFrame() {
   if (done) return;
+  if (sentThisFrame) {
+    // The event had its frame; a headless platform clears nothing itself.
+    engine.Service<jw::Input>().BeginFrame();
+    sentThisFrame = false;
+  }
+  if (gesture.empty() && settle > 0) --settle;
   if (settings.mainScene) {
-    if (sentThisFrame) {
-      // The event had its frame; a headless platform clears nothing itself.
-      engine.Service<jw::Input>().BeginFrame();
-      sentThisFrame = false;
-    }
-    if (gesture.empty() && settle > 0) --settle;
     PilotMenus();
     return;
   }
@@ -305,8 +331,9 @@ void AutoplaySession::PilotMenus() {
       Finish();
       return;
     }
-    // Coins enough for a better gun: back to the main menu, on to the tool menu, buy it there.
-    if (shoppedBefore != level && GunWorthBuying(MenuToolSelection::Instance()) != nullptr) {
+    // Coins enough for a better gun or nozzle: back to the main menu, on to the tool menu, buy
+    // it there.
+    if (shoppedBefore != level && NextPurchase(MenuToolSelection::Instance()).tool != nullptr) {
       if (jw::Button* back = ActiveButton(nullptr, "BackButton")) {
         if (Tap(back)) shoppedBefore = level;
         return;
@@ -362,13 +389,15 @@ void AutoplaySession::PilotToolMenu(MenuToolSelection* menu) {
   }
   if (anyOwned) want = nullptr;
   if (want == nullptr) {
-    if (const ToolData* gun = GunWorthBuying(menu)) {
-      if (open == 0) {
-        want = gun;
-      } else if (!menu->categoryButtonList.empty() && menu->categoryButtonList[0].Get() != nullptr) {
+    if (const Purchase next = NextPurchase(menu); next.tool != nullptr) {
+      if (open == next.category) {
+        want = next.tool;
+      } else if (static_cast<size_t>(next.category) < menu->categoryButtonList.size() &&
+                 menu->categoryButtonList[static_cast<size_t>(next.category)].Get() != nullptr) {
         // The category buttons answer once the level tutorial is done.
-        if (jw::Button* guns = menu->categoryButtonList[0]->CategoryButton.Get(); guns != nullptr && guns->IsInteractable()) {
-          Tap(guns);
+        jw::Button* tab = menu->categoryButtonList[static_cast<size_t>(next.category)]->CategoryButton.Get();
+        if (tab != nullptr && tab->IsInteractable()) {
+          Tap(tab);
           return;
         }
       }

@@ -5,12 +5,13 @@
 // In the main scene it plays the real game as a new player would, through pointer clicks at
 // the buttons' places on the screen. A first run: the main menu sends it to the tool menu,
 // where it buys the first gun, goes next, buys the first nozzle and plays, straight into
-// level 0. Then the HUD's water button (and the tutorial's, on top of it), the level end's
-// standard payout, and from the level list the next level's row and play. Whenever the coins
-// buy a gun dearer than the best it owns, it goes back from the level list through the main
-// menu to the tool menu, selects that gun's row and buys it (the purchase equips it). Levels
-// are played from level 0 on. In the sandbox each level is the sandbox showing it, loaded once the previous
-// one's end screen is up. A level that has not ended after `maxLevelSeconds` of game time, or
+// level 0. Then the HUD's water and rotate buttons (and the tutorial's, on top of them), the
+// level end's standard payout, and from the level list the next level's row and play. Whenever
+// the coins buy a gun dearer than the best it owns, or a better nozzle while the next gun is
+// still far off, it goes back from the level list through the main menu to the tool menu,
+// opens that category, selects the row and buys it (the purchase equips it). Levels are
+// played from level 0 on. In the sandbox each level is the sandbox showing it, loaded once the previous
+// one's end screen is up; the bot taps the sandbox HUD's buttons there too. A level that has not ended after `maxLevelSeconds` of game time, or
 // menus that lead nowhere for `maxMenuSeconds`, end the run as failed, so a stuck bot cannot
 // hang a test run.
 //
@@ -63,6 +64,8 @@ class AutoplaySession {
 
   // Loads the first level and attaches the bot.
   void Start();
+  // The session and its bot tap from this frame on (a page's test hands over after its own taps).
+  void HandOverAt(long long frame) { settings.menusFromFrame = frame; }
   void BeforeFrame();
   void AfterFrame();
   bool Done() const { return done; }
@@ -80,7 +83,7 @@ class AutoplaySession {
   // Main scene: one decision a frame about what to tap, from the menu on top.
   void PilotMenus();
   void TrackLevel(LevelItem* current, int index);
-  // First run: buy the starter tools and go on; later: buy a better gun, then play.
+  // First run: buy the starter tools and go on; later: buy a better gun or nozzle, then play.
   void PilotToolMenu(MenuToolSelection* menu);
   bool Holding() const;
   // Queues a tap at the button's centre (press this frame, release the next); false while a

@@ -39,7 +39,11 @@ void BuildPreloader(const PreloaderSceneOptions& options) {
   auto* controller = root->AddComponent<PreloaderController>();
   controller->loadingIconTransform = icon;
   controller->loadPercentileText = percent;
-  if (options.overlays) ConsentForm::Build()->Install();
+  if (options.overlays) {
+    ConsentForm* consent = ConsentForm::Build();
+    FitToOrientation(consent->GetSceneObject());
+    consent->Install();
+  }
 }
 
 }  // namespace

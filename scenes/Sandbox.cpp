@@ -121,8 +121,7 @@ class SandboxDirector : public Component {
       s.keysWalking = active;
     };
     handlers.onLook = [&](Vector2 v) {
-      // The look pad reports pixels per drag event; a full stick turns like a brisk drag.
-      if (JoystickController* c = s.controls.Get()) c->OnLookDirectionUpdate({v.x * 14.0f, v.y * 14.0f});
+      if (JoystickController* c = s.controls.Get()) c->OnLookStickUpdate(v);
     };
     handlers.onToggleWater = ToggleWater;
     handlers.onRotateHose = RotateHose;

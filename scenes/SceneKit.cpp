@@ -68,6 +68,10 @@ void OrientationFit::Fit() {
   }
 }
 
+void FitToOrientation(SceneObject* canvasObject) {
+  canvasObject->AddComponent<OrientationFit>()->canvas = canvasObject->GetComponent<Canvas>();
+}
+
 void SafeAreaFitter::Update() {
   const float w = static_cast<float>(std::max(1, Screen::Width()));
   const float h = static_cast<float>(std::max(1, Screen::Height()));

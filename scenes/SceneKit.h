@@ -47,6 +47,9 @@ class OrientationFit : public jw::Component {
   void Fit();
 };
 
+// Gives an overlay's own root canvas (the consent form) the same fit as the menus.
+void FitToOrientation(jw::SceneObject* canvasObject);
+
 // Keeps its rectangle on the screen's safe area (notches, rounded corners, --safe-area).
 class SafeAreaFitter : public jw::Component {
  protected:

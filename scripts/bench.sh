@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The benchmark report: builds the benchmarks and the game, runs every program in bench/
-# (Google Benchmark, JSON output), times the game's start-up and the headless autoplay, and
-# prints one table of every figure against its budget in the design brief.
-#   bash scripts/bench.sh            # everything (a few minutes)
+# (Google Benchmark, JSON output), measures each level's peak memory in a window and the
+# headless autoplay of every level, and prints one table of every figure against its budget in
+# the design brief, PASS or OVER (a figure that could not be measured says why).
+#   bash scripts/bench.sh            # everything (about ten minutes)
+#   bash scripts/bench.sh --quick    # smoke: each benchmark once, one level (figures not comparable)
 #   BENCH_FILTER=Spray bash scripts/bench.sh   # only benchmarks whose name matches
 # Raw results stay in build/bench/ (one JSON file per program, report.txt).
 set -euo pipefail

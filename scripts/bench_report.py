@@ -9,9 +9,7 @@ import glob
 import json
 import os
 import re
-import resource
 import shutil
-import statistics
 import subprocess
 import sys
 import tempfile
@@ -21,7 +19,8 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.path.join(ROOT, "build", "default")
 OUT = os.path.join(ROOT, "build", "bench")
 GAME = os.path.join(BUILD, "app", "jetwash")
-REPS = int(os.environ.get("BENCH_REPS", "3"))
+QUICK = "--quick" in sys.argv[1:]
+REPS = 1 if QUICK else int(os.environ.get("BENCH_REPS", "3"))
 FILTER = os.environ.get("BENCH_FILTER", "")
 TO_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 
@@ -49,6 +48,9 @@ def run_benchmarks():
                                    "--benchmark_report_aggregates_only=true"]
         if FILTER:
             args.append("--benchmark_filter=" + FILTER)
+        if QUICK:
+            # A smoke of every program: benchmarks with their own iteration count keep it.
+            args.append("--benchmark_min_time=0.001")
         log("bench: running %s" % name)
         env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1")
         proc = subprocess.run(args, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, env=env)
@@ -86,10 +88,6 @@ def medians(results):
     return table
 
 
-def rusage_children_maxrss_kb():
-    return resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
-
-
 def run_game(args, timeout=300, window=False):
     """Runs the game once; returns (seconds, exit code, output, peak RSS in MB of this child)."""
     data = tempfile.mkdtemp(prefix="jetwash-bench-")
@@ -117,33 +115,39 @@ def run_game(args, timeout=300, window=False):
     return float(m.group(1)), int(m.group(2)), out, int(m.group(3)) / 1024.0
 
 
+def level_names():
+    try:
+        with open(os.path.join(ROOT, "content", "levels.json")) as f:
+            return [l.get("levelName", "?") for l in json.load(f)["levelList"]]
+    except (OSError, ValueError, KeyError, TypeError):
+        return []
+
+
 def game_figures():
-    figures = {}
+    figures = {"levels": []}
     if not os.path.exists(GAME):
         return figures
-    log("bench: timing the game's start-up and the autoplay")
-    # Start-up to the first frame of the menu scene and out again, 5 runs, median.
-    for label, window, extra in (("headless", False, ["--headless"]), ("window", True, ["--no-vsync"])):
-        times = []
-        for _ in range(5):
-            secs, code, out, _rss = run_game(extra + ["--scene", "main", "--frames", "1"], window=window)
-            if secs is not None and code == 0:
-                times.append(secs)
-        if times:
-            figures["startup_" + label] = statistics.median(times)
-    # The headless autoplay: wall time and peak memory; windowed for the memory budget.
-    secs, code, out, rss = run_game(["--headless", "--scene", "sandbox", "--autoplay"])
+    names = level_names()
+    # Peak memory of each level, windowed (1280 x 720, software GL): the level is built, its
+    # masks copied and uploaded, and the hose sprays over it for 110 of 120 frames.
+    frames = "20" if QUICK else "120"
+    for index, name in enumerate(names[:1] if QUICK else names):
+        log("bench: peak memory of level %d (%s), windowed" % (index, name))
+        secs, code, out, rss = run_game(["--scene", "sandbox", "--level", str(index), "--frames", frames,
+                                         "--sandbox-spray-at", "5", "--sandbox-spray-frames", "110",
+                                         "--sandbox-sweep", "--fixed-step", "--uncapped"],
+                                        window=True, timeout=600)
+        figures["levels"].append((index, name, rss if secs is not None and code == 0 else None))
+    # The headless autoplay of every level, from the main menu: wall time and peak memory.
+    log("bench: the headless autoplay of every level")
+    pace = ["--levels", "1", "--spray-scale", "20"] if QUICK else ["--levels", "all"]
+    secs, code, out, rss = run_game(["--headless", "--autoplay", "--seed", "1"] + pace, timeout=900)
     if secs is not None:
         figures["autoplay_headless_s"] = secs
         figures["autoplay_headless_rss_mb"] = rss
-        figures["autoplay_headless_ok"] = code == 0 and "Autoplay: finished" in out
-    # Windowed (software GL here, so each frame is slow): the first 120 frames of the autoplay
-    # hold the level, its masks, the renderer's textures and a spraying hose, where the peak is.
-    secs, code, out, rss = run_game(["--scene", "sandbox", "--autoplay", "--fixed-step", "--uncapped", "--frames", "120"],
-                                    window=True,
-                                    timeout=600)
-    if secs is not None and code == 0:
-        figures["autoplay_window_rss_mb"] = rss
+        figures["autoplay_headless_ok"] = code == 0 and re.search(r"^(\d+) of \1 levels ended", out, re.M) is not None
+        m = re.search(r"Jetwash: ran (\d+) frames", out)
+        figures["autoplay_frames"] = int(m.group(1)) if m else None
     return figures
 
 
@@ -154,11 +158,15 @@ def web_first_frame():
     try:
         with open(path) as f:
             runs = json.load(f)
-    except (OSError, ValueError):
-        return None
-    times = [r["interactiveMs"] for r in runs if isinstance(r, dict) and r.get("interactiveMs")]
+    except OSError:
+        return {"missing": "no build/web/web-test/figures.json: the browser test has not run here "
+                           "(bash scripts/web-test.sh writes it)"}
+    except ValueError:
+        return {"missing": "build/web/web-test/figures.json is not JSON"}
+    times = [r["interactiveMs"] for r in runs if isinstance(r, dict) and r.get("interactiveMs")] \
+        if isinstance(runs, list) else []
     if not times:
-        return None
+        return {"missing": "figures.json holds no interactive frame time (the page never became interactive)"}
     result = {"seconds": max(times) / 1000.0, "runs": len(times)}
     sizes = 0
     import gzip
@@ -173,7 +181,7 @@ def web_first_frame():
 
 def fmt(value, unit):
     if value is None:
-        return "-"
+        return "not measured"
     if unit == "x":
         return "%.2f x" % value
     if unit == "ns":
@@ -208,79 +216,119 @@ def main():
     table = []  # (path, what, measured, budget text, verdict)
 
     def add(path, what, value, unit, budget, limit):
-        verdict = "-" if value is None or limit is None else ("ok" if value <= limit else "OVER")
+        verdict = "-" if value is None or limit is None else ("PASS" if value <= limit else "OVER")
         table.append((path, what, fmt(value, unit), budget, verdict))
 
     # One physics step of spraying: the whole step, dirty and already clean.
     for name, ns in pick(r"SprayStep"):
         add("spray step", name, ns, "us", "< 20 us", 20e3)
-    # Footprint write path against memset of the same bytes, same run.
-    memset = dict(pick(r"Memset.*Footprint|Footprint.*Memset", "ns_per_pixel"))
-    base = statistics.median(memset.values()) if memset else None
-    for name, v in memset.items():
-        add("footprint", name + " (baseline)", v, "ns", "baseline", None)
-    for name, v in pick(r"^BM_Footprint(?!.*Memset)", "ns_per_pixel"):
-        clean = "Clean" in name
-        limit = 1.2 if clean else 2.0
-        ratio = v / base if base else None
-        add("footprint", "%s %.2f ns/px" % (name, v), ratio, "x", "<= %.1f x memset" % limit, limit)
-    # Ray casts: benchmarks that run ours and Embree side by side report a "ratio" counter
-    # (ours / Embree, same rays); without them, the brief's anchor (Embree 0.7 us) stands in.
-    ratios = pick(r"Vs\w*Embree|Embree", "ratio")
+    # Footprint write path against a memset of the same tile, interleaved in the same run.
+    kinds = {"0": ("fresh dirt, tiles in order", 2.0), "1": ("fresh dirt, tiles shuffled", 2.0),
+             "2": ("already clean tile", 1.2)}
+    for name, ratio in pick(r"FootprintVsMemset", "ratio"):
+        b = bench[name]
+        what, limit = kinds.get(name.rsplit(":", 1)[-1].rsplit("/", 1)[-1], ("?", 2.0))
+        add("footprint", "%s (%s): %.3f ns/px, memset %.3f ns/px" % (name, what, b.get("footprint_ns_per_px", 0),
+                                                                   b.get("memset_ns_per_px", 0)),
+            ratio, "x", "<= %.1f x memset" % limit, limit)
+    # Ray casts: ours and Embree side by side on the same rays ("ratio" = ours / Embree).
+    ratios = pick(r"VsEmbree", "ratio")
     for name, r in ratios:
         b = bench[name]
         detail = " (ours %.3g us, Embree %.3g us)" % (b["ours"], b["anchor"]) if "ours" in b and "anchor" in b else ""
         if re.search(r"Build", name):
-            add("ray cast", name + detail, r, "x", "(build; no budget row)", None)
+            add("ray cast", name + " BVH build" + detail.replace(" us", " ms"), r, "x", "(build; no budget row)", None)
         elif re.search(r"Car|Level|Game", name):
-            add("ray cast", name + " game's ray, level colliders" + detail, r, "x", "<= 2 x Embree", 2.0)
+            add("ray cast", name + " game's ray, car colliders" + detail, r, "x", "<= 2 x Embree", 2.0)
         else:
             add("ray cast", name + " 100k triangles" + detail, r, "x", "<= 1.3 x Embree", 1.3)
-    for name, ns in pick(r"(Bvh|Physics)Raycast|RayCast"):
-        if name in dict(ratios):
-            continue
-        if ratios:
-            add("ray cast", name, ns, "us", "(reference)", None)
-        else:
-            add("ray cast", name + " (anchor: Embree 0.7 us x 1.3)", ns, "us", "<= 0.91 us", 910)
-    # Building a level.
-    for name, ns in pick(r"LevelStart|LevelBuild|BuildLevel"):
+    if not ratios:
+        for name, ns in pick(r"(Bvh|Physics)Raycast|RayCast"):
+            add("ray cast", name + " (no Embree here; its anchor 0.7 us x 1.3)", ns, "us", "<= 0.91 us", 910)
+    # Building a level: the car (17 parts of 1024 x 1024), cold, warm and after the pool warm-up.
+    for name, ns in pick(r"LevelStart"):
         add("level build", name, ns, "ms", "< 50 ms", 50e6)
-    # Mask upload: bytes and ns per pixel of the changed rectangle.
-    for name, v in pick(r"Upload.*(Rect|Changed)", "ns_per_pixel"):
-        add("mask upload", name, v, "ns", "<= 1.5 ns/px", 1.5)
-    for name, v in pick(r"Upload", "bytes_per_upload"):
-        add("mask upload", name + " bytes", v, "B", "changed rect only", None)
-    for name, ns in pick(r"Upload(?!.*(Rect|Changed))"):
-        add("mask upload", name + " time", ns, "ms", "(whole mask)", None)
-    # Frame logic while spraying.
+    # Mask upload through the renderer on a GL context (Mesa software): the changed rectangle of
+    # an RGBA8 mask (the dirt masks' format) has the budget; float masks and the whole mask are
+    # the reference the budget is read against.
+    for name, v in pick(r"UploadChangedRect/\d+/1$", "ns_per_pixel"):
+        b = bench[name]
+        add("mask upload", "%s: %.0f B, %.1f us per upload, %.2f x a memcpy of its rows" % (
+            name, b.get("bytes_per_upload", 0), b.get("us_per_upload", 0), b.get("ratio_to_memcpy", 0)),
+            v, "ns", "<= 1.5 ns/px", 1.5)
+    for name, v in pick(r"UploadChangedRect/\d+/0$|UploadWholeMask", "ns_per_pixel"):
+        b = bench[name]
+        add("mask upload", "%s: %.0f B, %.1f us per upload (reference)" % (name, b.get("bytes_per_upload", 0),
+                                                                          b.get("us_per_upload", 0)),
+            v, "ns", "-", None)
+    # Frame logic while spraying: the bot playing the car headless, and the bench's own frame.
     for name, v in pick(r"Autoplay", "spraying_logic_ms_median"):
         add("frame logic", name + " median while spraying", v * 1e6, "ms", "< 0.5 ms", 0.5e6)
     for name, v in pick(r"Autoplay", "spraying_logic_ms_p99"):
         add("frame logic", name + " p99 while spraying", v * 1e6, "ms", "(p99)", None)
-    # Start-up and memory.
-    add("start-up", "window, --scene main, first frame and exit (median of 5)", game.get("startup_window"), "s",
-        "< 0.3 s (0.4 s one core)", 0.3)
-    add("start-up", "headless, same", game.get("startup_headless"), "s", "(reference)", None)
-    add("memory", "peak RSS, sandbox level autoplay, windowed 1280x720 (120 frames)", game.get("autoplay_window_rss_mb"), "MB", "< 120 MB", 120)
-    add("memory", "peak RSS, sandbox level autoplay, headless", game.get("autoplay_headless_rss_mb"), "MB", "(reference)", None)
-    add("autoplay", "headless autoplay wall time%s" % ("" if game.get("autoplay_headless_ok") else " (DID NOT FINISH)"),
+    for name, ns in pick(r"FrameWhileSpraying"):
+        add("frame logic", name + " (one frame, one spray step)", ns, "ms", "< 0.5 ms", 0.5e6)
+    # Start-up of a returning player to the first interactive frame of the main menu, windowed.
+    for name, b in sorted(bench.items()):
+        if not re.search(r"StartupToMainMenu", name) or "game_s" not in b:
+            continue
+        used.add(name)
+        one = "one_core:1" in name
+        add("start-up", "%s: to the main menu, median of 5%s (first frame %.3f s)" % (
+            name, ", one core" if one else "", b.get("game_first_frame_s", 0)),
+            b["game_s"], "s", "< 0.4 s" if one else "< 0.3 s", 0.4 if one else 0.3)
+        add("start-up", "%s: against a bare GL process (%.3f s)" % (name, b.get("anchor_s", 0)),
+            b.get("ratio"), "x", "<= 1.5 x", 1.5)
+    # Peak memory per level, windowed.
+    worst = None
+    for index, name, rss in game.get("levels", []):
+        add("memory", "peak RSS, level %d %s, windowed 1280x720, spraying" % (index, name), rss, "MB", "< 120 MB", 120)
+        if rss is not None and (worst is None or rss > worst[1]):
+            worst = (name, rss)
+    if worst:
+        add("memory", "largest level (%s)" % worst[0], worst[1], "MB", "< 120 MB", 120)
+    for name, v in pick(r"PeakMemoryWhileSpraying", "anchor_peak_MB"):
+        add("memory", name + " bare GL process (reference)", v, "MB", "-", None)
+    add("memory", "peak RSS, headless autoplay of %s" % ("level 0 (quick)" if QUICK else "every level"),
+        game.get("autoplay_headless_rss_mb"), "MB", "(reference)", None)
+    add("autoplay", "headless autoplay wall time, %s frames%s" % (
+        game.get("autoplay_frames"), "" if game.get("autoplay_headless_ok") else " (DID NOT FINISH)"),
         game.get("autoplay_headless_s"), "s", "(reference)", None)
     web = web_first_frame()
-    if web:
+    if "missing" not in web:
         add("web", "first interactive frame, headless chromium (slowest of %d, from the last web test)" % web["runs"],
             web.get("seconds"), "s", "< 2 s", 2.0)
         if "gzip_bytes" in web:
             add("web", "gzip download", web["gzip_bytes"] / 1e6, "MB", "< 4 MB", 4.0)
     else:
-        table.append(("web", "first interactive frame (run scripts/web-test.sh first)", "not measured", "< 2 s", "-"))
+        table.append(("web", "first interactive frame: " + web["missing"], "not measured", "< 2 s", "-"))
 
-    widths = [max(len(str(r[i])) for r in table + [("path", "figure", "measured", "budget", "")]) for i in range(5)]
-    lines = []
-    header = ("path", "figure", "measured", "budget", "")
-    for row in [header] + table:
-        lines.append("  ".join(str(c).ljust(w) for c, w in zip(row, widths)).rstrip())
-    lines.insert(1, "-" * len(lines[0]))
+    # A budget row with no figure says why instead of dropping out of the table.
+    expected = (("spray step", r"SprayStep", "< 20 us"), ("footprint", r"FootprintVsMemset", "<= 2 x memset"),
+                ("ray cast", r"VsEmbree|Raycast", "<= 1.3 x Embree"), ("level build", r"LevelStart", "< 50 ms"),
+                ("mask upload", r"UploadChangedRect", "<= 1.5 ns/px"), ("frame logic", r"Autoplay|FrameWhile", "< 0.5 ms"),
+                ("start-up", r"StartupToMainMenu", "< 0.3 s"), ("memory", r"^$", "< 120 MB"))
+    for path, pattern, budget in expected:
+        if any(r[0] == path for r in table):
+            continue
+        why = [bench[n]["_error"] for n in sorted(bench) if re.search(pattern, n) and "_error" in bench[n]]
+        reason = why[0] if why else ("the benchmark did not run" + (" (BENCH_FILTER)" if FILTER else ""))
+        table.append((path, "no figure: " + reason, "not measured", budget, "-"))
+
+    header = ("path", "figure", "measured", "budget", "verdict")
+    lines = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
+    for row in table:
+        lines.append("| " + " | ".join(str(c) for c in row) + " |")
+    load = os.getloadavg()
+    cpu = "?"
+    try:
+        with open("/proc/cpuinfo") as f:
+            cpu = next((l.split(":", 1)[1].strip() for l in f if l.startswith("model name")), "?")
+    except OSError:
+        pass
+    lines.insert(0, "Benchmark report %s, %s, %d cores, load average %.1f / %.1f / %.1f at the end (1 / 5 / 15 min)%s\n" % (
+        time.strftime("%Y-%m-%d %H:%M UTC", time.gmtime()), cpu, os.cpu_count() or 0, load[0], load[1], load[2],
+        ", quick smoke: figures are not comparable" if QUICK else ""))
     others = [n for n in sorted(bench) if n not in used]
     if others:
         lines.append("")
@@ -295,8 +343,11 @@ def main():
     with open(os.path.join(OUT, "report.txt"), "w") as f:
         f.write(text + "\n")
     over = [r for r in table if r[4] == "OVER"]
-    if over:
-        print("\n%d figure(s) over budget" % len(over))
+    passed = [r for r in table if r[4] == "PASS"]
+    print("\n%d figure(s) within budget, %d over, %d without a verdict" % (len(passed), len(over), len(table) - len(passed) - len(over)))
+    if QUICK and not results:
+        print("bench: no benchmark ran")
+        sys.exit(1)
 
 
 if __name__ == "__main__":

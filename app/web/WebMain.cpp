@@ -1,12 +1,15 @@
 // Jetwash in the browser: opens the player's browser storage and the packed content, then hands
 // the frame loop to the page's requestAnimationFrame. The page's address picks the scene
 // (?scene=main|sandbox|gallery, main by default) like --scene does on the desktop; ?pitch=N
-// tilts the sandbox's view like --sandbox-pitch; ?quality=0|1|2 picks the quality level.
+// tilts the sandbox's view like --sandbox-pitch; ?quality=0|1|2 picks the quality level;
+// ?spray=N scales every level's spray footprint like --spray-scale (tests); ?autoplay=1 readies
+// the autoplay, which plays once the page calls jetwash_autoplay() (tests, after their own taps).
 // jetwash_status() answers the page (and the browser test) with what the game shows.
 #include <emscripten.h>
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -38,6 +41,7 @@
 #include "game/ui/MenuBase.h"
 #include "game/ui/MenuManager.h"
 #include "game/flow/SceneIds.h"
+#include "scenes/AutoplaySession.h"
 #include "scenes/Sandbox.h"
 
 namespace {
@@ -74,6 +78,7 @@ struct WebGame {
   jw::WebPlatform platform;
   std::unique_ptr<jw::GlRenderer> renderer;
   std::unique_ptr<jw::WebAudioOutput> audio;
+  std::unique_ptr<AutoplaySession> autoplay;
   std::string scene;
   long long frames = 0;
   bool interactive = false;
@@ -101,9 +106,11 @@ void Frame() {
   WebGame& g = *game;
   if (g.platform.Hidden()) return;
   g.platform.PumpEvents();
+  if (g.autoplay) g.autoplay->BeforeFrame();
   const auto t0 = std::chrono::steady_clock::now();
   g.engine.RunFrame(g.platform.NextFrameDelta());
   const auto t1 = std::chrono::steady_clock::now();
+  if (g.autoplay) g.autoplay->AfterFrame();
   g.renderer->Render(g.platform.DrawableWidth(), g.platform.DrawableHeight(), static_cast<float>(g.engine.Clock().time));
   const auto t2 = std::chrono::steady_clock::now();
   if (g.audio) g.audio->Pump();
@@ -173,6 +180,13 @@ EMSCRIPTEN_KEEPALIVE const char* jetwash_object_rect(const char* name) {
   return answer.c_str();
 }
 
+// Hands the game to the autoplay (with ?autoplay=1) from the next frames on; 0 without one.
+EMSCRIPTEN_KEEPALIVE int jetwash_autoplay() {
+  if (game == nullptr || !game->autoplay) return 0;
+  game->autoplay->HandOverAt(game->engine.Clock().frameCount + 3);
+  return 1;
+}
+
 EMSCRIPTEN_KEEPALIVE void jetwash_reset_frame_stats() {
   if (game != nullptr) game->times = {};
 }
@@ -188,6 +202,8 @@ int main() {
   jw::PreferenceStore::Current().Open(jw::WebStorage::kFolder);
   if (jw::Application::TargetFrameRate() <= 0) jw::Application::SetTargetFrameRate(60);
 
+  // Shipped with the page (cast at build time by the same code): the reach rays are skipped.
+  ContentDatabase::SetSharedCacheFolder("/cache");
   const auto content = ContentDatabase::Shared();
   if (!content) {
     jw_web_fail("Jetwash cannot start: the game's content is damaged (see the console).");
@@ -204,6 +220,10 @@ int main() {
   options.scene = Query("scene");
   if (options.scene != "sandbox" && options.scene != "gallery") options.scene = "main";
   options.sandboxPitch = std::clamp(static_cast<float>(std::atof(Query("pitch").c_str())), -45.0f, 45.0f);
+  // Tests only (as --spray-scale on the desktop): the page without it sprays as the game does.
+  if (const std::string spray = Query("spray"); !spray.empty()) {
+    options.sprayScale = std::clamp(static_cast<float>(std::atof(spray.c_str())), 0.01f, 1000.0f);
+  }
   game->scene = options.scene;
   SetUpEngine(game->engine, options);
 
@@ -230,6 +250,16 @@ int main() {
     game->engine.Scenes().LoadSceneNow(static_cast<int>(SceneIds::Ids::MainGame));
   } else {
     StartScene(game->engine, options);
+  }
+  if (options.scene == "main" && Query("autoplay") == "1") {
+    AutoplaySession::Settings autoplay;
+    autoplay.mainScene = true;
+    autoplay.menusFromFrame = std::numeric_limits<long long>::max();  // until jetwash_autoplay()
+    // A software renderer's frames are slow: the page's test may take its time before it hands over.
+    autoplay.maxMenuSeconds = 1e6;
+    autoplay.endScreenSeconds = 4.0;
+    game->autoplay = std::make_unique<AutoplaySession>(game->engine, SandboxOptions{}, autoplay);
+    game->autoplay->Start();
   }
   game->platform.RunFrames(&Frame);
   return 0;

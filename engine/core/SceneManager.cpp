@@ -1,10 +1,9 @@
 #include "engine/core/SceneManager.h"
 
-#include <system_error>
-
 #include <chrono>
 #include <exception>
 
+#include "engine/core/Background.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -42,13 +41,8 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
       preload(*progress);
       progress->Report(1.0f);
     };
-    try {
-      op->preload = std::async(std::launch::async, work);
-    } catch (const std::system_error&) {
-      // No threads here (the web build): load in place; activation still waits for the caller.
-      op->preload = std::async(std::launch::deferred, work);
-      op->preload.wait();
-    }
+    // Without threads (the web build) it loads in place; activation still waits for the caller.
+    op->preload = RunInBackground(work);
   }
   pending = op;
   return op;

@@ -26,6 +26,7 @@ class GlProgram {
   // Version line and precision for the context in use (desktop core or ES).
   static std::string Prelude(bool gles);
   static void SetGles(bool gles) { useGles = gles; }
+  static bool Gles() { return useGles; }
 
  private:
   GLuint program = 0;

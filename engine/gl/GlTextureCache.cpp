@@ -66,7 +66,7 @@ GLuint GlTextureCache::Get(const std::shared_ptr<Texture2D>& texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    texture->TakeDirtyRect();  // the whole upload below covers it
+    texture->TakeAllChanges();  // the whole upload below covers them
     UploadRect(e, *texture, {0, 0, e.width, e.height}, true);
     it = entries.emplace(texture->Id(), e).first;
     return it->second.id;

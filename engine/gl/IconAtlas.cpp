@@ -12,6 +12,8 @@
 #include <thread>
 #include <span>
 
+#include "engine/core/Background.h"
+
 namespace jw {
 namespace {
 
@@ -279,7 +281,7 @@ std::shared_future<std::shared_ptr<const IconAtlas>> sharedAtlas;
 void IconAtlas::Prepare() {
   std::lock_guard<std::mutex> guard(sharedLock);
   if (sharedAtlas.valid()) return;
-  sharedAtlas = std::async(std::launch::async, [] { return std::shared_ptr<const IconAtlas>(std::make_shared<IconAtlas>()); }).share();
+  sharedAtlas = RunInBackground([] { return std::shared_ptr<const IconAtlas>(std::make_shared<IconAtlas>()); }).share();
 }
 
 const IconAtlas& IconAtlas::Shared() {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace jw {
@@ -30,26 +32,6 @@ inline uint32_t Hash(int32_t x, int32_t y, uint32_t seed) {
 }
 
 inline float Fade(float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
-
-inline float Corner(int32_t ix, int32_t iy, float dx, float dy, uint32_t seed) {
-  const float* g = kGrad[Hash(ix, iy, seed) & 15u];
-  return g[0] * dx + g[1] * dy;
-}
-
-// Gradient noise, roughly in -1..1.
-float Noise(float x, float y, uint32_t seed) {
-  const float fx = std::floor(x), fy = std::floor(y);
-  const int32_t ix = static_cast<int32_t>(fx), iy = static_cast<int32_t>(fy);
-  const float dx = x - fx, dy = y - fy;
-  const float n00 = Corner(ix, iy, dx, dy, seed);
-  const float n10 = Corner(ix + 1, iy, dx - 1.0f, dy, seed);
-  const float n01 = Corner(ix, iy + 1, dx, dy - 1.0f, seed);
-  const float n11 = Corner(ix + 1, iy + 1, dx - 1.0f, dy - 1.0f, seed);
-  const float u = Fade(dx), v = Fade(dy);
-  const float a = n00 + (n10 - n00) * u;
-  const float b = n01 + (n11 - n01) * u;
-  return (a + (b - a) * v) * 1.4142135f;
-}
 
 inline float SmoothStep(float e0, float e1, float x) {
   if (e1 <= e0) return x >= e0 ? 1.0f : 0.0f;
@@ -113,17 +95,91 @@ void MaskGenerator::Fill(Texture2D& target, const MaskSettings& s) {
   std::vector<float> value(n, 0.0f);
   float amplitude = 1.0f, frequency = 1.0f, total = 0.0f;
   const int octaves = std::clamp(s.octaves, 1, 10);
+  // Per octave, a column's cell, offset and fade are the same on every row, and a cell's
+  // corner gradients the same for all its pixels: both are worked out once, so the inner loop
+  // is only the blend, and all octaves of a row are added while the row is in cache. The
+  // arithmetic per pixel is that of evaluating the noise pixel by pixel, octave by octave, in
+  // the same order, so masks stay bit for bit what they were (MaskGeneratorTest compares).
+  struct Octave {
+    uint32_t seed;
+    float f, amplitude;
+    std::vector<int32_t> cellX;
+    std::vector<float> offsetX, fadeX;
+    std::vector<int> spanStart;  // first column of each run of one cell, then w
+  };
+  std::vector<Octave> levels(static_cast<size_t>(octaves));
   for (int o = 0; o < octaves; ++o) {
-    const uint32_t seed = s.seed * 31u + static_cast<uint32_t>(o) * 0x632BE5ABu + 1u;
-    const float f = unit * frequency;
-    for (int y = 0; y < h; ++y) {
-      const float fy = (static_cast<float>(y) + 0.5f) * f;
-      float* row = value.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
-      for (int x = 0; x < w; ++x) row[x] += amplitude * Noise((static_cast<float>(x) + 0.5f) * f, fy, seed);
+    Octave& oc = levels[static_cast<size_t>(o)];
+    oc.seed = s.seed * 31u + static_cast<uint32_t>(o) * 0x632BE5ABu + 1u;
+    oc.f = unit * frequency;
+    oc.amplitude = amplitude;
+    oc.cellX.resize(static_cast<size_t>(w));
+    oc.offsetX.resize(static_cast<size_t>(w));
+    oc.fadeX.resize(static_cast<size_t>(w));
+    for (int x = 0; x < w; ++x) {
+      const float px = (static_cast<float>(x) + 0.5f) * oc.f;
+      const float fx = std::floor(px);
+      oc.cellX[x] = static_cast<int32_t>(fx);
+      oc.offsetX[x] = px - fx;
+      oc.fadeX[x] = Fade(oc.offsetX[x]);
+      if (x == 0 || oc.cellX[x] != oc.cellX[x - 1]) oc.spanStart.push_back(x);
     }
+    oc.spanStart.push_back(w);
     total += amplitude;
     amplitude *= std::clamp(s.persistence, 0.01f, 1.0f);
     frequency *= 2.0f;
+  }
+  for (int y = 0; y < h; ++y) {
+    float* row = value.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
+    for (const Octave& oc : levels) {
+      const float py = (static_cast<float>(y) + 0.5f) * oc.f;
+      const float fy = std::floor(py);
+      const int32_t iy = static_cast<int32_t>(fy);
+      const float dy = py - fy, dy1 = dy - 1.0f, v = Fade(dy), amp = oc.amplitude;
+      const float* offsetX = oc.offsetX.data();
+      const float* fadeX = oc.fadeX.data();
+      for (size_t span = 0; span + 1 < oc.spanStart.size(); ++span) {
+        const int x0 = oc.spanStart[span], x1 = oc.spanStart[span + 1];
+        const int32_t ix = oc.cellX[x0];
+        const float* g00 = kGrad[Hash(ix, iy, oc.seed) & 15u];
+        const float* g10 = kGrad[Hash(ix + 1, iy, oc.seed) & 15u];
+        const float* g01 = kGrad[Hash(ix, iy + 1, oc.seed) & 15u];
+        const float* g11 = kGrad[Hash(ix + 1, iy + 1, oc.seed) & 15u];
+        const float a0 = g00[0], a1y = g00[1] * dy, b0 = g10[0], b1y = g10[1] * dy;
+        const float c0 = g01[0], c1y = g01[1] * dy1, d0 = g11[0], d1y = g11[1] * dy1;
+        int x = x0;
+#if defined(__GNUC__)
+        // Four columns at a time; each lane does the scalar loop's operations in its order.
+        using F4 = float __attribute__((vector_size(16)));
+        const F4 one = {1.0f, 1.0f, 1.0f, 1.0f};
+        for (; x + 4 <= x1; x += 4) {
+          F4 dx, u, acc;
+          std::memcpy(&dx, offsetX + x, sizeof dx);
+          std::memcpy(&u, fadeX + x, sizeof u);
+          std::memcpy(&acc, row + x, sizeof acc);
+          const F4 dx1 = dx - one;
+          const F4 n00 = a0 * dx + a1y;
+          const F4 n10 = b0 * dx1 + b1y;
+          const F4 n01 = c0 * dx + c1y;
+          const F4 n11 = d0 * dx1 + d1y;
+          const F4 lo = n00 + (n10 - n00) * u;
+          const F4 hi = n01 + (n11 - n01) * u;
+          acc += amp * ((lo + (hi - lo) * v) * 1.4142135f);
+          std::memcpy(row + x, &acc, sizeof acc);
+        }
+#endif
+        for (; x < x1; ++x) {
+          const float dx = offsetX[x], dx1 = dx - 1.0f, u = fadeX[x];
+          const float n00 = a0 * dx + a1y;
+          const float n10 = b0 * dx1 + b1y;
+          const float n01 = c0 * dx + c1y;
+          const float n11 = d0 * dx1 + d1y;
+          const float lo = n00 + (n10 - n00) * u;
+          const float hi = n01 + (n11 - n01) * u;
+          row[x] += amp * ((lo + (hi - lo) * v) * 1.4142135f);
+        }
+      }
+    }
   }
   for (float& v : value) v /= total;
 

@@ -163,6 +163,11 @@ RectInt Texture2D::TakeDirtyRect() {
   return r;
 }
 
+void Texture2D::TakeAllChanges() {
+  pending = {};
+  uploaded = {};
+}
+
 void ConvertToRGBA8(const Color* source, size_t count, uint8_t* out) {
   const float* in = &source[0].r;
   size_t i = 0;

@@ -102,6 +102,9 @@ class Texture2D {
   uint64_t Version() const { return version; }
   // Renderer side: the union of rectangles applied since the last take, then none (empty).
   RectInt TakeDirtyRect();
+  // Renderer side, when it sends the texture whole: nothing changed so far is left to send,
+  // pending or applied (a new copy is all pending, and would go whole a second time).
+  void TakeAllChanges();
   RectInt UploadedRect() const { return uploaded; }
 
  private:

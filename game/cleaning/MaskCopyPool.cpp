@@ -34,11 +34,17 @@ struct MaskSize {
   size_t Pixels() const { return static_cast<size_t>(width) * static_cast<size_t>(height); }
 };
 
-// The sizes a level start of `recipe` copies: one per cleanable part with a mask.
+// The sizes a level start of `recipe` copies: one per cleanable part with a mask (given, or
+// made from the size and reach fixed at content load; see ObjectMasks).
 std::vector<MaskSize> MaskSizes(const ObjectRecipe& recipe) {
   std::vector<MaskSize> out;
   for (const PartRecipe& part : recipe.parts) {
-    if (part.cleanable && part.dirtMask) out.push_back({part.dirtMask->Width(), part.dirtMask->Height()});
+    if (!part.cleanable) continue;
+    if (part.dirtMask) {
+      out.push_back({part.dirtMask->Width(), part.dirtMask->Height()});
+    } else if (part.reach) {
+      out.push_back({part.mask.width, part.mask.height});
+    }
   }
   return out;
 }

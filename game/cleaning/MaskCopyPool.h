@@ -7,9 +7,9 @@
 // The first level of a process has nothing to reuse, so content loading warms the pool: Warm
 // prepares, with their memory touched, one copy and one flag array for each cleanable mask of
 // one level's object. It holds one level's copies idle (which that level's start then takes)
-// and never goes past the idle cap. It reads only the sizes of the generated masks and writes
-// only memory of its own, so it may run on a worker thread (the start-up content load) while the
-// main thread runs; the hand-over is the pool's lock.
+// and never goes past the idle cap. It reads only the mask sizes fixed at content load and
+// writes only memory of its own, so it may run on a worker thread (the start-up content load)
+// while the main thread runs; the hand-over is the pool's lock.
 #pragma once
 
 #include <cstddef>

@@ -5,12 +5,14 @@
 //   objects/<id>.json object recipes: the level objects and the tool and character models
 // Load validates everything and is all or nothing: on any violation nothing is kept and
 // Errors() holds one message per violation, each naming the file and the field. Loading
-// builds every recipe's meshes and generates every cleanable part's dirt mask once (in
-// parallel); level starts only copy them. A record without an "icon" gets a picture of its
+// builds every recipe's meshes and fixes every cleanable part's mask size and reach (in
+// parallel); the masks are made from those when a level needs them (ObjectMasks), and level
+// starts copy them. A record without an "icon" gets a picture of its
 // object (RecipeThumbnail); with one, a named image. Tool and character models get their
 // templates here; a level's levelItemTemplate is left for the cleaning code (LevelObjectFactory).
 // Dirt no spray can reach (mask pixels outside the mesh's UV charts, surfaces no standing or
-// crouching player can see) is cleared from the generated masks, so every level can be finished.
+// crouching player can see) is left out of the masks (each part's reach bits), so every level
+// can be finished.
 // Which pixels those are is kept in the cache folder between runs (ReachCache), keyed by the
 // geometry, so only the first start after a change casts the rays.
 #pragma once
@@ -73,8 +75,6 @@ class ContentDatabase {
   // (the hose's footprint reaches that far past the point it hits). Needs the part's mesh and
   // mask size.
   static std::vector<uint8_t> ReachablePixels(const ReachScene& scene, const ObjectRecipe& recipe, size_t partIndex);
-  // Sets red (and green when the mask mirrors red into it) to 0 wherever `reachable` is 0.
-  static void ClearUnreachableDirt(jw::Texture2D& mask, const std::vector<uint8_t>& reachable, bool alsoGreen);
 
  private:
   void LoadRecipes(const std::filesystem::path& objectsFolder);

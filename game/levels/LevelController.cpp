@@ -1,5 +1,6 @@
 #include "game/levels/LevelController.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Application.h"
@@ -11,6 +12,7 @@
 #include "game/cleaning/LevelItem.h"
 #include "game/flow/GameController.h"
 #include "game/levels/MenuLevelSelection.h"
+#include "game/levels/ObjectMasks.h"
 #include "game/levels/RoomController.h"
 #include "game/persistence/KTSaveUtility.h"
 #include "game/persistence/SaveData.h"
@@ -31,6 +33,12 @@ void SetActive(const jw::Handle<jw::SceneObject>& o, bool active) {
 void LevelController::Start() {
   jw::Application::SetTargetFrameRate(kTargetFrameRate);
   if (MenuLevelSelection* list = MenuLevelSelection::Instance()) list->CreateLevelHolders(levelDataContainer);
+  // The level the player most likely plays next gets its masks made while the menus show.
+  if (levelDataContainer && !levelDataContainer->levelList.empty()) {
+    const int last = static_cast<int>(levelDataContainer->levelList.size()) - 1;
+    const int likely = std::clamp(SaveData::LastUnlockedLevel(), 0, last);
+    ObjectMasks::Prepare(levelDataContainer->levelList[static_cast<size_t>(likely)].levelItemRecipe);
+  }
 }
 
 jw::Coroutine LevelController::ShowLevel(int _levelIndex) {
@@ -41,6 +49,8 @@ jw::Coroutine LevelController::ShowLevel(int _levelIndex) {
   }
   // The records live as long as the container this controller keeps.
   const std::shared_ptr<const LevelContainer> levels = levelDataContainer;
+  // Made on a worker thread while the cover shows (nothing to do when they are kept already).
+  ObjectMasks::Prepare(levels->levelList[static_cast<size_t>(_levelIndex)].levelItemRecipe);
   SetActive(loadingScreen, true);
   co_await jw::NextFrame{};
 

@@ -1,7 +1,8 @@
 // Builds a level from its record and takes it down again. ShowLevel spreads over four frames:
-// the loading cover in the frame of the call; the object, the environment, the hose and the
-// HUD in the next; nothing in the third; the walls, the game state, the tools and the player in
-// the fourth. CloseLevel undoes it all (water, object, tools, walls, game state). It also
+// the loading cover in the frame of the call (the object's dirt masks are made on a worker
+// meanwhile, unless Start had them made for the level last unlocked); the object, the
+// environment, the hose and the HUD in the next; nothing in the third; the walls, the game
+// state, the tools and the player in the fourth. CloseLevel undoes it all (water, object, tools, walls, game state). It also
 // unlocks the next level when one is won (always saving) and plays the reveal-dirt highlight:
 // four legs of 0.5 s with the back-in ease, 0 to 0.5 to 0 twice, presses meanwhile ignored.
 // Scene singleton; main thread only.

@@ -1,34 +1,26 @@
 #include "game/levels/LevelObjectFactory.h"
 
-#include <unordered_map>
-
 #include "game/cleaning/LevelItem.h"
 #include "game/cleaning/LevelItemPart.h"
+#include "game/levels/ObjectMasks.h"
 #include "game/levels/ObjectRecipeBuilder.h"
 
 jw::TemplateOf<LevelItem> LevelObjectFactory::MakeTemplate(std::shared_ptr<const ObjectRecipe> recipe) {
   if (!recipe) return {};
-  // Counted once per shared mask, in the order Initialize counts.
-  auto redSums = std::make_shared<std::unordered_map<const jw::Texture2D*, float>>();
-  for (const PartRecipe& part : recipe->parts) {
-    if (part.cleanable && part.dirtMask && redSums->count(part.dirtMask.get()) == 0) {
-      (*redSums)[part.dirtMask.get()] = LevelItemPart::SumRed(*part.dirtMask);
-    }
-  }
-  const ObjectRecipeBuilder::PartHook addPart = [redSums](jw::SceneObject& object, const PartRecipe& part) {
-    if (!part.cleanable) return;
-    auto* levelPart = object.AddComponent<LevelItemPart>();
-    levelPart->_partName = part._partName;
-    levelPart->materialIndex = part.materialIndex;
-    levelPart->successCondition = part.successCondition;
-    levelPart->flip = part.flip;
-    if (part.dirtMask) {
-      const auto it = redSums->find(part.dirtMask.get());
-      if (it != redSums->end()) levelPart->SetKnownMaskRedSum(part.dirtMask->Id(), it->second);
-    }
-  };
-  return jw::TemplateOf<LevelItem>(jw::Template(recipe->id, [recipe, addPart](jw::Transform* parent) -> jw::SceneObject* {
-    jw::SceneObject* root = ObjectRecipeBuilder::Build(*recipe, parent, true, addPart);
+  return jw::TemplateOf<LevelItem>(jw::Template(recipe->id, [recipe](jw::Transform* parent) -> jw::SceneObject* {
+    // Made (or prepared) for this object; the parts copy them in their Initialize.
+    const std::shared_ptr<const ObjectMasks> masks = ObjectMasks::For(recipe);
+    const ObjectRecipeBuilder::PartHook addPart = [&recipe, &masks](jw::SceneObject& object, const PartRecipe& part) {
+      if (!part.cleanable) return;
+      auto* levelPart = object.AddComponent<LevelItemPart>();
+      levelPart->_partName = part._partName;
+      levelPart->materialIndex = part.materialIndex;
+      levelPart->successCondition = part.successCondition;
+      levelPart->flip = part.flip;
+      const size_t index = static_cast<size_t>(&part - recipe->parts.data());
+      if (const auto& mask = masks->byPart[index]) levelPart->SetKnownMaskRedSum(mask->Id(), masks->redSums[index]);
+    };
+    jw::SceneObject* root = ObjectRecipeBuilder::Build(*recipe, parent, true, addPart, masks.get());
     auto* item = root->AddComponent<LevelItem>();
     item->desiredPercentileToAutoComplete = recipe->desiredPercentileToAutoComplete;
     return root;

@@ -1,10 +1,10 @@
 // Turns object recipes into level-object templates: the recipe's scene objects (meshes,
-// materials whose "_DirtMask" is the recipe's shared mask, mesh colliders with texture
+// materials whose "_DirtMask" is the object's shared mask, mesh colliders with texture
 // coordinates), a LevelItem on the root and a LevelItemPart with the authored `_partName`,
-// `materialIndex`, `successCondition` and `flip` on every cleanable part. The masks were
-// generated once when content loaded; each level start's LevelItemPart.Initialize copies them,
-// so every level starts dirty and the shared masks are never written. Each mask's summed red is
-// counted once here, when the template is made, and handed to its parts.
+// `materialIndex`, `successCondition` and `flip` on every cleanable part. Building the level
+// takes the object's masks from ObjectMasks (made then, or ahead by its Prepare); each level
+// start's LevelItemPart.Initialize copies them, so every level starts dirty and the shared
+// masks are never written. Each mask's summed red comes with it and is handed to its parts.
 #pragma once
 
 #include <memory>

@@ -1,10 +1,13 @@
 // How an authored object is made (the car of a level, a tool's model): named parts, each a
 // procedural shape with a pose, a colour and, for cleanable parts, a dirt mask recipe and the
 // part's authored cleaning values (`_partName`, `materialIndex`, `successCondition`, `flip`).
-// Loaded from content/objects/<id>.json. When content loads, each part's mesh is built and
-// its mask generated once; level starts only copy them (ObjectRecipeBuilder).
+// Loaded from content/objects/<id>.json. When content loads, each part's mesh is built, its
+// mask size fixed and the pixels a spray can reach found; the masks themselves are made from
+// those when a level is about to be played (ObjectMasks), and level starts copy them.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +18,16 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/Texture2D.h"
+
+// One bit per mask pixel (x + y * width): set where a spray can clean it.
+struct ReachBits {
+  size_t count = 0;
+  std::vector<uint64_t> words;
+
+  // From one byte per pixel, nonzero where reachable.
+  static ReachBits Pack(const std::vector<uint8_t>& reachable);
+  bool Reachable(size_t i) const { return ((words[i >> 6] >> (i & 63)) & 1u) != 0; }
+};
 
 struct PartRecipe {
   std::string objectName;             // scene object name
@@ -33,7 +46,10 @@ struct PartRecipe {
 
   // Made when content loads.
   std::shared_ptr<jw::Mesh> mesh;
-  std::shared_ptr<jw::Texture2D> dirtMask;  // the shared asset: parts copy it, never write it
+  std::shared_ptr<const ReachBits> reach;  // null: every pixel reachable
+  // A mask given as it is (hand-made recipes); content parts leave it empty and get theirs
+  // made from `mask` and `reach` (ObjectMasks). Parts copy it, never write it.
+  std::shared_ptr<jw::Texture2D> dirtMask;
 };
 
 struct ObjectRecipe {

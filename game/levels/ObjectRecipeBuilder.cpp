@@ -7,11 +7,15 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/levels/ObjectMasks.h"
 
 jw::SceneObject* ObjectRecipeBuilder::Build(const ObjectRecipe& recipe, jw::Transform* parent, bool withColliders,
-                                            const PartHook& onPart) {
+                                            const PartHook& onPart, const ObjectMasks* masks) {
   jw::SceneObject* root = jw::CreateObject(recipe.name.empty() ? recipe.id : recipe.name, parent);
-  for (const PartRecipe& part : recipe.parts) {
+  for (size_t index = 0; index < recipe.parts.size(); ++index) {
+    const PartRecipe& part = recipe.parts[index];
+    const std::shared_ptr<jw::Texture2D>& dirtMask =
+        masks != nullptr && index < masks->byPart.size() ? masks->byPart[index] : part.dirtMask;
     jw::SceneObject* obj = jw::CreateObject(part.objectName, &root->GetTransform());
     jw::Transform& t = obj->GetTransform();
     t.SetLocalPosition(part.position);
@@ -21,8 +25,8 @@ jw::SceneObject* ObjectRecipeBuilder::Build(const ObjectRecipe& recipe, jw::Tran
     auto material = jw::Material::Create(part.shader);
     material->SetName(part.objectName);
     material->SetColor("_BaseColor", part.color);
-    if (part.cleanable && part.dirtMask) {
-      material->SetTexture("_DirtMask", part.dirtMask);
+    if (part.cleanable && dirtMask) {
+      material->SetTexture("_DirtMask", dirtMask);
       material->SetFloat("_VisualIndicator", 0.0f);
     }
     material->SetColor("_EmissionColor", jw::Color::Black());

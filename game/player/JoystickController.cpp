@@ -45,6 +45,8 @@ void JoystickController::OnLookDirectionUpdate(jw::Vector2 _lookDirection) {
   PlayerMovement::Instance()->RotateCamera({_lookDirection.x, _lookDirection.y, 0.0f});
 }
 
+void JoystickController::OnLookStickUpdate(jw::Vector2 _stick) { PlayerMovement::Instance()->RotateCameraWithStick(_stick); }
+
 void JoystickController::OnLookDirectionRelease() {
   if (SaveData::HasCompletedMovement()) SaveData::SetHasCompletedLookAround(true);
 }

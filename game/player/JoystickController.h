@@ -23,6 +23,8 @@ class JoystickController : public jw::Component {
 
   void OnMoveDirectionUpdate(jw::Vector2 _moveDirection);
   void OnLookDirectionUpdate(jw::Vector2 _lookDirection);
+  // A held look stick (-1..1 per axis), every frame it is off centre.
+  void OnLookStickUpdate(jw::Vector2 _stick);
   void OnLookDirectionRelease();
   void OnLookDirectionReleaseTutorial();
 

@@ -30,13 +30,14 @@ void PlayerMovement::MoveCamera(jw::Vector3 _direction) {
 }
 
 void PlayerMovement::RotateCamera(jw::Vector3 _touchDistance) {
-  const float dt = jw::Time::DeltaTime();
+  // A drag is a distance, not a speed: the same pixels turn the view the same angle at any frame
+  // rate (as they did at kLookFrameTime a frame), so a slow frame does not swing the view further.
   // The player's own look settings scale and flip the authored sensitivity.
   const float sensitivity = rotationSensivity * PlayerSettings::LookSensitivity();
   const float pitchSign = PlayerSettings::InvertLook() ? -1.0f : 1.0f;
-  xMove = std::clamp(sensitivity * _touchDistance.x * dt, -maxRotationSpeed, maxRotationSpeed);
+  xMove = std::clamp(sensitivity * _touchDistance.x * kLookFrameTime, -maxRotationSpeed, maxRotationSpeed);
   yRotation += xMove;
-  yMove = std::clamp(pitchSign * sensitivity * _touchDistance.y * dt, -maxRotationSpeed, maxRotationSpeed);
+  yMove = std::clamp(pitchSign * sensitivity * _touchDistance.y * kLookFrameTime, -maxRotationSpeed, maxRotationSpeed);
   xRotation = std::clamp(xRotation - yMove, -angleLimit, angleLimit);
   if (jw::Transform* body = Body()) {
     body->SetLocalEulerAngles({initialEulerAngles.x, initialEulerAngles.y + yRotation, initialEulerAngles.z});
@@ -47,6 +48,12 @@ void PlayerMovement::RotateCamera(jw::Vector3 _touchDistance) {
     if (p > 180.0f) p -= 360.0f;
     head->SetLocalEulerAngles({p, initialHeadEulerAngles.y, initialHeadEulerAngles.z});
   }
+}
+
+void PlayerMovement::RotateCameraWithStick(jw::Vector2 _stick) {
+  // A held stick is a speed: its turn grows with the frame's time.
+  const float frames = jw::Time::DeltaTime() / kLookFrameTime;
+  RotateCamera({_stick.x * kStickPixelsPerFrame * frames, _stick.y * kStickPixelsPerFrame * frames, 0.0f});
 }
 
 void PlayerMovement::SetInitialPosition(jw::Vector3 _position) {

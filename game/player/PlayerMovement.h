@@ -8,6 +8,7 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
+#include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/LayerMask.h"
 #include "game/persistence/Singleton.h"
@@ -46,10 +47,18 @@ class PlayerMovement : public Singleton<PlayerMovement> {
   jw::Vector3 initialEulerAngles{};
   jw::Vector3 initialHeadEulerAngles{};
 
+  // A look drag turns rotationSensivity x this degrees per pixel (the turn it gave at 60
+  // frames a second when it was scaled by the frame time).
+  static constexpr float kLookFrameTime = 1.0f / 60.0f;
+  // A stick held fully over turns like a drag of this many pixels every 1/60 s.
+  static constexpr float kStickPixelsPerFrame = 14.0f;
+
   // Every frame from the stick: x sideways, y forwards.
   void MoveCamera(jw::Vector3 _direction);
-  // On every look drag, in screen pixels: x turns, y tilts.
+  // On every look drag, in screen pixels: x turns, y tilts. The angle depends on the pixels only.
   void RotateCamera(jw::Vector3 _touchDistance);
+  // Every frame a look stick is held, -1..1 per axis: turns at a rate, so by the frame's time.
+  void RotateCameraWithStick(jw::Vector2 _stick);
   void SetInitialPosition(jw::Vector3 _position);
   void SetInitialRotation(jw::Vector3 _rotation);
   void SetInitialAngle();

@@ -39,18 +39,18 @@ ConsentForm* ConsentForm::Build() {
   form->panel = panel;
 
   jw::SceneObject* frame = jw::CreateObject("ConsentFrame", &panel->GetTransform());
-  jw::RectOf(frame)->Place({0.5f, 0.5f}, {1200, 640});
+  jw::RectOf(frame)->Place({0.5f, 0.5f}, {1000, 640});
   frame->AddComponent<jw::Image>()->SetColor({0.97f, 0.97f, 0.97f, 1.0f});
 
   jw::SceneObject* title = jw::CreateObject("ConsentTitle", &frame->GetTransform());
-  jw::RectOf(title)->Place({0.5f, 1.0f}, {1100, 100}, {0, -80});
+  jw::RectOf(title)->Place({0.5f, 1.0f}, {920, 100}, {0, -80});
   form->titleText = title->AddComponent<jw::Text>();
   form->titleText->SetFontSize(64);
   form->titleText->SetColor(jw::Color::Black());
   form->titleText->SetText(kTitle);
 
   jw::SceneObject* body = jw::CreateObject("ConsentBody", &frame->GetTransform());
-  jw::RectOf(body)->Place({0.5f, 0.5f}, {1100, 260}, {0, 30});
+  jw::RectOf(body)->Place({0.5f, 0.5f}, {920, 260}, {0, 30});
   form->bodyText = body->AddComponent<jw::Text>();
   form->bodyText->SetFontSize(38);
   form->bodyText->SetColor(jw::Color::Black());

@@ -36,8 +36,9 @@ class ConsentForm : public jw::Component {
 
   static constexpr int kSortingOrder = 1001;
   static constexpr const char* kTitle = "Your privacy";
+  // Broken by hand: the form is 920 units wide in either orientation.
   static constexpr const char* kBody =
-      "We show adverts to keep Jetwash free.\nMay our advert partner use data from this device to make them more relevant?";
+      "We show adverts to keep Jetwash free.\nMay our advert partner use data from this\ndevice to make them more relevant?";
 
  protected:
   void Start() override;

@@ -46,8 +46,7 @@ class MainDesktopControls : public Component {
       keysWalking = active;
     };
     handlers.onLook = [&](Vector2 v) {
-      // The look pad reports pixels per drag event; a full stick turns like a brisk drag.
-      if (controls != nullptr) controls->OnLookDirectionUpdate({v.x * 14.0f, v.y * 14.0f});
+      if (controls != nullptr) controls->OnLookStickUpdate(v);
     };
     handlers.onToggleWater = [hud] {
       if (Shown(hud->btnTutorialWash)) {

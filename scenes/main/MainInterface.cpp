@@ -177,7 +177,9 @@ void BuildInterfaceFrame(const Interface& ui, Transform* root, bool overlays) {
   BuildMessageBox(root);
   if (overlays) {
     AdvertOverlay::Build()->Install();
-    ConsentForm::Build()->Install();
+    ConsentForm* consent = ConsentForm::Build();
+    FitToOrientation(consent->GetSceneObject());
+    consent->Install();
   }
 }
 

@@ -39,9 +39,9 @@ TEST(ContentFilesTest, TheCarLevelHasItsNamedParts) {
     if (!p.cleanable) continue;
     ++cleanable;
     names.insert(p._partName);
-    ASSERT_NE(p.dirtMask, nullptr) << p._partName;
-    EXPECT_GT(p.dirtMask->Width(), 0);
-    EXPECT_EQ(p.dirtMask->Width(), p.dirtMask->Height());
+    ASSERT_NE(p.reach, nullptr) << p._partName;  // its mask is made from these when played
+    EXPECT_GT(p.mask.width, 0);
+    EXPECT_EQ(p.mask.width, p.mask.height);
   }
   EXPECT_GE(cleanable, 12);
   ASSERT_NE(level.icon, nullptr);
@@ -77,10 +77,10 @@ TEST(ContentFilesTest, EveryLevelIsANamedObjectWithSensibleParts) {
       if (!p.cleanable) continue;
       ++cleanable;
       EXPECT_TRUE(shown.insert(p._partName).second) << p._partName;
-      ASSERT_NE(p.dirtMask, nullptr) << p._partName;
-      EXPECT_GE(p.dirtMask->Width(), 256) << p._partName;
-      EXPECT_LE(p.dirtMask->Width(), 1024) << p._partName;
-      pixels += static_cast<size_t>(p.dirtMask->Width()) * static_cast<size_t>(p.dirtMask->Height());
+      ASSERT_NE(p.reach, nullptr) << p._partName;
+      EXPECT_GE(p.mask.width, 256) << p._partName;
+      EXPECT_LE(p.mask.width, 1024) << p._partName;
+      pixels += static_cast<size_t>(p.mask.width) * static_cast<size_t>(p.mask.height);
     }
     EXPECT_GE(cleanable, 6);
     EXPECT_LE(cleanable, 20);
@@ -109,9 +109,9 @@ TEST(ContentFilesTest, MasksKeepAnEvenTexelDensityAcrossTheCar) {
   const ObjectRecipe& car = *Shipped().Levels().levelList[0].levelItemRecipe;
   int checked = 0;
   for (const PartRecipe& p : car.parts) {
-    if (!p.cleanable || p.dirtMask->Width() <= 256 || p.dirtMask->Width() >= 1024) continue;
+    if (!p.cleanable || p.mask.width <= 256 || p.mask.width >= 1024) continue;
     ++checked;
-    const float density = static_cast<float>(p.dirtMask->Width()) / jw::MeshBuilder::UvSquareWorldSize(*p.mesh);
+    const float density = static_cast<float>(p.mask.width) / jw::MeshBuilder::UvSquareWorldSize(*p.mesh);
     EXPECT_NEAR(density, car.texelsPerUnit, car.texelsPerUnit * 0.1f) << p._partName;
   }
   EXPECT_GE(checked, 3);  // body, roof, windows and bonnet follow the density

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -20,11 +21,15 @@
 #include "game/levels/LevelData.h"
 #include "game/levels/LevelObjectFactory.h"
 #include "game/persistence/SaveData.h"
+#include "game/player/Joystick.h"
+#include "game/player/LookPad.h"
 #include "game/player/PlayerMovement.h"
 #include "game/ui/MenuInGame.h"
 #include "game/ui/MenuLevelEnd.h"
 #include "game/ui/MenuManager.h"
 #include "engine/core/Input.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/core/SceneManager.h"
 #include "scenes/Sandbox.h"
 #include "tests/game/cleaning/CleaningTestScene.h"
@@ -130,6 +135,137 @@ TEST_F(AutoplayBotTest, CleansASmallLevelToTheEndScreenWalkingRoundTheObject) {
     }
   }
   EXPECT_LT(run.frames, 60 * 120);
+}
+
+// The bot turns only by dragging the look pad: each of its drags reaches the pad, and the
+// camera follows. A game that turns more per pixel than the bot first guesses (here the pad
+// feeds the controls a second time, doubled) is measured from the first drags and still
+// aimed at exactly.
+TEST_F(AutoplayBotTest, AimsByDraggingTheLookPadWhateverItsScaling) {
+  struct Case {
+    const char* name;
+    float extraGain;  // added drag on top of the controls' own, in multiples of it
+  };
+  for (const Case c : {Case{"as the game scales", 0.0f}, Case{"three times as much", 2.0f}}) {
+    SCOPED_TRACE(c.name);
+    jw::Engine own;
+    jw::PreferenceStore::Current().DeleteAll();
+    SaveData::ResetForTests();
+    const LevelData level = StandLevel();
+    LevelItem* item = BuildAutoplayLevel(level, cleaningtest::Catalogue({{12, 12}}));
+    ASSERT_NE(item, nullptr);
+    LookPad* pad = jw::FindObjectOfType<LookPad>();
+    ASSERT_NE(pad, nullptr);
+    int drags = 0;
+    pad->onDrag.Subscribe([&drags, c](jw::Vector2 v) {
+      ++drags;
+      if (c.extraGain > 0.0f) PlayerMovement::Instance()->RotateCamera({v.x * c.extraGain, v.y * c.extraGain, 0.0f});
+    });
+    AutoplayBot* bot = AttachAutoplay(nullptr, 7);
+    const float guess = PlayerMovement::Instance()->rotationSensivity * static_cast<float>(kFrame);
+    int frames = 0;
+    for (; frames < 60 * 120 && EndScreensShown() == 0; ++frames) own.RunFrame(kFrame);
+    EXPECT_EQ(EndScreensShown(), 1);
+    EXPECT_FLOAT_EQ(item->GetTotalCleanedPercentile(), 1.0f);
+    EXPECT_GT(bot->LookDrags(), 100);
+    EXPECT_EQ(drags, bot->LookDrags());
+    EXPECT_NEAR(bot->YawPerPixel(), guess * (1.0f + c.extraGain), guess * 0.01f);
+  }
+}
+
+// The bot walks only by pushing the movement stick with a second finger while the first one
+// is on the look pad: the stick hears every push, both fingers are held at once, and the push
+// for a step is measured from the body's movement. On a smaller screen the ring is drawn
+// smaller than the push that saturates it (a third of it at 360 lines); the bot still finds
+// the stick's full push.
+TEST_F(AutoplayBotTest, WalksByPushingTheStickWithASecondFingerWhateverTheScreen) {
+  for (const int height : {1080, 720, 360}) {
+    SCOPED_TRACE(height);
+    jw::Engine own;
+    own.Service<jw::Input>().SetScreenSize(height * 16 / 9, height);
+    jw::PreferenceStore::Current().DeleteAll();
+    SaveData::ResetForTests();
+    const LevelData level = StandLevel();
+    LevelItem* item = BuildAutoplayLevel(level, cleaningtest::Catalogue({{12, 12}}));
+    ASSERT_NE(item, nullptr);
+    Joystick* stick = jw::FindObjectOfType<Joystick>();
+    LookPad* pad = jw::FindObjectOfType<LookPad>();
+    ASSERT_NE(stick, nullptr);
+    ASSERT_NE(pad, nullptr);
+    int pushes = 0;
+    stick->onDrag.Subscribe([&pushes](jw::Vector2 v) { pushes += v.Magnitude() > 0.0f ? 1 : 0; });
+    AutoplayBot* bot = AttachAutoplay(nullptr, 7);
+    const jw::EventSystem& events = jw::UiSystem::Get().Events();
+    const jw::Transform* body = PlayerMovement::Instance()->Body();
+    bool bothHeld = false;
+    float walked = 0.0f;
+    jw::Vector3 last = body->Position();
+    for (int frame = 0; frame < 60 * 120 && EndScreensShown() == 0; ++frame) {
+      own.RunFrame(kFrame);
+      bothHeld = bothHeld || (events.IsPointerDown(AutoplayBot::kWalkFinger) && events.IsPointerDown(AutoplayBot::kLookFinger) &&
+                              stick->dragID == AutoplayBot::kWalkFinger && pad->dragID == AutoplayBot::kLookFinger);
+      walked += (body->Position() - last).Magnitude();
+      last = body->Position();
+    }
+    EXPECT_EQ(EndScreensShown(), 1);
+    EXPECT_GT(walked, 2.0f);  // round to the back panel
+    EXPECT_TRUE(bothHeld);
+    EXPECT_GT(bot->StickDrags(), 30);
+    EXPECT_GE(pushes, bot->StickDrags() - 1);  // all but a last one that was still centred
+    EXPECT_LE(pushes, bot->StickDrags());
+    // The controls walk 5 m/s at full push; the ring saturates at 130 pixels of drag.
+    EXPECT_NEAR(bot->SpeedPerPixel(), 5.0f / 130.0f, 0.001f);
+    EXPECT_NEAR(bot->StickReachSeen(), 130.0f, 1.0f);
+  }
+}
+
+// With the stick hidden there is nothing to walk with: the bot stays where it is.
+TEST_F(AutoplayBotTest, NeverMovesTheBodyWithoutTheStick) {
+  const LevelData level = StandLevel();
+  LevelItem* item = BuildAutoplayLevel(level, cleaningtest::Catalogue({{12, 12}}));
+  ASSERT_NE(item, nullptr);
+  jw::FindObjectOfType<Joystick>()->GetSceneObject()->SetActive(false);
+  AutoplayBot* bot = AttachAutoplay(nullptr, 7);
+  const jw::Vector3 start = PlayerMovement::Instance()->Body()->Position();
+  StepFrames(60 * 10, kFrame);
+  EXPECT_EQ(bot->StickDrags(), 0);
+  EXPECT_LT((PlayerMovement::Instance()->Body()->Position() - start).Magnitude(), 1e-4f);
+  EXPECT_EQ(bot->GetState(), AutoplayBot::State::Walking);  // still waiting for a stick to walk with
+}
+
+// An oblong jet: where the turned hose covers clearly more of the dirt round the spot, the bot
+// taps the rotate button, and the level is done sooner than without it. A square jet is never
+// turned.
+TEST_F(AutoplayBotTest, TurnsAnOblongHoseWhereItClearsMoreAndNeverASquareOne) {
+  struct Case {
+    cleaningtest::GunSize gun;
+    bool rotate;
+  };
+  const auto play = [](Case c, int& rotations) {
+    jw::Engine own;
+    jw::PreferenceStore::Current().DeleteAll();
+    SaveData::ResetForTests();
+    const LevelData level = StandLevel();
+    LevelItem* item = BuildAutoplayLevel(level, cleaningtest::Catalogue({c.gun}));
+    if (item == nullptr) return -1;
+    AutoplayBot* bot = AttachAutoplay(nullptr, 7);
+    bot->useRotateButton = c.rotate;
+    int frames = 0;
+    for (; frames < 60 * 200 && EndScreensShown() == 0; ++frames) own.RunFrame(kFrame);
+    rotations = bot->HoseRotations();
+    return EndScreensShown() == 1 ? frames : -1;
+  };
+  int turnsSquare = 0, turnsOblong = 0, turnsOff = 0;
+  EXPECT_GT(play({{12, 12}, true}, turnsSquare), 0);
+  EXPECT_EQ(turnsSquare, 0);
+  const int with = play({{20, 6}, true}, turnsOblong);
+  const int without = play({{20, 6}, false}, turnsOff);
+  ASSERT_GT(with, 0);
+  ASSERT_GT(without, 0);
+  std::printf("oblong jet: %d frames with %d turns of the hose, %d frames without\n", with, turnsOblong, without);
+  EXPECT_GT(turnsOblong, 0);
+  EXPECT_EQ(turnsOff, 0);
+  EXPECT_LT(with, without) << "with the rotate button " << with << " frames, without " << without;
 }
 
 TEST_F(AutoplayBotTest, UnreachableDirtIsGivenUpAndTheOfferedAutoCompleteFinishesTheLevel) {

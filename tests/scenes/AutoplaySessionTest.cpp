@@ -14,7 +14,9 @@
 #include "game/persistence/SaveData.h"
 #include "game/services/ScriptedServices.h"
 #include "game/tools/MenuToolSelection.h"
+#include "game/ui/MenuInGame.h"
 #include "game/ui/MenuLevelEnd.h"
+#include "scenes/AutoplayBot.h"
 #include "tests/scenes/MainGameDriver.h"
 #include "tests/support/EngineFixture.h"
 
@@ -39,6 +41,7 @@ class AutoplaySessionTest : public jw::test::EngineFixture {
   int Run(AutoplaySession& session, int cap) {
     int frames = 0;
     for (; frames < cap && !session.Done(); ++frames) {
+      session.BeforeFrame();
       StepFrame(1.0 / 60.0);
       session.AfterFrame();
     }
@@ -99,27 +102,11 @@ namespace {
 // The real game from a first run: the bot taps its way from the main menu through the tool
 // menu and the tutorial into level 0, takes the standard payout, picks level 1 from the list
 // and plays it too.
-class AutoplayMainSceneTest : public jw::test::EngineFixture {
- protected:
-  void SetUp() override {
-    jw::PreferenceStore::Current().Open(folder.Path());
-    jw::PreferenceStore::Current().DeleteAll();
-    SaveData::ResetForTests();
-    TempData::ResetForTests();
-    services = std::make_unique<ScriptedServices>();
-  }
-  void TearDown() override {
-    services.reset();
-    jw::PreferenceStore::Current().Close();
-  }
-  jw::test::TempFolder folder;
-  std::unique_ptr<ScriptedServices> services;
-};
+using AutoplayMainSceneTest = maintest::MainSceneFixture;
 
 TEST_F(AutoplayMainSceneTest, PlaysTheFirstTwoLevelsThroughTheMenusAndIsPaidForBoth) {
   const auto content = ContentDatabase::Shared();
   ASSERT_NE(content, nullptr);
-  maintest::MainGameDriver driver(engine);
   driver.Load(std::make_shared<LevelContainer>(LevelObjectFactory::WithTemplates(content->Levels())));
   AutoplaySession::Settings settings;
   settings.levelCount = 2;
@@ -155,7 +142,6 @@ TEST_F(AutoplayMainSceneTest, PlaysTheFirstTwoLevelsThroughTheMenusAndIsPaidForB
 TEST_F(AutoplayMainSceneTest, BuysTheNextGunBetweenLevelsWhenItCanAffordIt) {
   const auto content = ContentDatabase::Shared();
   ASSERT_NE(content, nullptr);
-  maintest::MainGameDriver driver(engine);
   driver.Load(std::make_shared<LevelContainer>(LevelObjectFactory::WithTemplates(content->Levels())));
   const auto& catalogue = MenuToolSelection::Instance()->ToolDataContainer->toolCategoryDataList;
   const ToolData& second = catalogue[0].toolList[1];
@@ -181,6 +167,58 @@ TEST_F(AutoplayMainSceneTest, BuysTheNextGunBetweenLevelsWhenItCanAffordIt) {
   EXPECT_EQ(SaveData::LastEquippedGunIndex(), 1);
   EXPECT_EQ(session.Results()[0].coinsAfter, startCoins - starterKit + MenuLevelEnd::kStandardPayout);
   EXPECT_EQ(session.Results()[1].coinsAfter, startCoins - starterKit - second.price + 2 * MenuLevelEnd::kStandardPayout);
+}
+
+// Rich enough after level 0 for the third gun (an oblong jet) and then a nozzle: the bot buys
+// the gun first, then the next nozzle with what is left (the gun after it is far off), both
+// through the tool menu's tabs, rows and buy button, and on level 1 taps the HUD's rotate
+// button where the turned jet clears more.
+TEST_F(AutoplayMainSceneTest, BuysTheBestAffordableGunThenANozzleAndTurnsAnOblongJet) {
+  const auto content = ContentDatabase::Shared();
+  ASSERT_NE(content, nullptr);
+  driver.Load(std::make_shared<LevelContainer>(LevelObjectFactory::WithTemplates(content->Levels())));
+  const auto& catalogue = MenuToolSelection::Instance()->ToolDataContainer->toolCategoryDataList;
+  const ToolData& oblong = catalogue[0].toolList[2];
+  const ToolData& pricier = catalogue[0].toolList[3];
+  const ToolData& nozzle = catalogue[1].toolList[1];
+  ASSERT_NE(oblong.sizeX, oblong.sizeY);
+  const int starterKit = catalogue[0].toolList[0].price + catalogue[1].toolList[0].price;
+  // After level 0: the oblong gun and the second nozzle in reach, the fourth gun not.
+  const int afterLevel0 = oblong.price + nozzle.price + 50;
+  ASSERT_LT(afterLevel0, pricier.price);
+  ASSERT_GT(pricier.price, afterLevel0 - oblong.price + 2 * MenuLevelEnd::kStandardPayout);
+  SaveData::SetCoins(afterLevel0 + starterKit - MenuLevelEnd::kStandardPayout);
+  AutoplaySession::Settings settings;
+  settings.levelCount = 2;
+  settings.mainScene = true;
+  AutoplaySession session(engine, SandboxOptions{}, settings);
+  session.Start();
+  int rotateClicks = 0;
+  bool subscribed = false;
+  for (int frame = 0; frame < 60 * 1500 && !session.Done(); ++frame) {
+    if (!subscribed && MenuInGame::Instance() != nullptr && MenuInGame::Instance()->hoseRotationButton.Get() != nullptr) {
+      MenuInGame::Instance()->hoseRotationButton->AddListener([&rotateClicks] { ++rotateClicks; });
+      subscribed = true;
+    }
+    session.BeforeFrame();
+    engine.RunFrame(1.0 / 30.0);
+    session.AfterFrame();
+  }
+  ASSERT_TRUE(session.Done());
+  EXPECT_EQ(session.ExitCode(), 0);
+  ASSERT_EQ(session.Results().size(), 2u);
+  EXPECT_TRUE(SaveData::GetToolOwnship(oblong.id).Value());
+  EXPECT_FALSE(SaveData::GetToolOwnship(catalogue[0].toolList[1].id).Value());  // skipped, not bought on the way
+  EXPECT_TRUE(SaveData::GetToolOwnship(nozzle.id).Value());
+  EXPECT_EQ(SaveData::LastEquippedGunIndex(), 2);
+  EXPECT_EQ(SaveData::LastEquippedNozzleIndex(), 1);
+  EXPECT_EQ(session.Results()[1].coinsAfter, afterLevel0 - oblong.price - nozzle.price + MenuLevelEnd::kStandardPayout);
+  ASSERT_NE(session.Bot(), nullptr);
+  std::printf("level 1 with the oblong jet: %d turns of the hose, %d rotate clicks\n", session.Bot()->HoseRotations(),
+              rotateClicks);
+  EXPECT_GT(rotateClicks, 0);
+  EXPECT_LE(session.Bot()->HoseRotations() - rotateClicks, 1);  // the last tap may still be on its way
+  EXPECT_GT(session.Bot()->LookDrags(), 1000);
 }
 
 }  // namespace

@@ -9,10 +9,12 @@
 #include "engine/ui/Screen.h"
 #include "game/economy/OutOfCash.h"
 #include "game/tools/MenuToolSelection.h"
+#include "game/ui/ConsentForm.h"
 #include "game/ui/MenuMain.h"
 #include "game/ui/KTMsgBox.h"
 #include "game/ui/MenuInGame.h"
 #include "scenes/Sandbox.h"
+#include "scenes/SceneKit.h"
 #include "tests/scenes/MainGameDriver.h"
 #include "tests/support/LayoutCheck.h"
 
@@ -62,6 +64,17 @@ TEST_F(ScreenLayoutTest, EveryMenuFitsEveryScreenShape) {
     MenuManager* menus = MainGameDriver::Menus();
     ASSERT_NE(menus, nullptr);
     Expect(shape, "main menu");
+    // The consent form over it, as a first start shows it (the driver's scene has none).
+    ConsentForm* form = ConsentForm::Build();
+    scenekit::FitToOrientation(form->GetSceneObject());
+    bool answered = false;
+    form->ShowConsentForm([&](KTConsentChoice) { answered = true; });
+    driver.Step(2);
+    Expect(shape, "consent form");
+    form->AcceptOnClick();
+    driver.Step(2);
+    ASSERT_TRUE(answered) << shape.name;
+    jw::Destroy(form->GetSceneObject());
     struct Screen {
       const char* name;
       std::function<MenuBase*()> menu;

@@ -5,7 +5,8 @@
 // that nothing reached the console as an error. Screenshots of each step go to the artefact
 // folder; figures (load times, frame times) are printed and written to figures.json there.
 //
-// Then the real game on the phone: from the main menu by touch into level 0, spraying there.
+// Then the real game on the phone: from a new player's tool menu by touch into level 0, spraying
+// there; and in a small desktop window on to the level-end screen.
 //
 //   node web_test.js <folder with jetwash.html> <artefact folder>
 "use strict";
@@ -182,9 +183,8 @@ async function runViewport(browser, base, viewport, artefacts) {
   const after = await brightness(page, await shot(page, dir, "03-sprayed"), spot);
   check(after > before * 1.05, `${viewport.name}: the sprayed spot got brighter (${before.toFixed(1)} -> ${after.toFixed(1)})`);
 
-  // Water on and a drag on the look pad: the view turns. (How far depends on the frame time:
-  // the look turns by drag distance times frame time, so on this slow software renderer a short
-  // drag swings the view off the car; no cleaning is checked after it.)
+  // Water on and a drag on the look pad: the view turns, by the drag's length alone (about 12
+  // degrees here), however slow the software renderer's frames are.
   const yawBefore = s.sandbox.yaw;
   await page.touchscreen.tap(water.x, water.y);
   await gameTime(page, 0.1, 2);
@@ -193,7 +193,8 @@ async function runViewport(browser, base, viewport, artefacts) {
   await drag(page, pad, Math.max(4, viewport.width * 0.015), 0, 4);
   await gameTime(page, 0.8);
   s = await status(page);
-  check(Math.abs(s.sandbox.yaw - yawBefore) > 1, `${viewport.name}: dragging the look pad turned the view (${yawBefore.toFixed(1)} -> ${s.sandbox.yaw.toFixed(1)} degrees)`);
+  const turned = Math.abs(s.sandbox.yaw - yawBefore);
+  check(turned > 1 && turned < 45, `${viewport.name}: a short drag on the look pad turned the view a short way (${yawBefore.toFixed(1)} -> ${s.sandbox.yaw.toFixed(1)} degrees)`);
   await shot(page, dir, "04-looked-right");
   await page.touchscreen.tap(water.x, water.y);
   await gameTime(page, 0.1, 2);
@@ -217,7 +218,7 @@ async function runViewport(browser, base, viewport, artefacts) {
   return figures;
 }
 
-// The real game on the phone: main menu -> tool menu -> level 0 by touch, the water on by touch
+// The real game on the phone: a new player's tool menu -> level 0 by touch, the water on by touch
 // cleans; the progress (first run done, the tutorial's first step) is still there after a reload.
 async function runGame(browser, base, artefacts) {
   const viewport = VIEWPORTS[0];
@@ -244,8 +245,8 @@ async function runGame(browser, base, artefacts) {
     await gameTime(page, 0.5);
   }
   let s = await status(page);
-  check(s.menu === "MenuMain", `game: the main menu shows first (${s.menu}); first frame ${times.firstFrame.toFixed(0)} ms, interactive ${times.interactive.toFixed(0)} ms`);
-  await shot(page, dir, "11-main-menu");
+  // A new player is sent on from the main menu to the tool menu, to buy a first gun and nozzle.
+  check(s.menu === "MenuToolSelection", `game: a new player's first screen is the tool menu (${s.menu}); first frame ${times.firstFrame.toFixed(0)} ms, interactive ${times.interactive.toFixed(0)} ms`);
   const tapButton = async (name, menu) => {
     const at = await objectCentre(page, name);
     check(at !== null, `game: ${name} is on screen`);
@@ -259,7 +260,6 @@ async function runGame(browser, base, artefacts) {
     await gameTime(page, 0.6);
     return true;
   };
-  check(await tapButton("PlayButton", "MenuToolSelection"), "game: PLAY opens the tool menu");
   await shot(page, dir, "12-tools");
   // A first run buys the first gun, moves on to the nozzles and buys the first one.
   for (const name of ["BuyButton", "NextButton", "BuyButton"]) {
@@ -300,6 +300,59 @@ async function runGame(browser, base, artefacts) {
   return { viewport: "game (phone)", firstFrameMs: times.firstFrame, interactiveMs: times.interactive, saved: JSON.parse(saved) };
 }
 
+// To the level-end screen: a small desktop window (SwiftShader is quick there), a new player's
+// taps by touch through the tool menu into level 0 and the water on, then the autoplay (a
+// test-only page option, as on the desktop) finishes the tutorial and the level with the
+// footprint scaled up, and the end screen shows.
+async function runEndScreen(browser, base, artefacts) {
+  const viewport = { width: 640, height: 360, deviceScaleFactor: 1, isMobile: false, hasTouch: true };
+  const dir = path.join(artefacts, "end");
+  fs.mkdirSync(dir, { recursive: true });
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const errors = [];
+  page.on("console", (m) => {
+    if (m.type() === "error" || /GL_INVALID|WebGL: INVALID/.test(m.text())) errors.push(m.text());
+  });
+  page.on("pageerror", (e) => errors.push(e.message));
+  await page.setViewport(viewport);
+  await page.goto(`${base}/jetwash.html?fullscreen=0&quality=0&spray=20&autoplay=1`);
+  await page.waitForFunction(() => window.Module && Module.jetwashTimes && Module.jetwashTimes.interactive, { timeout: 60000 });
+  await gameTime(page, 1.5);
+  const consent = await objectCentre(page, "ConsentDecline");
+  if (consent) {
+    await page.touchscreen.tap(consent.x, consent.y);
+    await gameTime(page, 0.5);
+  }
+  for (const name of ["BuyButton", "NextButton", "BuyButton", "PlayButton"]) {
+    const at = await objectCentre(page, name);
+    check(at !== null, `end: ${name} is on screen`);
+    if (!at) break;
+    await page.touchscreen.tap(at.x, at.y);
+    await gameTime(page, 0.8);
+  }
+  check((await status(page)).menu === "MenuInGame", "end: the taps reached level 0");
+  const water = await objectCentre(page, "WaterButton");
+  if (water) await page.touchscreen.tap(water.x, water.y);
+  await gameTime(page, 0.5);
+  check(await page.evaluate(() => Module._jetwash_autoplay()) === 1, "end: the autoplay takes over");
+  let ended = true;
+  try {
+    await page.waitForFunction(() => JSON.parse(UTF8ToString(Module._jetwash_status())).menu === "MenuLevelEnd",
+                               { timeout: 240000, polling: 100 });
+  } catch (e) {
+    ended = false;
+  }
+  const s = await status(page);
+  await shot(page, dir, "20-end-screen");
+  check(ended, `end: level 0 ends with the level-end screen (${s.menu}, ${(s.levelProgress * 100).toFixed(1)}% clean, ${s.time.toFixed(1)} s of game time)`);
+  check(await objectCentre(page, "NextButton") !== null && await objectCentre(page, "RewardButton") !== null,
+        "end: the end screen shows its payout buttons");
+  check(errors.length === 0, `end: no console error${errors.length ? ": " + errors.slice(0, 5).join(" | ") : ""}`);
+  await context.close();
+  return { viewport: "end (640x360)", levelEndGameSeconds: s.time };
+}
+
 async function main() {
   const [buildDir, artefacts] = process.argv.slice(2);
   if (!buildDir || !artefacts) {
@@ -318,6 +371,7 @@ async function main() {
   try {
     all.push(await runGame(browser, base, artefacts));
     for (const viewport of VIEWPORTS) all.push(await runViewport(browser, base, viewport, artefacts));
+    all.push(await runEndScreen(browser, base, artefacts));
   } catch (e) {
     check(false, `test stopped: ${e.stack || e}`);
   } finally {

@@ -283,6 +283,31 @@ TEST(WindowTest, QualityLevelsChangeResolutionSamplesAndShadows) {
   EXPECT_LT(b.Region(540, 510, 780, 540).luma, a.Region(540, 510, 780, 540).luma - 0.03f);
 }
 
+// The 3D view's multisampled pixels are resolved by the renderer's own shader; they must be
+// bit for bit those of the driver's resolve blit, at the window's size (High) and before an
+// upscale (Medium, where the software renderer gives 4 samples for the 2 asked).
+TEST(WindowTest, OurMultisampleResolveGivesTheDriversPixels) {
+  for (const char* quality : {"High", "Medium"}) {
+    SCOPED_TRACE(quality);
+    const std::string ours = ShotPath(std::string("resolve_ours_") + quality);
+    const std::string drivers = ShotPath(std::string("resolve_driver_") + quality);
+    const std::string args = std::string("--window 640x360 --frames 8 --quality ") + quality + " --screenshot ";
+    const RunResult a = RunGame(args + ours);
+    const RunResult b = RunGame(args + drivers, "JETWASH_DRIVER_RESOLVE=1");
+    ASSERT_EQ(a.exitCode, 0) << a.output;
+    ASSERT_EQ(b.exitCode, 0) << b.output;
+    const Image x = Image::Load(ours), y = Image::Load(drivers);
+    ASSERT_TRUE(x.Valid() && y.Valid());
+    ASSERT_EQ(x.width, y.width);
+    ASSERT_EQ(x.height, y.height);
+    const size_t bytes = static_cast<size_t>(x.width) * static_cast<size_t>(x.height) * 3;
+    size_t differing = 0;
+    for (size_t i = 0; i < bytes; ++i) differing += x.pixels.get()[i] != y.pixels.get()[i] ? 1 : 0;
+    EXPECT_EQ(differing, 0u);
+    EXPECT_GT(x.Region(0, 0, x.width, x.height).stddev, 0.02f);  // a real view, with edges to resolve
+  }
+}
+
 bool IsGold(const std::array<float, 3>& c) { return c[0] > 0.8f && c[1] > 0.5f && c[1] < 0.95f && c[2] < 0.45f; }
 
 TEST(WindowTest, InterfaceGalleryDrawsIconsFillsPanelsAndText) {
@@ -441,17 +466,17 @@ TEST(WindowTest, FramesArePacedToTheTargetFrameRate) {
 
 // A new player from the preloader: the consent form (answered), the main menu sending them to
 // the tool menu, the first gun bought, next, the first nozzle bought, play: level 0 without
-// the level list. Clicks go through the window's own pointer input at the buttons' places.
+// the level list. Taps go through the window's own pointer input at the buttons' places.
 TEST(WindowTest, FirstRunFromThePreloaderThroughTheToolMenuIntoLevelZero) {
   const std::string path = ShotPath("first_run_level0");
-  const RunResult r = RunGame("--scene main --window 640x360 --frames 660 --click 420:ConsentAccept --click 500:BuyButton"
-                              " --click 530:NextButton --click 560:BuyButton --click 590:PlayButton --screenshot " +
+  const RunResult r = RunGame("--scene main --window 640x360 --frames 660 --tap 420:ConsentAccept --tap 500:BuyButton"
+                              " --tap 530:NextButton --tap 560:BuyButton --tap 590:PlayButton --screenshot " +
                               path);
   ASSERT_EQ(r.exitCode, 0) << r.output;
-  for (const char* click : {"click ConsentAccept at", "click BuyButton at", "click NextButton at", "click PlayButton at"}) {
-    EXPECT_NE(r.output.find(click), std::string::npos) << click << "\n" << r.output;
+  for (const char* tap : {"tap ConsentAccept at", "tap BuyButton at", "tap NextButton at", "tap PlayButton at"}) {
+    EXPECT_NE(r.output.find(tap), std::string::npos) << tap << "\n" << r.output;
   }
-  EXPECT_EQ(r.output.find("not found"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("--tap: no button"), std::string::npos) << r.output;
   std::ifstream in(r.dataDir + "/prefs.json");
   const std::string prefs((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(prefs.find("\"gun_starter\""), std::string::npos) << prefs;

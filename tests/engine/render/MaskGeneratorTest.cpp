@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace jw {
 namespace {
@@ -124,6 +128,122 @@ TEST(MaskGeneratorTest, EightBitMaskIsTheFloatMaskRounded) {
     const auto rounded = asFloat->ConvertedTo(TextureFormat::RGBA8);
     ASSERT_TRUE(std::equal(as8->Pixels32().begin(), as8->Pixels32().end(), rounded->Pixels32().begin()));
     EXPECT_EQ(as8->WrapMode(), TextureWrapMode::Clamp);
+  }
+}
+
+// The generator evaluated the plain way, pixel by pixel (noise corners hashed at every pixel):
+// the reference the generator's faster loop must match bit for bit.
+namespace reference {
+
+constexpr float kGrad[16][2] = {
+    {1.0f, 0.0f},           {0.9238795f, 0.3826834f},  {0.7071068f, 0.7071068f},  {0.3826834f, 0.9238795f},
+    {0.0f, 1.0f},           {-0.3826834f, 0.9238795f}, {-0.7071068f, 0.7071068f}, {-0.9238795f, 0.3826834f},
+    {-1.0f, 0.0f},          {-0.9238795f, -0.3826834f}, {-0.7071068f, -0.7071068f}, {-0.3826834f, -0.9238795f},
+    {0.0f, -1.0f},          {0.3826834f, -0.9238795f}, {0.7071068f, -0.7071068f}, {0.9238795f, -0.3826834f},
+};
+
+uint32_t Hash(int32_t x, int32_t y, uint32_t seed) {
+  uint32_t h = seed * 0x9E3779B1u;
+  h ^= static_cast<uint32_t>(x) * 0x85EBCA77u;
+  h = (h << 13) | (h >> 19);
+  h ^= static_cast<uint32_t>(y) * 0xC2B2AE3Du;
+  h ^= h >> 16;
+  h *= 0x7FEB352Du;
+  h ^= h >> 15;
+  h *= 0x846CA68Bu;
+  h ^= h >> 16;
+  return h;
+}
+
+float Fade(float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
+
+float Corner(int32_t ix, int32_t iy, float dx, float dy, uint32_t seed) {
+  const float* g = kGrad[Hash(ix, iy, seed) & 15u];
+  return g[0] * dx + g[1] * dy;
+}
+
+float Noise(float x, float y, uint32_t seed) {
+  const float fx = std::floor(x), fy = std::floor(y);
+  const int32_t ix = static_cast<int32_t>(fx), iy = static_cast<int32_t>(fy);
+  const float dx = x - fx, dy = y - fy;
+  const float n00 = Corner(ix, iy, dx, dy, seed);
+  const float n10 = Corner(ix + 1, iy, dx - 1.0f, dy, seed);
+  const float n01 = Corner(ix, iy + 1, dx, dy - 1.0f, seed);
+  const float n11 = Corner(ix + 1, iy + 1, dx - 1.0f, dy - 1.0f, seed);
+  const float u = Fade(dx), v = Fade(dy);
+  const float a = n00 + (n10 - n00) * u;
+  const float b = n01 + (n11 - n01) * u;
+  return (a + (b - a) * v) * 1.4142135f;
+}
+
+float SmoothStep(float e0, float e1, float x) {
+  if (e1 <= e0) return x >= e0 ? 1.0f : 0.0f;
+  float t = (x - e0) / (e1 - e0);
+  t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+  return t * t * (3.0f - 2.0f * t);
+}
+
+// Red of every pixel, rows first.
+std::vector<float> Red(const MaskSettings& s) {
+  const int w = s.width, h = s.height;
+  const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+  const float unit = std::max(s.scale, 1.0e-3f) / static_cast<float>(std::max(w, h));
+  std::vector<float> value(n, 0.0f);
+  float amplitude = 1.0f, frequency = 1.0f, total = 0.0f;
+  for (int o = 0; o < std::clamp(s.octaves, 1, 10); ++o) {
+    const uint32_t seed = s.seed * 31u + static_cast<uint32_t>(o) * 0x632BE5ABu + 1u;
+    const float f = unit * frequency;
+    for (int y = 0; y < h; ++y) {
+      const float fy = (static_cast<float>(y) + 0.5f) * f;
+      for (int x = 0; x < w; ++x) value[y * w + x] += amplitude * Noise((static_cast<float>(x) + 0.5f) * f, fy, seed);
+    }
+    total += amplitude;
+    amplitude *= std::clamp(s.persistence, 0.01f, 1.0f);
+    frequency *= 2.0f;
+  }
+  for (float& v : value) v /= total;
+  std::vector<float> sorted = value;
+  const size_t k = std::min(n - 1, static_cast<size_t>(static_cast<double>(n) * (1.0 - s.coverage)));
+  std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(k), sorted.end());
+  const float threshold = sorted[k];
+  const auto [lo, hi] = std::minmax_element(value.begin(), value.end());
+  const float edge = std::clamp(s.softness, 0.0f, 1.0f) * (*hi - *lo) * 0.5f;
+  for (float& v : value) v = std::clamp(s.strength, 0.0f, 1.0f) * SmoothStep(threshold - edge * 0.5f, threshold + edge * 0.5f, v);
+  return value;
+}
+
+}  // namespace reference
+
+TEST(MaskGeneratorTest, PixelsAreBitForBitThoseOfThePlainPerPixelNoise) {
+  struct Case {
+    int width, height;
+    uint32_t seed;
+    float scale;
+    int octaves;
+    float persistence, softness;
+  };
+  // Square and not, odd sizes, cells wider than the mask and a pixel or less wide, many octaves.
+  const Case cases[] = {
+      {64, 64, 1, 4.0f, 4, 0.5f, 0.15f},   {97, 31, 42, 3.0f, 5, 0.6f, 0.3f}, {13, 200, 7, 0.5f, 1, 0.5f, 0.0f},
+      {128, 96, 99, 40.0f, 6, 0.8f, 0.5f}, {50, 50, 5, 200.0f, 3, 1.0f, 1.0f}, {256, 8, 12345, 8.0f, 10, 0.3f, 0.2f},
+      {1, 1, 3, 4.0f, 4, 0.5f, 0.15f},
+  };
+  for (const Case& c : cases) {
+    MaskSettings s;
+    s.width = c.width;
+    s.height = c.height;
+    s.seed = c.seed;
+    s.scale = c.scale;
+    s.octaves = c.octaves;
+    s.persistence = c.persistence;
+    s.softness = c.softness;
+    s.coverage = 0.7f;
+    const std::vector<float> expected = reference::Red(s);
+    const std::vector<Color> pixels = MaskGenerator::Generate(s)->GetPixels();
+    ASSERT_EQ(pixels.size(), expected.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < pixels.size(); ++i) differing += std::memcmp(&pixels[i].r, &expected[i], sizeof(float)) != 0 ? 1 : 0;
+    EXPECT_EQ(differing, 0u) << c.width << " x " << c.height << " seed " << c.seed << " scale " << c.scale;
   }
 }
 

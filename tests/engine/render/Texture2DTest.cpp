@@ -38,6 +38,17 @@ TEST(Texture2DTest, OutOfRangeWritesAreIgnoredAndReadsFollowTheWrapMode) {
   EXPECT_EQ(t.GetPixel(-4, 0), Color::Black());
 }
 
+// A new copy is all pending; once the renderer has sent it whole, the next Apply must hand over
+// only what changed since, not the whole texture a second time.
+TEST(Texture2DTest, AWholeSendLeavesOnlyLaterChangesToSend) {
+  Texture2D t(16, 16);
+  t.SetPixel(1, 1, Color::White());
+  t.TakeAllChanges();
+  t.SetPixel(5, 6, Color::White());
+  t.Apply();
+  EXPECT_EQ(t.TakeDirtyRect(), (RectInt{5, 6, 1, 1}));
+}
+
 TEST(Texture2DTest, SizesBelowOneBecomeOne) {
   Texture2D t(0, -3);
   EXPECT_EQ(t.Width(), 1);

@@ -13,6 +13,7 @@
 #include "game/cleaning/LevelItemPart.h"
 #include "game/levels/ContentDatabase.h"
 #include "game/levels/LevelObjectFactory.h"
+#include "game/levels/ObjectMasks.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/ShippedContent.h"
 
@@ -75,13 +76,16 @@ TEST_F(MaskAccountingTest, EightBitPartsCountTheShippedMasksAsTheFloatPartsDid) 
     LevelItem* level = LevelObjectFactory::MakeTemplate(recipe).Instantiate(nullptr);
     level->Initialize(nullptr);
     ASSERT_FALSE(level->levelItemParts.empty());
+    // The masks the level was built from (kept for the object built last).
+    const auto masks = ObjectMasks::For(recipe);
     double levelTotal = 0.0;
     size_t index = 0;
-    for (const PartRecipe& recipePart : recipe->parts) {
-      if (!recipePart.cleanable) continue;
+    for (size_t p = 0; p < recipe->parts.size(); ++p) {
+      if (!recipe->parts[p].cleanable) continue;
       LevelItemPart* part = level->levelItemParts.at(index++).Get();
       SCOPED_TRACE(recipe->id + "/" + part->PartName());
-      const jw::Texture2D& shipped = *recipePart.dirtMask;
+      ASSERT_NE(masks->byPart[p], nullptr);
+      const jw::Texture2D& shipped = *masks->byPart[p];
       ASSERT_EQ(shipped.Format(), jw::TextureFormat::RGBA8);
       ASSERT_EQ(part->DirtMaskTexture()->Format(), jw::TextureFormat::RGBA8);
       const auto floatMask = shipped.ConvertedTo(jw::TextureFormat::RGBAFloat);

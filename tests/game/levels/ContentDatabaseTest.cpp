@@ -1,4 +1,5 @@
 #include "game/levels/ContentDatabase.h"
+#include "game/levels/ObjectMasks.h"
 
 #include <gtest/gtest.h>
 
@@ -95,17 +96,22 @@ TEST_F(ContentDatabaseTest, ValidContentLoadsEveryRecord) {
   EXPECT_TRUE(bonnet.flip);
   EXPECT_TRUE(bonnet.cleanable);
   ASSERT_NE(bonnet.mesh, nullptr);
-  ASSERT_NE(bonnet.dirtMask, nullptr);
-  EXPECT_EQ(bonnet.dirtMask->Width(), 32);
+  // The masks are made when a level needs them, at the size and with the reach fixed here.
+  const auto masks = ObjectMasks::Make(car);
+  ASSERT_NE(masks->byPart[0], nullptr);
+  EXPECT_EQ(masks->byPart[0]->Width(), 32);
+  EXPECT_EQ(bonnet.dirtMask, nullptr);
+  ASSERT_NE(bonnet.reach, nullptr);
+  EXPECT_EQ(bonnet.reach->count, 32u * 32u);
   EXPECT_EQ(bonnet.color, jw::Color::Red());
   // No size given: from the texel density (64 per unit over the UV square's world side).
   const PartRecipe& wheel = car.parts[1];
   const int expected = static_cast<int>(std::ceil(jw::MeshBuilder::UvSquareWorldSize(*wheel.mesh) * 64.0f));
-  EXPECT_EQ(wheel.dirtMask->Width(), std::max(8, expected));
+  EXPECT_EQ(masks->byPart[1]->Width(), std::max(8, expected));
   EXPECT_EQ(wheel._partName, "Wheel");
   const PartRecipe& glass = car.parts[2];
   EXPECT_FALSE(glass.cleanable);
-  EXPECT_EQ(glass.dirtMask, nullptr);
+  EXPECT_EQ(masks->byPart[2], nullptr);
   EXPECT_EQ(glass._partName, "Glass");
 
   const ToolDataContainer& tools = db.Tools();
@@ -280,10 +286,11 @@ TEST_F(ContentDatabaseTest, ALevelNeedsACleanablePart) {
 
 TEST_F(ContentDatabaseTest, MasksAreTheSameOnEveryLoad) {
   ASSERT_TRUE(Load());
-  const auto first = db.FindRecipe("car")->parts[0].dirtMask->GetPixels();
+  const auto first = ObjectMasks::Make(*db.FindRecipe("car"))->byPart[0]->GetPixels();
+  EXPECT_EQ(ObjectMasks::Make(*db.FindRecipe("car"))->byPart[0]->GetPixels(), first);
   ContentDatabase again;
   ASSERT_TRUE(again.Load(folder.Path()));
-  EXPECT_EQ(again.FindRecipe("car")->parts[0].dirtMask->GetPixels(), first);
+  EXPECT_EQ(ObjectMasks::Make(*again.FindRecipe("car"))->byPart[0]->GetPixels(), first);
 }
 
 TEST_F(ContentDatabaseTest, FindContentFolderPrefersTheOverride) {
@@ -307,7 +314,8 @@ TEST_F(ContentDatabaseTest, DirtNoSprayCanReachIsCleared) {
   content.car["parts"].erase(0);
   ASSERT_TRUE(Load()) << db.ErrorText();
   const PartRecipe& crate = db.FindRecipe("car")->parts[0];
-  const jw::Texture2D& mask = *crate.dirtMask;
+  const auto masks = ObjectMasks::Make(*db.FindRecipe("car"));
+  const jw::Texture2D& mask = *masks->byPart[0];
   const std::vector<int32_t> map = jw::UvChartCoverage::TriangleMap(*crate.mesh, mask.Width(), mask.Height());
   std::vector<uint8_t> charts(map.size());
   for (size_t i = 0; i < map.size(); ++i) charts[i] = map[i] >= 0;
@@ -343,6 +351,7 @@ TEST(ShippedContentTest, EveryLevelsDirtIsReachable) {
   for (const LevelData& level : db.Levels().levelList) {
     const ObjectRecipe& recipe = *level.levelItemRecipe;
     const auto scene = ContentDatabase::MakeReachScene(recipe);
+    const auto masks = ObjectMasks::Make(recipe);
     // Rebuilt here from the engine's pieces, to check each dirty pixel on its own.
     std::vector<jw::Vector3> verts;
     std::vector<uint32_t> indices;
@@ -371,7 +380,8 @@ TEST(ShippedContentTest, EveryLevelsDirtIsReachable) {
       const PartRecipe& part = recipe.parts[p];
       if (!part.cleanable) continue;
       SCOPED_TRACE(recipe.id + "/" + part.objectName);
-      const jw::Texture2D& mask = *part.dirtMask;
+      ASSERT_NE(masks->byPart[p], nullptr);
+      const jw::Texture2D& mask = *masks->byPart[p];
       const int w = mask.Width(), h = mask.Height();
       const std::vector<uint8_t> reach = ContentDatabase::ReachablePixels(*scene, recipe, p);
       const std::vector<int32_t> map = jw::UvChartCoverage::TriangleMap(*part.mesh, w, h);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/levels/ContentDatabase.h"
+#include "game/levels/ObjectMasks.h"
 #include "tests/support/ShippedContent.h"
 
 namespace fs = std::filesystem;
@@ -24,12 +25,13 @@ fs::path FreshFolder() {
   return made != nullptr ? fs::path(made) : fs::temp_directory_path();
 }
 
-// Every cleanable mask of every recipe, in a fixed order.
+// Every cleanable mask of every recipe, in a fixed order, as the levels get them.
 std::vector<std::vector<jw::Color32>> Masks(const ContentDatabase& db) {
   std::vector<std::vector<jw::Color32>> out;
   for (const LevelData& level : db.Levels().levelList) {
-    for (const PartRecipe& part : level.levelItemRecipe->parts) {
-      if (part.dirtMask) out.emplace_back(part.dirtMask->Pixels32().begin(), part.dirtMask->Pixels32().end());
+    const auto masks = ObjectMasks::Make(*level.levelItemRecipe);
+    for (const auto& mask : masks->byPart) {
+      if (mask) out.emplace_back(mask->Pixels32().begin(), mask->Pixels32().end());
     }
   }
   return out;
@@ -40,7 +42,7 @@ size_t CleanableRecipes(const ContentDatabase& db) {
   std::set<const void*> recipes;
   for (const LevelData& level : db.Levels().levelList) {
     for (const PartRecipe& part : level.levelItemRecipe->parts) {
-      if (part.dirtMask) recipes.insert(level.levelItemRecipe.get());
+      if (part.reach) recipes.insert(level.levelItemRecipe.get());
     }
   }
   return recipes.size();
@@ -106,9 +108,9 @@ TEST(ReachCacheTest, CachedLoadsGiveTheSameMasksAndDamagedFilesAreRecomputed) {
   std::vector<std::vector<uint8_t>> none;
   const ObjectRecipe& first = *uncached.Levels().levelList.at(0).levelItemRecipe;
   for (const PartRecipe& part : first.parts) {
-    if (!part.dirtMask) continue;
-    sizes.emplace_back(part.dirtMask->Width(), part.dirtMask->Height());
-    none.emplace_back(part.dirtMask->PixelCount(), 0);
+    if (!part.reach) continue;
+    sizes.emplace_back(part.mask.width, part.mask.height);
+    none.emplace_back(part.reach->count, 0);
   }
   std::optional<uint64_t> key;
   for (const fs::path& file : files) {
@@ -120,10 +122,14 @@ TEST(ReachCacheTest, CachedLoadsGiveTheSameMasksAndDamagedFilesAreRecomputed) {
   ContentDatabase blind;
   blind.SetCacheFolder(cache);
   ASSERT_TRUE(blind.Load(content));
-  for (const PartRecipe& part : blind.Levels().levelList.at(0).levelItemRecipe->parts) {
-    if (!part.dirtMask) continue;
-    for (const jw::Color32& c : part.dirtMask->Pixels32()) ASSERT_EQ(c.r, 0);
+  const auto blindMasks = ObjectMasks::Make(*blind.Levels().levelList.at(0).levelItemRecipe);
+  size_t blindParts = 0;
+  for (const auto& mask : blindMasks->byPart) {
+    if (!mask) continue;
+    ++blindParts;
+    for (const jw::Color32& c : mask->Pixels32()) ASSERT_EQ(c.r, 0);
   }
+  EXPECT_EQ(blindParts, sizes.size());
   fs::remove_all(cache.parent_path());
 }
 

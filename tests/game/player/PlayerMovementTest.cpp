@@ -67,6 +67,44 @@ TEST_F(PlayerMovementTest, OneLookUpdateTurnsAtMostMaxRotationSpeed) {
   EXPECT_NEAR(player->yRotation, 380.0f, 1e-3f);  // never wrapped
 }
 
+// A drag is a distance: the same pixels, in however many events over however long frames, turn
+// the view the same angle (40 / 60 degrees a pixel). A held stick is a speed: its turn follows
+// the time held, whatever the frame rate.
+struct LookSplit {
+  const char* name;
+  int events;
+  double frameTime;
+};
+
+class LookSplitTest : public PlayerMovementTest, public ::testing::WithParamInterface<LookSplit> {};
+
+TEST_P(LookSplitTest, SameDragSameAngleAtAnyFrameTime) {
+  player->SetInitialRotation({0.0f, 0.0f, 0.0f});
+  const LookSplit split = GetParam();
+  constexpr float kDragX = 90.0f, kDragY = -30.0f;
+  for (int i = 0; i < split.events; ++i) Look(kDragX / split.events, kDragY / split.events, split.frameTime);
+  EXPECT_NEAR(player->yRotation, 60.0f, 1e-3f);
+  EXPECT_NEAR(player->xRotation, 20.0f, 1e-3f);  // dragging down looks down
+}
+
+TEST_P(LookSplitTest, HeldStickTurnsByTheTimeHeld) {
+  player->SetInitialRotation({0.0f, 0.0f, 0.0f});
+  const LookSplit split = GetParam();
+  // Half over to the right: 40 x 14 x 0.5 = 280 degrees a second of holding.
+  for (int i = 0; i < split.events; ++i) {
+    StepFrame(split.frameTime);
+    player->RotateCameraWithStick({0.5f, 0.0f});
+  }
+  const double held = split.events * split.frameTime;
+  EXPECT_NEAR(player->yRotation, 280.0 * held, 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Splits, LookSplitTest,
+                         ::testing::Values(LookSplit{"OneEventAt60Hz", 1, 1.0 / 60.0}, LookSplit{"SixEventsAt60Hz", 6, 1.0 / 60.0},
+                                           LookSplit{"SixEventsAt10Hz", 6, 0.1}, LookSplit{"ThirtyEventsAt144Hz", 30, 1.0 / 144.0},
+                                           LookSplit{"ThreeEventsAt4Hz", 3, 0.25}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PlayerMovementTest, PitchStaysWithinAngleLimitOfTheStartPitch) {
   player->SetInitialRotation({10.0f, 0.0f, 0.0f});
   for (int i = 0; i < 50; ++i) Look(0.0f, 200.0f);  // dragging up looks up

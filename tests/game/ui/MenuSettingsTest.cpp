@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+#include <sstream>
+
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Application.h"
 #include "engine/platform/Haptics.h"
@@ -220,6 +224,36 @@ TEST_F(MenuSettingsTest, EveryPlayerSettingSurvivesARestart) {
   EXPECT_EQ(PlayerSettings::RevealHighlightStyle(), HighlightStyle::Tint);
   EXPECT_TRUE(PlayerSettings::FullScreen());
   EXPECT_EQ(QualityController::Instance()->QualityLevel(), QualityLevel::Medium);
+}
+
+// A restart after a crash reads only what reached the disk: every control writes the file
+// itself, before the next frame, not at the next orderly close.
+TEST_F(MenuSettingsTest, EveryControlFlushesTheFileAtOnce) {
+  manager->PushMenu(menu);
+  const auto fileText = [this] {
+    std::ifstream in(folder.File(PreferenceStore::kFileName), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  const std::pair<const char*, std::function<Button*()>> controls[] = {
+      {"sound", [this] { return menu->toggleSoundButton->Button.Get(); }},
+      {"vibration", [this] { return menu->toggleVibrationButton->Button.Get(); }},
+      {"invert look", [this] { return menu->invertLookToggle->Button.Get(); }},
+      {"highlight", [this] { return menu->stripedHighlightToggle->Button.Get(); }},
+      {"full screen", [this] { return menu->fullScreenToggle->Button.Get(); }},
+      {"field of view", [this] { return menu->fieldOfViewStepper->increaseButton.Get(); }},
+      {"look speed", [this] { return menu->lookSensitivityStepper->decreaseButton.Get(); }},
+      {"volume", [this] { return menu->masterVolumeStepper->decreaseButton.Get(); }},
+      {"quality", [this] { return menu->qualityStepper->decreaseButton.Get(); }},
+  };
+  ASSERT_TRUE(PreferenceStore::Current().Save());
+  for (const auto& [name, control] : controls) {
+    const std::string before = fileText();
+    control()->Click();
+    EXPECT_FALSE(PreferenceStore::Current().HasUnsavedChanges()) << name;
+    EXPECT_NE(fileText(), before) << name;
+  }
 }
 
 TEST_F(MenuSettingsTest, SteppersStopAtTheirEnds) {
