@@ -24,6 +24,7 @@ void BuildPreloader(const PreloaderSceneOptions& options) {
   canvasObject->SetLayer(Layers::UI);
   auto* canvas = canvasObject->AddComponent<Canvas>();
   canvas->SetReferenceResolution({1920.0f, 1080.0f});
+  FitToOrientation(canvasObject);
   Transform* screen = &canvasObject->GetTransform();
   SceneObject* back = UiObject("Background", screen, {0.5f, 0.5f}, {0, 0}, {});
   RectOf(back)->Stretch();

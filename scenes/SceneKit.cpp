@@ -72,16 +72,6 @@ void FitToOrientation(SceneObject* canvasObject) {
   canvasObject->AddComponent<OrientationFit>()->canvas = canvasObject->GetComponent<Canvas>();
 }
 
-void SafeAreaFitter::Update() {
-  const float w = static_cast<float>(std::max(1, Screen::Width()));
-  const float h = static_cast<float>(std::max(1, Screen::Height()));
-  const Rect area = Screen::SafeArea();
-  RectTransform* rt = RectOf(GetSceneObject());
-  rt->SetAnchors({area.x / w, area.y / h}, {(area.x + area.width) / w, (area.y + area.height) / h});
-  rt->SetOffsetMin({0, 0});
-  rt->SetOffsetMax({0, 0});
-}
-
 void OrientationPlacement::Update() {
   RectTransform* rt = RectOf(GetSceneObject());
   const Vector2 wanted = Screen::Height() > Screen::Width() ? portrait : landscape;

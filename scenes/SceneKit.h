@@ -16,6 +16,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/SafeAreaFitter.h"
 #include "engine/ui/Text.h"
 
 namespace scenekit {
@@ -50,11 +51,7 @@ class OrientationFit : public jw::Component {
 // Gives an overlay's own root canvas (the consent form) the same fit as the menus.
 void FitToOrientation(jw::SceneObject* canvasObject);
 
-// Keeps its rectangle on the screen's safe area (notches, rounded corners, --safe-area).
-class SafeAreaFitter : public jw::Component {
- protected:
-  void Update() override;
-};
+using jw::SafeAreaFitter;
 
 // Moves its rectangle between two anchored positions as the screen turns (the top strip is
 // narrower when the device is held upright).

@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeAreaFitter.h"
 #include "engine/ui/UiSystem.h"
 #include "game/services/AudioController.h"
 #include "game/services/KTAdvertManager.h"
@@ -43,17 +44,25 @@ AdvertOverlay* AdvertOverlay::Build() {
   jw::RectOf(panel)->Stretch();
   panel->AddComponent<jw::Image>()->SetColor({0.05f, 0.07f, 0.1f, 0.96f});  // takes every press
   overlay->panel = panel;
-  overlay->titleText = Label("AdvertTitle", panel->GetTransform(), {0.5f, 0.5f}, {1400, 120}, {0, 160}, 72, "Advert");
-  overlay->countdownText = Label("AdvertCountdown", panel->GetTransform(), {0.5f, 0.5f}, {1400, 90}, {0, 0}, 48, "");
+  // The dim covers the whole screen; what is read or pressed stays clear of notches.
+  jw::SceneObject* safe = jw::CreateObject("AdvertSafeArea", &panel->GetTransform());
+  jw::RectOf(safe)->Stretch();
+  safe->AddComponent<jw::SafeAreaFitter>();
+  overlay->titleText = Label("AdvertTitle", safe->GetTransform(), {0.5f, 0.5f}, {1400, 120}, {0, 160}, 72, "Advert");
+  overlay->countdownText = Label("AdvertCountdown", safe->GetTransform(), {0.5f, 0.5f}, {1400, 90}, {0, 0}, 48, "");
 
-  jw::SceneObject* close = Element("AdvertClose", panel->GetTransform(), {1.0f, 1.0f}, {120, 120}, {-90, -90});
+  jw::SceneObject* close = Element("AdvertClose", safe->GetTransform(), {1.0f, 1.0f}, {120, 120}, {-90, -90});
   close->AddComponent<jw::Image>()->SetColor({0.9f, 0.9f, 0.9f, 1.0f});
   overlay->closeButton = close->AddComponent<jw::Button>();
   auto* x = Label("AdvertCloseLabel", close->GetTransform(), {0.5f, 0.5f}, {120, 120}, {}, 64, "X");
   x->SetColor(jw::Color::Black());
   panel->SetActive(false);
 
-  jw::SceneObject* banner = Element("BannerStrip", root->GetTransform(), {0.5f, 0.0f}, {0, 0});
+  // Banners sit on the safe area's bottom edge, where the menus leave room for them.
+  jw::SceneObject* bannerSafe = jw::CreateObject("BannerSafeArea", &root->GetTransform());
+  jw::RectOf(bannerSafe)->Stretch();
+  bannerSafe->AddComponent<jw::SafeAreaFitter>();
+  jw::SceneObject* banner = Element("BannerStrip", bannerSafe->GetTransform(), {0.5f, 0.0f}, {0, 0});
   jw::RectTransform* strip = jw::RectOf(banner);
   strip->SetAnchors({0.0f, 0.0f}, {1.0f, KTBanner::kHeightShareOfCanvas});
   strip->SetOffsetMin({0, 0});

@@ -176,7 +176,9 @@ void BuildInterfaceFrame(const Interface& ui, Transform* root, bool overlays) {
   blocker->SetActive(false);
   BuildMessageBox(root);
   if (overlays) {
-    AdvertOverlay::Build()->Install();
+    AdvertOverlay* advert = AdvertOverlay::Build();
+    FitToOrientation(advert->GetSceneObject());
+    advert->Install();
     ConsentForm* consent = ConsentForm::Build();
     FitToOrientation(consent->GetSceneObject());
     consent->Install();

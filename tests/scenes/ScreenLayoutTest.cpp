@@ -9,10 +9,12 @@
 #include "engine/ui/Screen.h"
 #include "game/economy/OutOfCash.h"
 #include "game/tools/MenuToolSelection.h"
+#include "game/ui/AdvertOverlay.h"
 #include "game/ui/ConsentForm.h"
 #include "game/ui/MenuMain.h"
 #include "game/ui/KTMsgBox.h"
 #include "game/ui/MenuInGame.h"
+#include "scenes/PreloaderScene.h"
 #include "scenes/Sandbox.h"
 #include "scenes/SceneKit.h"
 #include "tests/scenes/MainGameDriver.h"
@@ -75,6 +77,19 @@ TEST_F(ScreenLayoutTest, EveryMenuFitsEveryScreenShape) {
     driver.Step(2);
     ASSERT_TRUE(answered) << shape.name;
     jw::Destroy(form->GetSceneObject());
+    // A rewarded advert with the longest placement name, and the banner under the menu.
+    AdvertOverlay* advert = AdvertOverlay::Build();
+    scenekit::FitToOrientation(advert->GetSceneObject());
+    bool closed = false;
+    advert->ShowFullScreenAdvert(KTAdFormat::Rewarded, OutOfCash::kPlacement, [&](KTAdvertOutcome) { closed = true; });
+    driver.Step(2);
+    Expect(shape, "advert");
+    advert->CloseOnClick();
+    advert->SetBannerVisible(true);
+    driver.Step(2);
+    ASSERT_TRUE(closed) << shape.name;
+    Expect(shape, "banner");
+    jw::Destroy(advert->GetSceneObject());
     struct Screen {
       const char* name;
       std::function<MenuBase*()> menu;
@@ -139,3 +154,14 @@ TEST_F(ScreenLayoutTest, TheSandboxHudFitsEveryScreenShape) {
 }
 
 }  // namespace
+
+TEST_F(ScreenLayoutTest, ThePreloaderFitsEveryScreenShape) {
+  RegisterPreloaderScene(engine.Scenes(), PreloaderSceneOptions{.overlays = false});
+  for (const jw::test::ScreenShape& shape : jw::test::EveryScreenShape()) {
+    jw::Screen::SetSafeArea(shape.safeArea);
+    engine.Service<jw::Input>().SetScreenSize(shape.width, shape.height);
+    engine.Scenes().LoadSceneNow(static_cast<int>(SceneIds::Ids::Preloader));
+    for (int i = 0; i < 3; ++i) engine.RunFrame(maintest::kFrame);
+    Expect(shape, "preloader");
+  }
+}
