@@ -37,32 +37,51 @@ def display_prefix():
     return [xvfb, "-a", "-s", "-screen 0 1920x1080x24"] if xvfb else []
 
 
+# Single-threaded figures run on one pinned core, as their anchors do: moving between cores
+# costs them their caches and makes the ratios swing. Programs that start the game or the GL
+# driver keep every core, and so do the benchmarks that spread work over workers.
+PINNED = {"CleaningBench", "RaycastBench", "TextureConvertBench"}
+THREADED = {"CleaningBench": "MakeLargestLevelMasks"}
+
+
+def passes(name):
+    """(file suffix, command prefix, filter) for each run of one program."""
+    taskset = shutil.which("taskset")
+    if name not in PINNED or not taskset or FILTER:
+        return [("", [], FILTER)]
+    pinned = [taskset, "-c", str(max(os.sched_getaffinity(0)))]
+    if name not in THREADED:
+        return [("", pinned, "")]
+    return [("", pinned, "-(%s)" % THREADED[name]), ("-threads", [], THREADED[name])]
+
+
 def run_benchmarks():
     os.makedirs(OUT, exist_ok=True)
     results = []  # (program, benchmark entry)
     for program in sorted(glob.glob(os.path.join(BUILD, "bench", "*Bench"))):
         name = os.path.basename(program)
-        out = os.path.join(OUT, name + ".json")
-        args = display_prefix() + [program, "--benchmark_format=json", "--benchmark_out=" + out,
-                                   "--benchmark_out_format=json", "--benchmark_repetitions=%d" % REPS,
-                                   "--benchmark_report_aggregates_only=true"]
-        if FILTER:
-            args.append("--benchmark_filter=" + FILTER)
-        if QUICK:
-            # A smoke of every program: benchmarks with their own iteration count keep it.
-            args.append("--benchmark_min_time=0.001")
-        log("bench: running %s" % name)
-        env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1")
-        proc = subprocess.run(args, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, env=env)
-        if proc.returncode != 0:
-            log("bench: %s failed (exit %d): %s" % (name, proc.returncode, proc.stderr.strip()[-400:]))
-        try:
-            with open(out) as f:
-                data = json.load(f)
-        except (OSError, ValueError):
-            continue
-        for b in data.get("benchmarks", []):
-            results.append((name, b))
+        for suffix, prefix, pattern in passes(name):
+            out = os.path.join(OUT, name + suffix + ".json")
+            args = display_prefix() + prefix + [program, "--benchmark_format=json", "--benchmark_out=" + out,
+                                                "--benchmark_out_format=json", "--benchmark_repetitions=%d" % REPS,
+                                                "--benchmark_report_aggregates_only=true"]
+            if pattern:
+                args.append("--benchmark_filter=" + pattern)
+            if QUICK:
+                # A smoke of every program: benchmarks with their own iteration count keep it.
+                args.append("--benchmark_min_time=0.001")
+            log("bench: running %s%s" % (name, " on one core" if prefix else ""))
+            env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1")
+            proc = subprocess.run(args, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, env=env)
+            if proc.returncode != 0:
+                log("bench: %s failed (exit %d): %s" % (name, proc.returncode, proc.stderr.strip()[-400:]))
+            try:
+                with open(out) as f:
+                    data = json.load(f)
+            except (OSError, ValueError):
+                continue
+            for b in data.get("benchmarks", []):
+                results.append((name, b))
     return results
 
 

@@ -175,6 +175,7 @@ float LevelItemPart::CleanFootprint(int x0, int y0, int columns, int rows) {
       all &= flags[k] != 0 ? kAllCleaned : 0;
     }
     lastRowDirty = all != kAllCleaned;
+    if (!lastRowDirty) continue;  // already clean across the row: nothing to write or count
     if (any == 0) {
       FillClean(row + xa, static_cast<size_t>(xb - xa));
       std::memset(flags + xa, 1, static_cast<size_t>(xb - xa));
