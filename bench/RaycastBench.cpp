@@ -135,8 +135,10 @@ RTCDevice Device() {
   return device;
 }
 
-RTCScene EmbreeScene(const std::vector<Vector3>& vertices, const std::vector<uint32_t>& indices) {
+// robust: Embree's watertight mode, the guarantee our triangle and box tests give.
+RTCScene EmbreeScene(const std::vector<Vector3>& vertices, const std::vector<uint32_t>& indices, bool robust = false) {
   RTCScene scene = rtcNewScene(Device());
+  if (robust) rtcSetSceneFlags(scene, RTC_SCENE_FLAG_ROBUST);
   RTCGeometry geom = rtcNewGeometry(Device(), RTC_GEOMETRY_TYPE_TRIANGLE);
   auto* vb = static_cast<float*>(
       rtcSetNewGeometryBuffer(geom, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 3 * sizeof(float), vertices.size()));
@@ -186,6 +188,8 @@ void BM_RayVsEmbree(benchmark::State& state) {
   const auto& mesh = *SharedMesh();
 #if JETWASH_HAVE_EMBREE
   RTCScene scene = EmbreeScene(mesh.Vertices(), mesh.Triangles());
+  RTCScene robust = EmbreeScene(mesh.Vertices(), mesh.Triangles(), true);
+  std::vector<double> robustTimes;
 #endif
   PairTimes times;
   size_t hits = 0, anchorHits = 0;
@@ -204,11 +208,22 @@ void BM_RayVsEmbree(benchmark::State& state) {
       anchorHits += EmbreeRay(scene, rays.origins[i], rays.directions[i], 100.0f, t) ? 1 : 0;
       benchmark::DoNotOptimize(t);
     }
-    times.anchor.push_back(Seconds(b, Clock::now()));
+    const auto c = Clock::now();
+    times.anchor.push_back(Seconds(b, c));
+    for (size_t i = 0; i < kRays; ++i) {
+      float t;
+      benchmark::DoNotOptimize(EmbreeRay(robust, rays.origins[i], rays.directions[i], 100.0f, t));
+      benchmark::DoNotOptimize(t);
+    }
+    robustTimes.push_back(Seconds(c, Clock::now()));
 #endif
   }
 #if JETWASH_HAVE_EMBREE
   rtcReleaseScene(scene);
+  rtcReleaseScene(robust);
+  const double robustUs = Median(robustTimes) * 1e6 / kRays;
+  state.counters["anchorRobust"] = robustUs;
+  state.counters["ratioRobust"] = robustUs > 0.0 ? Median(times.ours) * 1e6 / kRays / robustUs : 0.0;
   if (hits != anchorHits) state.counters["hitDifference"] = static_cast<double>(hits) - static_cast<double>(anchorHits);
 #endif
   times.Report(state, 1e6 / kRays);  // microseconds per ray

@@ -9,7 +9,7 @@
 # Raw results stay in build/bench/ (one JSON file per program, report.txt).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh libembree-dev  # the ray cast's reference, for the benchmarks only
 cmake --preset default >/dev/null
 cmake --build --preset default -j"${JOBS:-8}"
 exec python3 scripts/bench_report.py "$@"

@@ -15,6 +15,8 @@ packages=(
   emscripten chromium nodejs
   python3
 )
+# Callers may ask for more: the benchmark report wants Embree as the ray cast's reference.
+packages+=("$@")
 # npm comes with some nodejs builds (NodeSource); Debian's own nodejs needs the npm package.
 if ! command -v npm >/dev/null 2>&1; then
   packages+=(npm)
