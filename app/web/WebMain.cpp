@@ -28,6 +28,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/gl/GlRenderer.h"
+#include "engine/platform/Haptics.h"
 #include "engine/platform/web/WebAudioOutput.h"
 #include "engine/platform/web/WebPlatform.h"
 #include "engine/platform/web/WebStorage.h"
@@ -142,6 +143,9 @@ EMSCRIPTEN_KEEPALIVE const char* jetwash_status() {
   j["height"] = game->platform.DrawableHeight();
   j["pixelRatio"] = game->platform.DevicePixelRatio();
   j["audio"] = game->audio && game->audio->Running();
+  const jw::Haptics& haptics = game->engine.Service<jw::Haptics>();
+  const auto* vibration = dynamic_cast<const jw::PatternHaptics*>(haptics.Device());
+  j["haptics"] = {{"pulses", haptics.PulseCount()}, {"vibrated", vibration != nullptr ? vibration->Played() : 0}};
   j["persisted"] = jw::WebStorage::PersistedCount();
   j["unsaved"] = jw::PreferenceStore::Current().HasUnsavedChanges();
   const SandboxStatus s = GetSandboxStatus();
@@ -243,6 +247,9 @@ int main() {
   game->audio = std::make_unique<jw::WebAudioOutput>([&mixer](int16_t* out, int frames) { mixer.Render(out, frames); });
   game->platform.SetFirstGestureHandler([] { game->audio->Start(); });
   game->platform.SetHiddenHandler([] { jw::PreferenceStore::Current().Save(); });
+  // Phones vibrate where the browser lets them; it takes a length, not a strength.
+  game->engine.Service<jw::Haptics>().SetDevice(
+      std::make_shared<jw::PatternHaptics>([](float, int milliseconds) { return jw::WebPlatform::Vibrate(milliseconds); }));
 
   // The page's own loading bar stands in for the preloader: the content is loaded before the
   // first frame, so the page opens the main scene, which asks for consent itself.

@@ -4,6 +4,7 @@
 // headless runs and tests can see them.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 namespace jw {
@@ -14,6 +15,28 @@ class HapticDevice {
  public:
   virtual ~HapticDevice() = default;
   virtual void Pulse(HapticImpact impact) = 0;
+};
+
+struct RumblePattern {
+  float strength = 0.0f;  // 0..1 of both motors
+  int milliseconds = 0;
+};
+
+// A device that plays each pulse as a pattern through the function it is given (a gamepad's
+// rumble on desktop, the browser's vibration on the web), so the mapping is testable without one.
+class PatternHaptics : public HapticDevice {
+ public:
+  // True when the pattern was played (false: no device can, which is not an error).
+  using PlayFn = std::function<bool(float strength, int milliseconds)>;
+  explicit PatternHaptics(PlayFn play) : playFn(std::move(play)) {}
+
+  void Pulse(HapticImpact impact) override;
+  static RumblePattern PatternFor(HapticImpact impact);
+  int Played() const { return played; }
+
+ private:
+  PlayFn playFn;
+  int played = 0;
 };
 
 class Haptics {

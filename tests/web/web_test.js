@@ -270,6 +270,8 @@ async function runGame(browser, base, artefacts) {
     await gameTime(page, 0.8);
   }
   await shot(page, dir, "12-tools-bought");
+  const paid = (await status(page)).haptics;
+  check(paid.pulses > 0, `game: paying for the tools pulses the vibration (${paid.pulses} pulses, ${paid.vibrated} vibrated by the browser)`);
   check(await tapButton("PlayButton", "MenuInGame"), "game: PLAY on the tool menu starts level 0");
   await gameTime(page, 1.0);
   await shot(page, dir, "13-level-0");

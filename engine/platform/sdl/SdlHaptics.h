@@ -4,29 +4,14 @@
 // (SdlPlatform::Rumble in the game) so the mapping is testable without a device.
 #pragma once
 
-#include <functional>
-
 #include "engine/platform/Haptics.h"
 
 namespace jw {
 
-struct RumblePattern {
-  float strength = 0.0f;  // 0..1 of both motors
-  int milliseconds = 0;
-};
-
-class SdlHaptics : public HapticDevice {
+class SdlHaptics : public PatternHaptics {
  public:
-  using RumbleFn = std::function<bool(float strength, int milliseconds)>;
-  explicit SdlHaptics(RumbleFn rumble) : rumbleFn(std::move(rumble)) {}
-
-  void Pulse(HapticImpact impact) override;
-  static RumblePattern PatternFor(HapticImpact impact);
-  int Rumbles() const { return rumbles; }
-
- private:
-  RumbleFn rumbleFn;
-  int rumbles = 0;
+  using PatternHaptics::PatternHaptics;
+  int Rumbles() const { return Played(); }
 };
 
 }  // namespace jw

@@ -29,6 +29,10 @@ EM_JS(void, jw_web_open_link, (const char* url), {
 });
 
 // The page's CSS puts env(safe-area-inset-*) into custom properties on :root.
+EM_JS(int, jw_web_vibrate, (int milliseconds), {
+  return typeof navigator.vibrate === "function" && navigator.vibrate(milliseconds) ? 1 : 0;
+});
+
 EM_JS(double, jw_web_safe_inset, (int side), {
   var names = ["--safe-top", "--safe-right", "--safe-bottom", "--safe-left"];
   var v = parseFloat(getComputedStyle(document.documentElement).getPropertyValue(names[side]));
@@ -218,6 +222,8 @@ void WebPlatform::Gesture() {
   gestureSeen = true;
   if (firstGesture) firstGesture();
 }
+
+bool WebPlatform::Vibrate(int milliseconds) { return jw_web_vibrate(milliseconds) != 0; }
 
 void WebPlatform::RequestFullscreen() {
   EmscriptenFullscreenStrategy strategy{};

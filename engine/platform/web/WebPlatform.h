@@ -40,6 +40,9 @@ class WebPlatform : public Platform {
   float DevicePixelRatio() const { return static_cast<float>(pixelRatio); }
   bool Hidden() const { return hidden; }
 
+  // A vibration of the phone (navigator.vibrate); false where the browser has none (desktop
+  // browsers, iOS Safari) or refuses before the first gesture.
+  static bool Vibrate(int milliseconds);
   // Asks for full screen; the browser grants it inside the next gesture's handler.
   void RequestFullscreen();
   // Runs once inside the first touch, click or key handler (browsers start sound only there).
