@@ -105,44 +105,49 @@ void Traverse(const Tree& tree, const RayBoxes& ray, float& best, OnLeaf&& onLea
   // Each level pushes at most seven siblings; the builder keeps the depth under 50.
   Entry stack[7 * 50 + 1];
   int sp = 0;
-  stack[sp++] = {0, 0.0f};
   alignas(16) float dist[kWidth];
-  while (sp > 0) {
-    const Entry e = stack[--sp];
-    if (e.tNear > best) continue;
+  Entry e{0, 0.0f};
+  for (;;) {
     if (e.ref & Node::kLeaf) {
       onLeaf(e.ref & ~Node::kLeaf, best);
-      continue;
-    }
-    const Node& node = tree.nodes[e.ref];
-    const simd::Float4 limit = simd::Float4::Splat(best);
-    const int mask = IntersectChildren(node, 0, ray, limit, dist) | (IntersectChildren(node, 4, ray, limit, dist + 4) << 4);
-    if (mask == 0) continue;
-    // Push the hit children farthest first, so the nearest is popped next.
-    Entry hits[kWidth];
-    int count = 0;
-    for (unsigned bits = static_cast<unsigned>(mask); bits != 0; bits &= bits - 1) {
-      const int i = std::countr_zero(bits);
-      const Entry h{node.child[i], dist[i]};
-      int j = count++;
-      while (j > 0 && hits[j - 1].tNear < h.tNear) {
-        hits[j] = hits[j - 1];
-        --j;
+    } else {
+      const Node& node = tree.nodes[e.ref];
+      const simd::Float4 limit = simd::Float4::Splat(best);
+      const int mask = IntersectChildren(node, 0, ray, limit, dist) | (IntersectChildren(node, 4, ray, limit, dist + 4) << 4);
+      if (mask != 0) {
+        // Hit children farthest first: all but the nearest go on the stack, the nearest is next.
+        Entry hits[kWidth];
+        int count = 0;
+        for (unsigned bits = static_cast<unsigned>(mask); bits != 0; bits &= bits - 1) {
+          const int i = std::countr_zero(bits);
+          const Entry h{node.child[i], dist[i]};
+          int j = count++;
+          while (j > 0 && hits[j - 1].tNear < h.tNear) {
+            hits[j] = hits[j - 1];
+            --j;
+          }
+          hits[j] = h;
+        }
+        for (int i = 0; i < count; ++i) {
+          const uint32_t ref = hits[i].ref;
+          if (!(ref & Node::kLeaf)) {
+            const char* p = reinterpret_cast<const char*>(&tree.nodes[ref]);
+            for (int line = 0; line < 4; ++line) simd::Prefetch(p + 64 * line);
+          } else if (leafBytes != nullptr) {
+            const char* p = leafBytes + static_cast<size_t>(ref & ~Node::kLeaf) * leafSize;
+            for (size_t off = 0; off < leafSize; off += 64) simd::Prefetch(p + off);
+            simd::Prefetch(p + leafSize - 1);  // the line a packet not aligned to 64 ends in
+          }
+          if (i + 1 < count) stack[sp++] = hits[i];
+        }
+        e = hits[count - 1];
+        continue;
       }
-      hits[j] = h;
     }
-    for (int i = 0; i < count; ++i) {
-      const uint32_t ref = hits[i].ref;
-      if (!(ref & Node::kLeaf)) {
-        const char* p = reinterpret_cast<const char*>(&tree.nodes[ref]);
-        for (int line = 0; line < 4; ++line) simd::Prefetch(p + 64 * line);
-      } else if (leafBytes != nullptr) {
-        const char* p = leafBytes + static_cast<size_t>(ref & ~Node::kLeaf) * leafSize;
-        for (size_t off = 0; off < leafSize; off += 64) simd::Prefetch(p + off);
-        simd::Prefetch(p + leafSize - 1);  // the line a packet not aligned to 64 ends in
-      }
-      stack[sp++] = hits[i];
-    }
+    do {
+      if (sp == 0) return;
+      e = stack[--sp];
+    } while (e.tNear > best);
   }
 }
 
