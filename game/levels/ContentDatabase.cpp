@@ -23,7 +23,7 @@
 #include "game/levels/ContentReader.h"
 #include "game/levels/ObjectRecipeBuilder.h"
 #include "game/levels/ReachCache.h"
-#include "game/levels/RecipeThumbnail.h"
+#include "game/levels/ThumbnailCache.h"
 #include "game/player/PlayerMovement.h"
 
 namespace fs = std::filesystem;
@@ -596,6 +596,7 @@ void ContentDatabase::BuildAssets() {
     bool cached = false;
   };
   const ReachCache cache(cacheFolder);
+  const ThumbnailCache thumbnails(cacheFolder);
   const float rules[] = {kBodyRadius, kSprayReach, kLookDown, kLookUp, static_cast<float>(kReachMargin),
                          static_cast<float>(kReachBlock), PlayerMovement::EyeHeight(false), PlayerMovement::EyeHeight(true)};
   std::deque<RecipeWork> recipeWork;
@@ -670,7 +671,7 @@ void ContentDatabase::BuildAssets() {
         }
       } else {
         IconJob& icon = iconJobs[i - jobs.size()];
-        icon.sprite->texture = RecipeThumbnail::Render(*icon.recipe);
+        icon.sprite->texture = thumbnails.Picture(*icon.recipe);
       }
     }
   };

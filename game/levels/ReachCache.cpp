@@ -8,31 +8,14 @@
 #include <iterator>
 
 #include "engine/render/Mesh.h"
+#include "game/levels/ContentHash.h"
 #include "game/levels/ObjectRecipe.h"
 
 namespace {
 
 constexpr char kMagic[4] = {'J', 'W', 'R', 'C'};
 
-struct Fnv {
-  uint64_t h = 0xcbf29ce484222325ull;
-  void Bytes(const void* p, size_t n) {
-    const auto* b = static_cast<const uint8_t*>(p);
-    for (size_t i = 0; i < n; ++i) {
-      h ^= b[i];
-      h *= 0x100000001b3ull;
-    }
-  }
-  template <typename T>
-  void Value(const T& v) {
-    Bytes(&v, sizeof v);
-  }
-  template <typename T>
-  void Span(const std::vector<T>& v) {
-    Value(v.size());
-    Bytes(v.data(), v.size() * sizeof(T));
-  }
-};
+using Fnv = ContentHash;
 
 void Put32(std::string& out, uint32_t v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); }
 void Put64(std::string& out, uint64_t v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); }

@@ -48,9 +48,12 @@ size_t CleanableRecipes(const ContentDatabase& db) {
   return recipes.size();
 }
 
+// The reach files and anything else but the object pictures (ThumbnailCache) beside them.
 std::vector<fs::path> CacheFiles(const fs::path& folder) {
   std::vector<fs::path> files;
-  for (const auto& e : fs::directory_iterator(folder)) files.push_back(e.path());
+  for (const auto& e : fs::directory_iterator(folder)) {
+    if (e.path().filename().string().rfind("icon-", 0) != 0) files.push_back(e.path());
+  }
   return files;
 }
 
