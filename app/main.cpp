@@ -23,6 +23,7 @@
 #include "game/services/KTNativeUtilsManager.h"
 #ifdef JETWASH_HAS_WINDOW
 #include "engine/audio/SynthClips.h"
+#include "engine/gl/GlRenderer.h"
 #include "engine/gl/IconAtlas.h"
 #endif
 
@@ -64,9 +65,11 @@ int main(int argc, char** argv) {
   }
 
 #ifdef JETWASH_HAS_WINDOW
-  // Drawn and synthesised on worker threads while the content loads and the window opens.
+  // Drawn, loaded and synthesised on worker threads while the content loads and the window
+  // opens.
   if (!options.headless) {
     jw::IconAtlas::Prepare();
+    jw::GlRenderer::PrepareFont();
     jw::SynthClips::Prepare();
   }
 #endif

@@ -1,11 +1,14 @@
 #include "engine/gl/GlRenderer.h"
 
 #include <chrono>
+#include <future>
+#include <mutex>
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/Background.h"
 #include "engine/core/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/gl/FreeTypeTextMeasurer.h"
@@ -16,13 +19,51 @@
 
 namespace jw {
 
-GlRenderer::GlRenderer() : glyphs(std::make_shared<GlyphAtlas>(1024)) {}
+namespace {
+
+constexpr int kGlyphAtlasSize = 1024;
+
+struct LoadedFont {
+  std::shared_ptr<GlyphAtlas> atlas;
+  bool loaded = false;
+  std::string error;
+};
+
+std::mutex preparedFontLock;
+std::future<LoadedFont> preparedFont;
+
+LoadedFont LoadFont() {
+  LoadedFont font;
+  font.atlas = std::make_shared<GlyphAtlas>(kGlyphAtlasSize);
+  font.loaded = font.atlas->Load(font.error);
+  return font;
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer() : glyphs(std::make_shared<GlyphAtlas>(kGlyphAtlasSize)) {}
+
+void GlRenderer::PrepareFont() {
+  std::lock_guard<std::mutex> guard(preparedFontLock);
+  if (!preparedFont.valid()) preparedFont = RunInBackground(LoadFont);
+}
 
 GlRenderer::~GlRenderer() { QualitySettings::SetListener(nullptr); }
 
 bool GlRenderer::Init(std::string& error) {
-  std::string fontError;
-  if (!glyphs->Load(fontError)) Log::Error("Text: " + fontError + "; labels will not show");
+  std::future<LoadedFont> prepared;
+  {
+    std::lock_guard<std::mutex> guard(preparedFontLock);
+    prepared = std::move(preparedFont);
+  }
+  LoadedFont font;
+  if (prepared.valid()) {
+    font = prepared.get();
+    glyphs = font.atlas;
+  } else {
+    font.loaded = glyphs->Load(font.error);
+  }
+  if (!font.loaded) Log::Error("Text: " + font.error + "; labels will not show");
   scene = std::make_unique<SceneRenderer>(textures, meshes);
   if (!scene->Init(error)) return false;
   ui = std::make_unique<UiRenderer>(glyphs, textures);
