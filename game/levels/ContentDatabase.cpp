@@ -596,7 +596,13 @@ void ContentDatabase::BuildAssets() {
     bool cached = false;
   };
   const ReachCache cache(cacheFolder);
+#ifdef __EMSCRIPTEN__
+  // The page ships its cache folder in its download (app/web/ReachBake.cpp) and cannot keep
+  // files between visits: pictures there would only add megabytes to both.
+  const ThumbnailCache thumbnails{std::filesystem::path()};
+#else
   const ThumbnailCache thumbnails(cacheFolder);
+#endif
   const float rules[] = {kBodyRadius, kSprayReach, kLookDown, kLookUp, static_cast<float>(kReachMargin),
                          static_cast<float>(kReachBlock), PlayerMovement::EyeHeight(false), PlayerMovement::EyeHeight(true)};
   std::deque<RecipeWork> recipeWork;
