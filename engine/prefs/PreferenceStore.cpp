@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -310,7 +309,7 @@ void PreferenceStore::SetFloat(std::string_view key, float value) {
   std::lock_guard lock(mutex);
   std::optional<float>& slot = values[std::string(key)].floatValue;
   // Bit for bit, so -0 over 0 is still written.
-  if (slot && std::bit_cast<uint32_t>(*slot) == std::bit_cast<uint32_t>(value)) return;
+  if (slot && std::memcmp(&*slot, &value, sizeof value) == 0) return;
   slot = value;
   dirty = true;
 }
