@@ -22,6 +22,8 @@
 #include "game/persistence/SaveData.h"
 #include "game/services/KTNativeUtilsManager.h"
 #ifdef JETWASH_HAS_WINDOW
+#include "engine/audio/SynthClips.h"
+#include "engine/gl/GlRenderer.h"
 #include "engine/gl/IconAtlas.h"
 #endif
 
@@ -63,8 +65,13 @@ int main(int argc, char** argv) {
   }
 
 #ifdef JETWASH_HAS_WINDOW
-  // Drawn on worker threads while the content loads and the window opens.
-  if (!options.headless) jw::IconAtlas::Prepare();
+  // Drawn, loaded and synthesised on worker threads while the content loads and the window
+  // opens.
+  if (!options.headless) {
+    jw::IconAtlas::Prepare();
+    jw::GlRenderer::PrepareFont();
+    jw::SynthClips::Prepare();
+  }
 #endif
   // The content loads on a worker thread, and the first level's mask copies get their memory
   // there too (so the first level starts as fast as the later ones), while the window opens.

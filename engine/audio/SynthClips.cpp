@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
+#include <mutex>
 #include <vector>
 
+#include "engine/core/Background.h"
 #include "engine/math/Random.h"
 
 namespace jw {
@@ -283,6 +286,24 @@ AudioClipRef SynthClips::Chime() {
 AudioClipRef SynthClips::MusicLoop() {
   static const AudioClipRef clip = MakeMusicLoop();
   return clip;
+}
+
+void SynthClips::Prepare() {
+  static std::once_flag started;
+  static std::future<void> made;
+  std::call_once(started, [] {
+    // The music first: the main scene's first frame plays it.
+    made = RunInBackground([] {
+      MusicLoop();
+      Click();
+      MenuForward();
+      MenuBack();
+      WaterLoop();
+      HoseRotate();
+      CashRegister();
+      Chime();
+    });
+  });
 }
 
 }  // namespace jw

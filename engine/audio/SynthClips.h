@@ -16,6 +16,11 @@ struct SynthClips {
   static AudioClipRef CashRegister();  // drawer rattle and a bell
   static AudioClipRef Chime();         // a bright rising three-note arpeggio, ~0.6 s
   static AudioClipRef MusicLoop();     // stereo I-V-vi-IV chord loop, 8 s, loops without a seam
+
+  // Starts making every clip on a worker thread (once; later calls do nothing), so the scene
+  // that asks for them at start-up finds them made. A clip asked for before its turn is made
+  // by whichever thread gets to it first; the other waits for it.
+  static void Prepare();
 };
 
 }  // namespace jw

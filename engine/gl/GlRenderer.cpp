@@ -1,28 +1,86 @@
 #include "engine/gl/GlRenderer.h"
 
 #include <chrono>
+#include <future>
+#include <mutex>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/Background.h"
 #include "engine/core/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/gl/FreeTypeTextMeasurer.h"
 #include "engine/platform/Thumbnails.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiSystem.h"
 
 namespace jw {
 
-GlRenderer::GlRenderer() : glyphs(std::make_shared<GlyphAtlas>(1024)) {}
+namespace {
+
+constexpr int kGlyphAtlasSize = 1024;
+
+struct LoadedFont {
+  std::shared_ptr<GlyphAtlas> atlas;
+  bool loaded = false;
+  std::string error;
+};
+
+std::mutex preparedFontLock;
+std::future<LoadedFont> preparedFont;
+
+LoadedFont LoadFont() {
+  LoadedFont font;
+  font.atlas = std::make_shared<GlyphAtlas>(kGlyphAtlasSize);
+  font.loaded = font.atlas->Load(font.error);
+  return font;
+}
+
+// An interface item hiding the whole window: a plain or zero-radius panel, fully opaque, no
+// fill, over every pixel. At alpha 1 the blend keeps none of what is beneath, so a 3D view
+// under it cannot show.
+bool HidesTheView(const UiDrawItem& item, int width, int height) {
+  if (item.kind != UiDrawItem::Kind::Image || item.imageType != ImageType::Simple || item.color.a != 1.0f) return false;
+  if (item.sprite && (item.sprite->texture || UiRenderer::PanelRadius(item.sprite->name) != 0.0f)) return false;
+  const auto& c = item.corners;  // lower-left, upper-left, upper-right, lower-right
+  const bool upright = c[0].x == c[1].x && c[2].x == c[3].x && c[0].y == c[3].y && c[1].y == c[2].y;
+  return upright && c[0].x <= 0.0f && c[0].y <= 0.0f && c[2].x >= static_cast<float>(width) &&
+         c[2].y >= static_cast<float>(height);
+}
+
+// JETWASH_DRAW_HIDDEN_VIEW=1 draws it anyway (the window tests compare both).
+bool DrawHiddenViews() { return std::getenv("JETWASH_DRAW_HIDDEN_VIEW") != nullptr; }
+
+}  // namespace
+
+GlRenderer::GlRenderer() : glyphs(std::make_shared<GlyphAtlas>(kGlyphAtlasSize)) {}
+
+void GlRenderer::PrepareFont() {
+  std::lock_guard<std::mutex> guard(preparedFontLock);
+  if (!preparedFont.valid()) preparedFont = RunInBackground(LoadFont);
+}
 
 GlRenderer::~GlRenderer() { QualitySettings::SetListener(nullptr); }
 
 bool GlRenderer::Init(std::string& error) {
-  std::string fontError;
-  if (!glyphs->Load(fontError)) Log::Error("Text: " + fontError + "; labels will not show");
+  std::future<LoadedFont> prepared;
+  {
+    std::lock_guard<std::mutex> guard(preparedFontLock);
+    prepared = std::move(preparedFont);
+  }
+  LoadedFont font;
+  if (prepared.valid()) {
+    font = prepared.get();
+    glyphs = font.atlas;
+  } else {
+    font.loaded = glyphs->Load(font.error);
+  }
+  if (!font.loaded) Log::Error("Text: " + font.error + "; labels will not show");
   scene = std::make_unique<SceneRenderer>(textures, meshes);
   if (!scene->Init(error)) return false;
   ui = std::make_unique<UiRenderer>(glyphs, textures);
@@ -92,19 +150,35 @@ void GlRenderer::Render(int width, int height, float time) {
     Log::Error("Renderer: cannot create the off-screen target");
     return;
   }
-  target.Bind();
-  scene->Draw(sw, sh, quality, time);
-  const auto sceneDone = std::chrono::steady_clock::now();
-  target.BlitTo(0, width, height);
-  const auto resolved = std::chrono::steady_clock::now();
-  glViewport(0, 0, width, height);
+  // The interface is laid out first: it says whether the 3D view shows at all. A view with
+  // nothing in it but its background (the preloader's) is left out under a panel hiding it;
+  // one with objects is still drawn under a cover, so the driver has set up their drawing by
+  // the time the cover goes.
+  const auto listStart = std::chrono::steady_clock::now();
   const std::vector<UiDrawItem> items = BuildUiDrawList();
   const auto listBuilt = std::chrono::steady_clock::now();
+  static const bool drawHidden = DrawHiddenViews();
+  const RenderWorld& world = Engine::Get().Service<RenderWorld>();
+  const bool hidden = !drawHidden && world.Renderers().empty() && world.ParticleSystems().empty() &&
+                      std::any_of(items.begin(), items.end(), [&](const UiDrawItem& item) { return HidesTheView(item, width, height); });
+  if (hidden) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  } else {
+    target.Bind();
+    scene->Draw(sw, sh, quality, time);
+  }
+  const auto sceneDone = std::chrono::steady_clock::now();
+  if (!hidden) target.BlitTo(0, width, height);
+  const auto resolved = std::chrono::steady_clock::now();
+  glViewport(0, 0, width, height);
   ui->Draw(items, width, height);
   const auto uiDone = std::chrono::steady_clock::now();
-  last.submitSeconds = std::chrono::duration<double>((sceneDone - start) + (uiDone - resolved)).count();
+  last.submitSeconds = std::chrono::duration<double>((sceneDone - start) + (uiDone - resolved) - (listBuilt - listStart)).count();
   last.resolveSeconds = std::chrono::duration<double>(resolved - sceneDone).count();
-  last.prepareSeconds = scene->Stats().prepareSeconds + std::chrono::duration<double>(listBuilt - resolved).count() +
+  last.prepareSeconds = (hidden ? 0.0 : scene->Stats().prepareSeconds) + std::chrono::duration<double>(listBuilt - listStart).count() +
                         (ui->LastTotalSeconds() - ui->LastGlSeconds());
   last.driverSeconds = last.submitSeconds - last.prepareSeconds;
 
@@ -115,7 +189,7 @@ void GlRenderer::Render(int width, int height, float time) {
   last.cpuSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   last.uploadSeconds = textures.Stats().seconds;
   last.uploadBytes = textures.Stats().bytes;
-  last.drawCalls = scene->Stats().drawCalls + ui->LastDrawCalls();
+  last.drawCalls = (hidden ? 0 : scene->Stats().drawCalls) + ui->LastDrawCalls();
   last.sceneWidth = target.Width();
   last.sceneHeight = target.Height();
   last.samples = target.Samples();

@@ -42,7 +42,11 @@ class GlRenderer {
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
-  // Compiles the shaders and loads the font. False with `error` on failure.
+  // Starts finding and loading the font on a worker thread (once; no GL needed), so the next
+  // Init takes it loaded instead of loading it while the window waits.
+  static void PrepareFont();
+  // Compiles the shaders and loads the font (or takes the one PrepareFont loaded). False with
+  // `error` on failure.
   bool Init(std::string& error);
   // Installs the FreeType measurer into the current engine's interface.
   void InstallTextMeasurer();

@@ -295,21 +295,30 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view fa
   return it != values.end() && it->second.textValue ? *it->second.textValue : std::string(fallback);
 }
 
+// Writing back the value a slot already holds leaves nothing to save: the game rewrites its
+// settings on start, and a save is a synced file on the main thread.
 void PreferenceStore::SetInt(std::string_view key, int32_t value) {
   std::lock_guard lock(mutex);
-  values[std::string(key)].intValue = value;
+  std::optional<int32_t>& slot = values[std::string(key)].intValue;
+  if (slot == value) return;
+  slot = value;
   dirty = true;
 }
 
 void PreferenceStore::SetFloat(std::string_view key, float value) {
   std::lock_guard lock(mutex);
-  values[std::string(key)].floatValue = value;
+  std::optional<float>& slot = values[std::string(key)].floatValue;
+  // Bit for bit, so -0 over 0 is still written.
+  if (slot && std::memcmp(&*slot, &value, sizeof value) == 0) return;
+  slot = value;
   dirty = true;
 }
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
   std::lock_guard lock(mutex);
-  values[std::string(key)].textValue = std::string(value);
+  std::optional<std::string>& slot = values[std::string(key)].textValue;
+  if (slot && std::string_view(*slot) == value) return;
+  slot = std::string(value);
   dirty = true;
 }
 

@@ -23,7 +23,7 @@
 #include "game/levels/ContentReader.h"
 #include "game/levels/ObjectRecipeBuilder.h"
 #include "game/levels/ReachCache.h"
-#include "game/levels/RecipeThumbnail.h"
+#include "game/levels/ThumbnailCache.h"
 #include "game/player/PlayerMovement.h"
 
 namespace fs = std::filesystem;
@@ -596,6 +596,13 @@ void ContentDatabase::BuildAssets() {
     bool cached = false;
   };
   const ReachCache cache(cacheFolder);
+#ifdef __EMSCRIPTEN__
+  // The page ships its cache folder in its download (app/web/ReachBake.cpp) and cannot keep
+  // files between visits: pictures there would only add megabytes to both.
+  const ThumbnailCache thumbnails{std::filesystem::path()};
+#else
+  const ThumbnailCache thumbnails(cacheFolder);
+#endif
   const float rules[] = {kBodyRadius, kSprayReach, kLookDown, kLookUp, static_cast<float>(kReachMargin),
                          static_cast<float>(kReachBlock), PlayerMovement::EyeHeight(false), PlayerMovement::EyeHeight(true)};
   std::deque<RecipeWork> recipeWork;
@@ -632,10 +639,10 @@ void ContentDatabase::BuildAssets() {
     }
     // The reach rays only change with the geometry: a cached answer skips them.
     rw.key = ReachCache::Key(*recipe, rules);
-    if (auto reach = cache.Read(rw.key, rw.sizes)) {
+    if (auto reach = cache.ReadBits(rw.key, rw.sizes)) {
       rw.cached = true;
       for (size_t i = 0; i < rw.parts.size(); ++i) {
-        rw.parts[i]->part->reach = std::make_shared<const ReachBits>(ReachBits::Pack((*reach)[i]));
+        rw.parts[i]->part->reach = std::make_shared<const ReachBits>(std::move((*reach)[i]));
       }
       continue;
     }
@@ -670,7 +677,7 @@ void ContentDatabase::BuildAssets() {
         }
       } else {
         IconJob& icon = iconJobs[i - jobs.size()];
-        icon.sprite->texture = RecipeThumbnail::Render(*icon.recipe);
+        icon.sprite->texture = thumbnails.Picture(*icon.recipe);
       }
     }
   };

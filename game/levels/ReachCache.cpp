@@ -2,37 +2,20 @@
 
 #include <unistd.h>
 
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "engine/render/Mesh.h"
+#include "game/levels/ContentHash.h"
 #include "game/levels/ObjectRecipe.h"
 
 namespace {
 
 constexpr char kMagic[4] = {'J', 'W', 'R', 'C'};
 
-struct Fnv {
-  uint64_t h = 0xcbf29ce484222325ull;
-  void Bytes(const void* p, size_t n) {
-    const auto* b = static_cast<const uint8_t*>(p);
-    for (size_t i = 0; i < n; ++i) {
-      h ^= b[i];
-      h *= 0x100000001b3ull;
-    }
-  }
-  template <typename T>
-  void Value(const T& v) {
-    Bytes(&v, sizeof v);
-  }
-  template <typename T>
-  void Span(const std::vector<T>& v) {
-    Value(v.size());
-    Bytes(v.data(), v.size() * sizeof(T));
-  }
-};
+using Fnv = ContentHash;
 
 void Put32(std::string& out, uint32_t v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); }
 void Put64(std::string& out, uint64_t v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); }
@@ -82,13 +65,15 @@ std::filesystem::path ReachCache::FileFor(uint64_t key) const {
   return folder / name;
 }
 
-std::optional<std::vector<std::vector<uint8_t>>> ReachCache::Read(uint64_t key,
-                                                                 const std::vector<std::pair<int, int>>& sizes) const {
+std::optional<std::vector<ReachBits>> ReachCache::ReadBits(uint64_t key, const std::vector<std::pair<int, int>>& sizes) const {
   if (folder.empty()) return std::nullopt;
-  std::ifstream file(FileFor(key), std::ios::binary);
+  std::ifstream file(FileFor(key), std::ios::binary | std::ios::ate);
   if (!file) return std::nullopt;
-  const std::string in((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (in.size() < sizeof kMagic + 8) return std::nullopt;
+  const std::streamoff length = file.tellg();
+  if (length < static_cast<std::streamoff>(sizeof kMagic + 8)) return std::nullopt;
+  std::string in(static_cast<size_t>(length), '\0');
+  file.seekg(0);
+  if (!file.read(in.data(), length)) return std::nullopt;
   uint64_t stored = 0;
   std::memcpy(&stored, in.data() + in.size() - 8, 8);
   if (std::memcmp(in.data(), kMagic, sizeof kMagic) != 0 || stored != Checksum(in.data(), in.size() - 8)) {
@@ -99,7 +84,7 @@ std::optional<std::vector<std::vector<uint8_t>>> ReachCache::Read(uint64_t key,
   uint64_t fileKey = 0;
   if (!Get(in, at, &version, 4) || !Get(in, at, &fileKey, 8) || !Get(in, at, &count, 4)) return std::nullopt;
   if (version != kVersion || fileKey != key || count != sizes.size()) return std::nullopt;
-  std::vector<std::vector<uint8_t>> reach;
+  std::vector<ReachBits> reach;
   for (const auto& [w, h] : sizes) {
     uint32_t fw = 0, fh = 0;
     if (!Get(in, at, &fw, 4) || !Get(in, at, &fh, 4)) return std::nullopt;
@@ -107,13 +92,32 @@ std::optional<std::vector<std::vector<uint8_t>>> ReachCache::Read(uint64_t key,
     const size_t pixels = static_cast<size_t>(w) * static_cast<size_t>(h);
     const size_t bytes = (pixels + 7) / 8;
     if (at + bytes > in.size() - 8) return std::nullopt;
-    std::vector<uint8_t> r(pixels);
-    const auto* bits = reinterpret_cast<const uint8_t*>(in.data() + at);
-    for (size_t i = 0; i < pixels; ++i) r[i] = (bits[i / 8] >> (i % 8)) & 1u;
+    // The file's bit i is bit i % 8 of byte i / 8: on a little-endian machine, the words'
+    // own bytes in order.
+    static_assert(std::endian::native == std::endian::little);
+    ReachBits bits;
+    bits.count = pixels;
+    bits.words.assign((pixels + 63) / 64, 0);
+    std::memcpy(bits.words.data(), in.data() + at, bytes);
+    // Bits past the last pixel read as unreachable, as Pack leaves them.
+    if (pixels % 64 != 0) bits.words.back() &= (uint64_t{1} << (pixels % 64)) - 1;
     at += bytes;
-    reach.push_back(std::move(r));
+    reach.push_back(std::move(bits));
   }
   if (at != in.size() - 8) return std::nullopt;
+  return reach;
+}
+
+std::optional<std::vector<std::vector<uint8_t>>> ReachCache::Read(uint64_t key,
+                                                                 const std::vector<std::pair<int, int>>& sizes) const {
+  auto bits = ReadBits(key, sizes);
+  if (!bits) return std::nullopt;
+  std::vector<std::vector<uint8_t>> reach;
+  for (const ReachBits& b : *bits) {
+    std::vector<uint8_t> r(b.count);
+    for (size_t i = 0; i < b.count; ++i) r[i] = b.Reachable(i) ? 1 : 0;
+    reach.push_back(std::move(r));
+  }
   return reach;
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 struct ObjectRecipe;
+struct ReachBits;
 
 class ReachCache {
  public:
@@ -29,6 +30,8 @@ class ReachCache {
   // One byte per pixel (0 or 1) for each cleanable part with a mask, in recipe order, sized
   // `sizes` (width x height); none on a miss.
   std::optional<std::vector<std::vector<uint8_t>>> Read(uint64_t key, const std::vector<std::pair<int, int>>& sizes) const;
+  // The same answer as the loader keeps it (one bit per pixel), without unpacking it first.
+  std::optional<std::vector<ReachBits>> ReadBits(uint64_t key, const std::vector<std::pair<int, int>>& sizes) const;
   // Best effort: a folder that cannot be written is no error, only a slower next start.
   void Write(uint64_t key, const std::vector<std::pair<int, int>>& sizes, const std::vector<std::vector<uint8_t>>& reach) const;
 

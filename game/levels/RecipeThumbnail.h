@@ -1,7 +1,8 @@
 // Pictures of authored objects for the records' icons (tools, levels, characters): the recipe's
 // parts ray cast from a fixed three-quarter view, orthographic, lit from above, on a clear
 // background, 2 x 2 samples per pixel. Pure CPU work on the built part meshes; no engine, no
-// graphics API, so icons exist headless and look the same everywhere.
+// graphics API, so icons exist headless and look the same everywhere. The content loader keeps
+// them between runs (ThumbnailCache): bump ThumbnailCache::kVersion when this draws differently.
 #pragma once
 
 #include <memory>

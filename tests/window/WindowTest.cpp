@@ -308,6 +308,37 @@ TEST(WindowTest, OurMultisampleResolveGivesTheDriversPixels) {
   }
 }
 
+// The preloader's panel hides the whole window, so its empty 3D view is not drawn under it:
+// the frames are those with the view drawn, byte for byte, at an even and an odd size.
+TEST(WindowTest, ThePreloaderLooksTheSameWithoutTheViewItHides) {
+  for (const char* size : {"1280x720", "641x359"}) {
+    SCOPED_TRACE(size);
+    std::vector<std::string> shots[2];
+    for (int drawn = 0; drawn < 2; ++drawn) {
+      std::string args = std::string("--scene main --window ") + size + " --frames 3";
+      for (int frame : {1, 3}) {
+        shots[drawn].push_back(ShotPath(std::string("preloader_") + size + (drawn ? "_drawn_" : "_left_out_") + std::to_string(frame)));
+        args += " --screenshot-at " + std::to_string(frame) + ":" + shots[drawn].back();
+      }
+      const RunResult r = RunGame(args, drawn ? "JETWASH_DRAW_HIDDEN_VIEW=1" : "");
+      ASSERT_EQ(r.exitCode, 0) << r.output;
+    }
+    for (size_t i = 0; i < shots[0].size(); ++i) {
+      const Image x = Image::Load(shots[0][i]), y = Image::Load(shots[1][i]);
+      ASSERT_TRUE(x.Valid() && y.Valid()) << shots[0][i];
+      ASSERT_EQ(x.width, y.width);
+      ASSERT_EQ(x.height, y.height);
+      const size_t bytes = static_cast<size_t>(x.width) * static_cast<size_t>(x.height) * 3;
+      size_t differing = 0;
+      for (size_t b = 0; b < bytes; ++b) differing += x.pixels.get()[b] != y.pixels.get()[b] ? 1 : 0;
+      EXPECT_EQ(differing, 0u) << shots[0][i];
+      // The preloader itself: its dark panel and the yellow title.
+      EXPECT_LT(x.Region(0, 0, 8, 8).luma, 0.15f);
+      EXPECT_GT(x.Count(0, 0, x.width, x.height / 2, IsYellow), 100);
+    }
+  }
+}
+
 bool IsGold(const std::array<float, 3>& c) { return c[0] > 0.8f && c[1] > 0.5f && c[1] < 0.95f && c[2] < 0.45f; }
 
 TEST(WindowTest, InterfaceGalleryDrawsIconsFillsPanelsAndText) {

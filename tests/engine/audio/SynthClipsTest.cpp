@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -36,6 +37,23 @@ float LargestStep(const jw::AudioClip& c, int channel, std::vector<float>* all =
     if (all != nullptr) all->push_back(d);
   }
   return top;
+}
+
+// First in this file, so the tests below check the clips the worker made.
+TEST(SynthClipsTest, PreparedClipsAreTheOnesEveryCallerGetsWhileTheWorkerStillMakesThem) {
+  SynthClips::Prepare();
+  SynthClips::Prepare();  // a second call starts nothing new
+  std::vector<AudioClipRef> seen[2];
+  std::thread other([&] {
+    for (const auto& n : kClips) seen[1].push_back(n.make());
+  });
+  for (auto it = std::rbegin(kClips); it != std::rend(kClips); ++it) seen[0].insert(seen[0].begin(), it->make());
+  other.join();
+  for (size_t i = 0; i < std::size(kClips); ++i) {
+    ASSERT_NE(seen[0][i], nullptr) << kClips[i].name;
+    EXPECT_EQ(seen[0][i], seen[1][i]) << kClips[i].name;
+    EXPECT_EQ(seen[0][i], kClips[i].make()) << kClips[i].name;
+  }
 }
 
 TEST(SynthClipsTest, EveryClipIsAudibleFiniteWithinRangeAndShared) {

@@ -97,6 +97,47 @@ TEST_F(PreferenceStoreTest, DeleteAllEmptiesTheStore) {
   EXPECT_FALSE(reopened.HasKey("a"));
 }
 
+// Writing back what a slot holds leaves nothing to save (no synced file for it); any other
+// value, another slot of the same key, or a new key does.
+TEST_F(PreferenceStoreTest, OnlyAChangedValueIsLeftToSave) {
+  PreferenceStore store;
+  store.Open(folder.Path());
+  store.SetInt("i", 3);
+  store.SetFloat("f", 0.0f);
+  store.SetFloat("n", NAN);
+  store.SetString("s", "on");
+  ASSERT_TRUE(store.Save());
+  struct Case {
+    const char* what;
+    void (*write)(PreferenceStore&);
+    bool leftToSave;
+  };
+  const Case cases[] = {
+      {"the same int", [](PreferenceStore& p) { p.SetInt("i", 3); }, false},
+      {"the same float", [](PreferenceStore& p) { p.SetFloat("f", 0.0f); }, false},
+      {"the same text", [](PreferenceStore& p) { p.SetString("s", "on"); }, false},
+      {"another int", [](PreferenceStore& p) { p.SetInt("i", 4); }, true},
+      {"minus zero over zero", [](PreferenceStore& p) { p.SetFloat("f", -0.0f); }, true},
+      {"a NaN over a NaN", [](PreferenceStore& p) { p.SetFloat("n", NAN); }, false},
+      {"another text", [](PreferenceStore& p) { p.SetString("s", "off"); }, true},
+      {"the empty text over none", [](PreferenceStore& p) { p.SetString("i", ""); }, true},
+      {"a float slot beside the int", [](PreferenceStore& p) { p.SetFloat("i", 3.0f); }, true},
+      {"a new key", [](PreferenceStore& p) { p.SetInt("new", 0); }, true},
+  };
+  for (const Case& c : cases) {
+    c.write(store);
+    EXPECT_EQ(store.HasUnsavedChanges(), c.leftToSave) << c.what;
+    ASSERT_TRUE(store.Save()) << c.what;
+  }
+  PreferenceStore reopened;
+  reopened.Open(folder.Path());
+  EXPECT_EQ(reopened.GetInt("i"), 4);
+  EXPECT_TRUE(std::signbit(reopened.GetFloat("f")));
+  EXPECT_EQ(reopened.GetString("s"), "off");
+  EXPECT_EQ(reopened.GetFloat("i"), 3.0f);
+  EXPECT_TRUE(reopened.HasKey("new"));
+}
+
 TEST_F(PreferenceStoreTest, SavedValuesSurviveARestartExactly) {
   {
     PreferenceStore store;

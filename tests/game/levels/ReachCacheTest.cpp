@@ -48,9 +48,12 @@ size_t CleanableRecipes(const ContentDatabase& db) {
   return recipes.size();
 }
 
+// The reach files and anything else but the object pictures (ThumbnailCache) beside them.
 std::vector<fs::path> CacheFiles(const fs::path& folder) {
   std::vector<fs::path> files;
-  for (const auto& e : fs::directory_iterator(folder)) files.push_back(e.path());
+  for (const auto& e : fs::directory_iterator(folder)) {
+    if (e.path().filename().string().rfind("icon-", 0) != 0) files.push_back(e.path());
+  }
   return files;
 }
 
@@ -136,14 +139,27 @@ TEST(ReachCacheTest, CachedLoadsGiveTheSameMasksAndDamagedFilesAreRecomputed) {
 TEST(ReachCacheTest, ReadMissesOnOtherSizesOrKeysAndWithoutAFolder) {
   const fs::path folder = FreshFolder();
   const ReachCache cache(folder);
-  const std::vector<std::pair<int, int>> sizes{{3, 2}, {9, 1}};
-  const std::vector<std::vector<uint8_t>> reach{{1, 0, 1, 1, 0, 0}, {0, 1, 1, 1, 1, 1, 1, 1, 0}};
+  // The last part spans several 64-bit words and ends inside one.
+  const std::vector<std::pair<int, int>> sizes{{3, 2}, {9, 1}, {13, 11}};
+  std::vector<std::vector<uint8_t>> reach{{1, 0, 1, 1, 0, 0}, {0, 1, 1, 1, 1, 1, 1, 1, 0}, {}};
+  for (int i = 0; i < 13 * 11; ++i) reach[2].push_back(static_cast<uint8_t>((i * 7 + i / 5) % 3 == 0));
   cache.Write(7, sizes, reach);
   const auto back = cache.Read(7, sizes);
   ASSERT_TRUE(back.has_value());
   EXPECT_EQ(*back, reach);
+  // The loader's form: the bits Pack makes of the same answer, none past the last pixel.
+  const auto bits = cache.ReadBits(7, sizes);
+  ASSERT_TRUE(bits.has_value());
+  ASSERT_EQ(bits->size(), reach.size());
+  for (size_t i = 0; i < reach.size(); ++i) {
+    const ReachBits packed = ReachBits::Pack(reach[i]);
+    EXPECT_EQ((*bits)[i].count, packed.count) << i;
+    EXPECT_EQ((*bits)[i].words, packed.words) << i;
+  }
+  EXPECT_FALSE(cache.ReadBits(8, sizes).has_value());
+  EXPECT_FALSE(cache.ReadBits(7, {{3, 2}}).has_value());
   EXPECT_FALSE(cache.Read(8, sizes).has_value());
-  EXPECT_FALSE(cache.Read(7, {{2, 3}, {9, 1}}).has_value());
+  EXPECT_FALSE(cache.Read(7, {{2, 3}, {9, 1}, {13, 11}}).has_value());
   EXPECT_FALSE(cache.Read(7, {{3, 2}}).has_value());
   EXPECT_FALSE(ReachCache(fs::path()).Read(7, sizes).has_value());
   ReachCache(fs::path()).Write(7, sizes, reach);  // no folder: nothing happens

@@ -1,0 +1,26 @@
+// FNV-1a over bytes: the cache files' keys and checksums (not for anything adversarial).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+struct ContentHash {
+  uint64_t h = 0xcbf29ce484222325ull;
+  void Bytes(const void* p, size_t n) {
+    const auto* b = static_cast<const uint8_t*>(p);
+    for (size_t i = 0; i < n; ++i) {
+      h ^= b[i];
+      h *= 0x100000001b3ull;
+    }
+  }
+  template <typename T>
+  void Value(const T& v) {
+    Bytes(&v, sizeof v);
+  }
+  template <typename T>
+  void Span(const std::vector<T>& v) {
+    Value(v.size());
+    Bytes(v.data(), v.size() * sizeof(T));
+  }
+};
