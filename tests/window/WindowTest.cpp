@@ -483,9 +483,10 @@ TEST(WindowTest, FullscreenFillsTheDisplay) {
 }
 
 TEST(WindowTest, FramesArePacedToTheTargetFrameRate) {
-  // 60 frames per second: no frame may come quicker than the pacing allows (slower can happen
-  // on a busy machine, so only the floor is checked).
-  const RunResult r = RunCommand(std::string(XVFB_RUN) + " -a " + JETWASH_BINARY + " --frames 90 --quality Low --stats --data-dir " +
+  // A level runs at 60 frames per second: no frame may come quicker than the pacing allows
+  // (slower can happen on a busy machine, so only the floor is checked). The sandbox's level,
+  // since the preloader and menus ask for 120.
+  const RunResult r = RunCommand(std::string(XVFB_RUN) + " -a " + JETWASH_BINARY + " --scene sandbox --frames 90 --quality Low --stats --data-dir " +
                                  JETWASH_SHOT_DIR + "/data-paced");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   double median = 0, p99 = 0;
