@@ -1,7 +1,9 @@
 // Build step of the web page: loads the content once under node, with the same WebAssembly
-// code the page runs, so the reach cache it leaves (one file per object) answers the page's
-// own keys bit for bit. The page ships those files and so skips the visibility rays, which take
-// seconds on one browser thread (the desktop keeps its own cache in the data folder instead).
+// code the page runs, so the cache it leaves (reach answers, one file per object, and the
+// records' icon pictures, one per picture) answers the page's own keys bit for bit. The page
+// ships those files and so skips the visibility rays, which take seconds on one browser thread,
+// and the icons' ray casting, half of what was left of its content load (the desktop keeps its
+// own cache in the data folder instead).
 //   node jetwash_reach_bake.js <content folder> <cache folder>
 #include <cstdio>
 #include <filesystem>

@@ -632,10 +632,10 @@ void ContentDatabase::BuildAssets() {
     }
     // The reach rays only change with the geometry: a cached answer skips them.
     rw.key = ReachCache::Key(*recipe, rules);
-    if (auto reach = cache.Read(rw.key, rw.sizes)) {
+    if (auto reach = cache.ReadBits(rw.key, rw.sizes)) {
       rw.cached = true;
       for (size_t i = 0; i < rw.parts.size(); ++i) {
-        rw.parts[i]->part->reach = std::make_shared<const ReachBits>(ReachBits::Pack((*reach)[i]));
+        rw.parts[i]->part->reach = std::make_shared<const ReachBits>(std::move((*reach)[i]));
       }
       continue;
     }
@@ -670,7 +670,7 @@ void ContentDatabase::BuildAssets() {
         }
       } else {
         IconJob& icon = iconJobs[i - jobs.size()];
-        icon.sprite->texture = RecipeThumbnail::Render(*icon.recipe);
+        icon.sprite->texture = RecipeThumbnail::Render(*icon.recipe, cacheFolder);
       }
     }
   };

@@ -1,38 +1,17 @@
 #include "game/levels/ReachCache.h"
 
-#include <unistd.h>
-
+#include <bit>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
+#include "engine/core/FileBytes.h"
 #include "engine/render/Mesh.h"
+#include "game/levels/ContentHash.h"
 #include "game/levels/ObjectRecipe.h"
 
 namespace {
 
 constexpr char kMagic[4] = {'J', 'W', 'R', 'C'};
-
-struct Fnv {
-  uint64_t h = 0xcbf29ce484222325ull;
-  void Bytes(const void* p, size_t n) {
-    const auto* b = static_cast<const uint8_t*>(p);
-    for (size_t i = 0; i < n; ++i) {
-      h ^= b[i];
-      h *= 0x100000001b3ull;
-    }
-  }
-  template <typename T>
-  void Value(const T& v) {
-    Bytes(&v, sizeof v);
-  }
-  template <typename T>
-  void Span(const std::vector<T>& v) {
-    Value(v.size());
-    Bytes(v.data(), v.size() * sizeof(T));
-  }
-};
 
 void Put32(std::string& out, uint32_t v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); }
 void Put64(std::string& out, uint64_t v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); }
@@ -44,16 +23,12 @@ bool Get(const std::string& in, size_t& at, void* out, size_t n) {
   return true;
 }
 
-uint64_t Checksum(const char* p, size_t n) {
-  Fnv f;
-  f.Bytes(p, n);
-  return f.h;
-}
+uint64_t Checksum(const char* p, size_t n) { return ContentHash::Of(p, n); }
 
 }  // namespace
 
 uint64_t ReachCache::Key(const ObjectRecipe& recipe, std::span<const float> rules) {
-  Fnv f;
+  ContentHash f;
   f.Value(kVersion);
   f.Value(rules.size());
   f.Bytes(rules.data(), rules.size_bytes());
@@ -82,12 +57,11 @@ std::filesystem::path ReachCache::FileFor(uint64_t key) const {
   return folder / name;
 }
 
-std::optional<std::vector<std::vector<uint8_t>>> ReachCache::Read(uint64_t key,
-                                                                 const std::vector<std::pair<int, int>>& sizes) const {
+std::optional<std::vector<ReachBits>> ReachCache::ReadBits(uint64_t key, const std::vector<std::pair<int, int>>& sizes) const {
   if (folder.empty()) return std::nullopt;
-  std::ifstream file(FileFor(key), std::ios::binary);
+  const std::optional<std::string> file = jw::ReadFileBytes(FileFor(key));
   if (!file) return std::nullopt;
-  const std::string in((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::string& in = *file;
   if (in.size() < sizeof kMagic + 8) return std::nullopt;
   uint64_t stored = 0;
   std::memcpy(&stored, in.data() + in.size() - 8, 8);
@@ -99,7 +73,7 @@ std::optional<std::vector<std::vector<uint8_t>>> ReachCache::Read(uint64_t key,
   uint64_t fileKey = 0;
   if (!Get(in, at, &version, 4) || !Get(in, at, &fileKey, 8) || !Get(in, at, &count, 4)) return std::nullopt;
   if (version != kVersion || fileKey != key || count != sizes.size()) return std::nullopt;
-  std::vector<std::vector<uint8_t>> reach;
+  std::vector<ReachBits> reach;
   for (const auto& [w, h] : sizes) {
     uint32_t fw = 0, fh = 0;
     if (!Get(in, at, &fw, 4) || !Get(in, at, &fh, 4)) return std::nullopt;
@@ -107,13 +81,31 @@ std::optional<std::vector<std::vector<uint8_t>>> ReachCache::Read(uint64_t key,
     const size_t pixels = static_cast<size_t>(w) * static_cast<size_t>(h);
     const size_t bytes = (pixels + 7) / 8;
     if (at + bytes > in.size() - 8) return std::nullopt;
-    std::vector<uint8_t> r(pixels);
-    const auto* bits = reinterpret_cast<const uint8_t*>(in.data() + at);
-    for (size_t i = 0; i < pixels; ++i) r[i] = (bits[i / 8] >> (i % 8)) & 1u;
+    // The file's bits are pixel i at byte i / 8, bit i % 8: on a little-endian machine (x86,
+    // WebAssembly) exactly the words' layout, so they are copied, not unpacked.
+    ReachBits bits;
+    bits.count = pixels;
+    bits.words.assign((pixels + 63) / 64, 0);
+    static_assert(std::endian::native == std::endian::little);
+    std::memcpy(bits.words.data(), in.data() + at, bytes);
+    if (pixels % 64 != 0) bits.words.back() &= (uint64_t{1} << (pixels % 64)) - 1;  // nothing past the last pixel
     at += bytes;
-    reach.push_back(std::move(r));
+    reach.push_back(std::move(bits));
   }
   if (at != in.size() - 8) return std::nullopt;
+  return reach;
+}
+
+std::optional<std::vector<std::vector<uint8_t>>> ReachCache::Read(uint64_t key,
+                                                                 const std::vector<std::pair<int, int>>& sizes) const {
+  auto bits = ReadBits(key, sizes);
+  if (!bits) return std::nullopt;
+  std::vector<std::vector<uint8_t>> reach;
+  for (const ReachBits& b : *bits) {
+    std::vector<uint8_t> r(b.count);
+    for (size_t i = 0; i < b.count; ++i) r[i] = b.Reachable(i) ? 1 : 0;
+    reach.push_back(std::move(r));
+  }
   return reach;
 }
 
@@ -140,19 +132,5 @@ void ReachCache::Write(uint64_t key, const std::vector<std::pair<int, int>>& siz
 
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  const std::filesystem::path target = FileFor(key);
-  std::filesystem::path temp = target;
-  temp += ".tmp" + std::to_string(::getpid());
-  {
-    std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-    if (!file) return;
-    file.write(out.data(), static_cast<std::streamsize>(out.size()));
-    if (!file) {
-      file.close();
-      std::filesystem::remove(temp, ec);
-      return;
-    }
-  }
-  std::filesystem::rename(temp, target, ec);
-  if (ec) std::filesystem::remove(temp, ec);
+  jw::WriteFileReplacing(FileFor(key), out);
 }

@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
+#include "engine/core/FileBytes.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Bvh.h"
+#include "game/levels/ContentHash.h"
 
 namespace {
 
@@ -24,10 +29,106 @@ struct PartView {
   float minU = 0, maxU = 0, minV = 0, maxV = 0;  // picture rectangle, for skipping rays early
 };
 
+constexpr char kMagic[4] = {'J', 'W', 'T', 'C'};
+constexpr size_t kHeader = sizeof kMagic + 4 + 8 + 4 + 4;  // magic, version, key, width, height
+
+int ClampSize(int size) { return std::clamp(size, 8, 512); }
+
+std::shared_ptr<jw::Texture2D> NewPicture(const ObjectRecipe& recipe, int size) {
+  auto tex = jw::Texture2D::Create(size, size, jw::Color::Clear());
+  tex->SetName(recipe.id + "_Icon");
+  tex->SetWrapMode(jw::TextureWrapMode::Clamp);
+  return tex;
+}
+
+bool HasPicture(const ObjectRecipe& recipe) {
+  return std::any_of(recipe.parts.begin(), recipe.parts.end(),
+                     [](const PartRecipe& p) { return p.mesh && p.mesh->TriangleCount() != 0; });
+}
+
+std::shared_ptr<jw::Texture2D> ReadPicture(const ObjectRecipe& recipe, const std::filesystem::path& file, uint64_t key,
+                                           int size) {
+  const std::optional<std::string> bytes = jw::ReadFileBytes(file);
+  const size_t pixels = static_cast<size_t>(size) * static_cast<size_t>(size);
+  if (!bytes || bytes->size() != kHeader + pixels * sizeof(jw::Color) + 8) return nullptr;
+  const char* in = bytes->data();
+  uint64_t stored = 0;
+  std::memcpy(&stored, in + bytes->size() - 8, 8);
+  if (std::memcmp(in, kMagic, sizeof kMagic) != 0 || stored != ContentHash::Of(in, bytes->size() - 8)) return nullptr;
+  uint32_t version = 0, width = 0, height = 0;
+  uint64_t fileKey = 0;
+  std::memcpy(&version, in + 4, 4);
+  std::memcpy(&fileKey, in + 8, 8);
+  std::memcpy(&width, in + 16, 4);
+  std::memcpy(&height, in + 20, 4);
+  if (version != RecipeThumbnail::kVersion || fileKey != key || width != static_cast<uint32_t>(size) ||
+      height != static_cast<uint32_t>(size)) {
+    return nullptr;
+  }
+  auto tex = NewPicture(recipe, size);
+  std::memcpy(tex->Pixels().data(), in + kHeader, pixels * sizeof(jw::Color));
+  tex->MarkAllDirty();
+  return tex;
+}
+
+void WritePicture(const std::filesystem::path& folder, const std::filesystem::path& file, uint64_t key,
+                  const jw::Texture2D& tex) {
+  std::string out(kMagic, sizeof kMagic);
+  const auto put = [&out](const auto& v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); };
+  put(RecipeThumbnail::kVersion);
+  put(key);
+  put(static_cast<uint32_t>(tex.Width()));
+  put(static_cast<uint32_t>(tex.Height()));
+  const auto pixels = tex.Pixels();
+  out.append(reinterpret_cast<const char*>(pixels.data()), pixels.size_bytes());
+  put(ContentHash::Of(out.data(), out.size()));
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  jw::WriteFileReplacing(file, out);
+}
+
 }  // namespace
 
+uint64_t RecipeThumbnail::Key(const ObjectRecipe& recipe, int size) {
+  ContentHash f;
+  f.Value(kVersion);
+  f.Value(ClampSize(size));
+  for (const PartRecipe& p : recipe.parts) {
+    f.Value(p.position);
+    f.Value(p.eulerAngles);
+    f.Value(p.scale);
+    f.Value(p.color);
+    if (!p.mesh) {
+      f.Value(uint8_t{0});
+      continue;
+    }
+    f.Value(uint8_t{1});
+    f.Span(p.mesh->Vertices());
+    f.Span(p.mesh->Triangles());
+  }
+  return f.h;
+}
+
+std::filesystem::path RecipeThumbnail::FileFor(const std::filesystem::path& cacheFolder, uint64_t key) {
+  char name[40];
+  std::snprintf(name, sizeof name, "icon-%016llx.bin", static_cast<unsigned long long>(key));
+  return cacheFolder / name;
+}
+
+std::shared_ptr<jw::Texture2D> RecipeThumbnail::Render(const ObjectRecipe& recipe, const std::filesystem::path& cacheFolder,
+                                                       int size) {
+  size = ClampSize(size);
+  if (cacheFolder.empty() || !HasPicture(recipe)) return Render(recipe, size);
+  const uint64_t key = Key(recipe, size);
+  const std::filesystem::path file = FileFor(cacheFolder, key);
+  if (auto kept = ReadPicture(recipe, file, key, size)) return kept;
+  auto drawn = Render(recipe, size);
+  if (drawn) WritePicture(cacheFolder, file, key, *drawn);
+  return drawn;
+}
+
 std::shared_ptr<jw::Texture2D> RecipeThumbnail::Render(const ObjectRecipe& recipe, int size) {
-  size = std::clamp(size, 8, 512);
+  size = ClampSize(size);
   std::vector<PartView> parts;
   jw::Bounds bounds;
   for (const PartRecipe& p : recipe.parts) {
@@ -78,9 +179,7 @@ std::shared_ptr<jw::Texture2D> RecipeThumbnail::Render(const ObjectRecipe& recip
   }
   const Vector3 light = Vector3{-0.35f, 0.85f, -0.4f}.Normalized();
 
-  auto tex = jw::Texture2D::Create(size, size, jw::Color::Clear());
-  tex->SetName(recipe.id + "_Icon");
-  tex->SetWrapMode(jw::TextureWrapMode::Clamp);
+  auto tex = NewPicture(recipe, size);
   auto pixels = tex->Pixels();
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {

@@ -37,6 +37,21 @@ std::vector<std::vector<jw::Color32>> Masks(const ContentDatabase& db) {
   return out;
 }
 
+// The pixels of every record's icon that is a picture of its object, in a fixed order.
+std::vector<std::vector<jw::Color>> Icons(const ContentDatabase& db) {
+  std::vector<std::shared_ptr<jw::Sprite>> sprites;
+  for (const LevelData& level : db.Levels().levelList) sprites.push_back(level.icon);
+  for (const auto& category : db.Tools().toolCategoryDataList) {
+    for (const auto& tool : category.toolList) sprites.push_back(tool.icon);
+  }
+  for (const auto& character : db.Characters()) sprites.push_back(character.objectIcon);
+  std::vector<std::vector<jw::Color>> out;
+  for (const auto& sprite : sprites) {
+    if (sprite && sprite->texture) out.push_back(sprite->texture->GetPixels());
+  }
+  return out;
+}
+
 // One cache file per recipe that has cleanable parts.
 size_t CleanableRecipes(const ContentDatabase& db) {
   std::set<const void*> recipes;
@@ -48,21 +63,30 @@ size_t CleanableRecipes(const ContentDatabase& db) {
   return recipes.size();
 }
 
+// The reach files of the folder (the icons' pictures are kept beside them); no temporary may
+// be left among any of them.
 std::vector<fs::path> CacheFiles(const fs::path& folder) {
   std::vector<fs::path> files;
-  for (const auto& e : fs::directory_iterator(folder)) files.push_back(e.path());
+  for (const auto& e : fs::directory_iterator(folder)) {
+    const std::string name = e.path().filename().string();
+    EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+    if (name.rfind("reach-", 0) == 0) files.push_back(e.path());
+  }
   return files;
 }
 
 // A load answered from the cache gives the very masks a load without one gives, so every dirt
 // pixel stays reachable; a damaged or foreign file is a miss and is written again.
-TEST(ReachCacheTest, CachedLoadsGiveTheSameMasksAndDamagedFilesAreRecomputed) {
+// The icons' pictures kept beside them come back as the very pixels drawn.
+TEST(ReachCacheTest, CachedLoadsGiveTheSameMasksAndIconsAndDamagedFilesAreRecomputed) {
   const fs::path content = ShippedFolder();
   ASSERT_FALSE(content.empty());
   ContentDatabase uncached;
   ASSERT_TRUE(uncached.Load(content)) << uncached.ErrorText();
   const auto expected = Masks(uncached);
   ASSERT_FALSE(expected.empty());
+  const auto expectedIcons = Icons(uncached);
+  ASSERT_FALSE(expectedIcons.empty());
 
   const fs::path cache = FreshFolder() / "cache";
   {
@@ -70,9 +94,16 @@ TEST(ReachCacheTest, CachedLoadsGiveTheSameMasksAndDamagedFilesAreRecomputed) {
     first.SetCacheFolder(cache);
     ASSERT_TRUE(first.Load(content));
     EXPECT_EQ(Masks(first), expected);
+    EXPECT_EQ(Icons(first), expectedIcons);
+  }
+  {
+    ContentDatabase second;  // answered from the files the first load wrote
+    second.SetCacheFolder(cache);
+    ASSERT_TRUE(second.Load(content));
+    EXPECT_EQ(Icons(second), expectedIcons);
   }
   const std::vector<fs::path> files = CacheFiles(cache);
-  ASSERT_EQ(files.size(), CleanableRecipes(uncached));  // no temporary left beside them
+  ASSERT_EQ(files.size(), CleanableRecipes(uncached));
 
   struct Damage {
     const char* name;
@@ -142,6 +173,15 @@ TEST(ReachCacheTest, ReadMissesOnOtherSizesOrKeysAndWithoutAFolder) {
   const auto back = cache.Read(7, sizes);
   ASSERT_TRUE(back.has_value());
   EXPECT_EQ(*back, reach);
+  // Packed as the parts keep them, the same bits (and nothing set past the last pixel).
+  const auto bits = cache.ReadBits(7, sizes);
+  ASSERT_TRUE(bits.has_value());
+  ASSERT_EQ(bits->size(), reach.size());
+  for (size_t i = 0; i < reach.size(); ++i) {
+    const ReachBits packed = ReachBits::Pack(reach[i]);
+    EXPECT_EQ((*bits)[i].count, packed.count);
+    EXPECT_EQ((*bits)[i].words, packed.words);
+  }
   EXPECT_FALSE(cache.Read(8, sizes).has_value());
   EXPECT_FALSE(cache.Read(7, {{2, 3}, {9, 1}}).has_value());
   EXPECT_FALSE(cache.Read(7, {{3, 2}}).has_value());
