@@ -1,10 +1,12 @@
 #include "game/levels/RecipeThumbnail.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -46,41 +48,70 @@ bool HasPicture(const ObjectRecipe& recipe) {
                      [](const PartRecipe& p) { return p.mesh && p.mesh->TriangleCount() != 0; });
 }
 
+// A file holds the picture's distinct colours (a few hundred: flat lit faces, a clear
+// background, soft edges) and one 16-bit index per pixel: the exact floats in a seventh of the
+// room, which the page downloads and unpacks before it starts.
 std::shared_ptr<jw::Texture2D> ReadPicture(const ObjectRecipe& recipe, const std::filesystem::path& file, uint64_t key,
                                            int size) {
   const std::optional<std::string> bytes = jw::ReadFileBytes(file);
   const size_t pixels = static_cast<size_t>(size) * static_cast<size_t>(size);
-  if (!bytes || bytes->size() != kHeader + pixels * sizeof(jw::Color) + 8) return nullptr;
+  if (!bytes || bytes->size() < kHeader + 4 + 8) return nullptr;
   const char* in = bytes->data();
   uint64_t stored = 0;
   std::memcpy(&stored, in + bytes->size() - 8, 8);
   if (std::memcmp(in, kMagic, sizeof kMagic) != 0 || stored != ContentHash::Of(in, bytes->size() - 8)) return nullptr;
-  uint32_t version = 0, width = 0, height = 0;
+  uint32_t version = 0, width = 0, height = 0, colours = 0;
   uint64_t fileKey = 0;
   std::memcpy(&version, in + 4, 4);
   std::memcpy(&fileKey, in + 8, 8);
   std::memcpy(&width, in + 16, 4);
   std::memcpy(&height, in + 20, 4);
+  std::memcpy(&colours, in + kHeader, 4);
   if (version != RecipeThumbnail::kVersion || fileKey != key || width != static_cast<uint32_t>(size) ||
-      height != static_cast<uint32_t>(size)) {
+      height != static_cast<uint32_t>(size) || colours == 0 || colours > pixels ||
+      bytes->size() != kHeader + 4 + colours * sizeof(jw::Color) + pixels * 2 + 8) {
     return nullptr;
   }
+  std::vector<jw::Color> palette(colours);
+  std::memcpy(palette.data(), in + kHeader + 4, colours * sizeof(jw::Color));
+  const char* indices = in + kHeader + 4 + colours * sizeof(jw::Color);
   auto tex = NewPicture(recipe, size);
-  std::memcpy(tex->Pixels().data(), in + kHeader, pixels * sizeof(jw::Color));
+  const auto out = tex->Pixels();
+  for (size_t i = 0; i < pixels; ++i) {
+    uint16_t index = 0;
+    std::memcpy(&index, indices + i * 2, 2);
+    if (index >= colours) return nullptr;
+    out[i] = palette[index];
+  }
   tex->MarkAllDirty();
   return tex;
 }
 
 void WritePicture(const std::filesystem::path& folder, const std::filesystem::path& file, uint64_t key,
                   const jw::Texture2D& tex) {
+  // Colours told apart by their bits, so the file gives back exactly these floats.
+  std::map<std::array<uint32_t, 4>, uint16_t> seen;
+  std::vector<jw::Color> palette;
+  std::vector<uint16_t> indices;
+  for (const jw::Color& c : tex.Pixels()) {
+    std::array<uint32_t, 4> bits{};
+    std::memcpy(bits.data(), &c, sizeof c);
+    const auto [it, added] = seen.emplace(bits, static_cast<uint16_t>(palette.size()));
+    if (added) {
+      if (palette.size() == 65536) return;  // not a picture this format keeps: drawn every time
+      palette.push_back(c);
+    }
+    indices.push_back(it->second);
+  }
   std::string out(kMagic, sizeof kMagic);
   const auto put = [&out](const auto& v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); };
   put(RecipeThumbnail::kVersion);
   put(key);
   put(static_cast<uint32_t>(tex.Width()));
   put(static_cast<uint32_t>(tex.Height()));
-  const auto pixels = tex.Pixels();
-  out.append(reinterpret_cast<const char*>(pixels.data()), pixels.size_bytes());
+  put(static_cast<uint32_t>(palette.size()));
+  out.append(reinterpret_cast<const char*>(palette.data()), palette.size() * sizeof(jw::Color));
+  out.append(reinterpret_cast<const char*>(indices.data()), indices.size() * sizeof(uint16_t));
   put(ContentHash::Of(out.data(), out.size()));
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);

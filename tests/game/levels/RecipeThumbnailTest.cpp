@@ -109,13 +109,20 @@ TEST(RecipeThumbnailTest, KeptPicturesAreTheDrawnOnesAndDamagedFilesAreMisses) {
     EXPECT_EQ(std::filesystem::file_size(file), size);  // a damaged file was written again
   }
 
-  // The answer really comes from the file: one whose centre pixel says green gives green there.
+  // The answer really comes from the file: one whose colour for the centre pixel says green
+  // gives green there. (The file: a 24-byte header, the colour count, the colours, one 16-bit
+  // index per pixel, the checksum.)
   {
     std::ifstream in(file, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const size_t header = bytes.size() - 8 - 32 * 32 * sizeof(jw::Color);
+    uint32_t colours = 0;
+    std::memcpy(&colours, bytes.data() + 24, 4);
+    ASSERT_EQ(bytes.size(), 24 + 4 + colours * sizeof(jw::Color) + 32 * 32 * 2 + 8);
+    uint16_t centre = 0;
+    std::memcpy(&centre, bytes.data() + 28 + colours * sizeof(jw::Color) + (16 + 16 * 32) * 2, 2);
+    ASSERT_LT(centre, colours);
     const jw::Color green = jw::Color::Green();
-    std::memcpy(bytes.data() + header + (16 + 16 * 32) * sizeof(jw::Color), &green, sizeof green);
+    std::memcpy(bytes.data() + 28 + centre * sizeof(jw::Color), &green, sizeof green);
     const uint64_t sum = ContentHash::Of(bytes.data(), bytes.size() - 8);
     std::memcpy(bytes.data() + bytes.size() - 8, &sum, 8);
     std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
