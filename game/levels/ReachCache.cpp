@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/BytesHash.h"
 #include "engine/core/FileBytes.h"
 #include "engine/render/Mesh.h"
-#include "game/levels/ContentHash.h"
 #include "game/levels/ObjectRecipe.h"
 
 namespace {
@@ -23,12 +23,12 @@ bool Get(const std::string& in, size_t& at, void* out, size_t n) {
   return true;
 }
 
-uint64_t Checksum(const char* p, size_t n) { return ContentHash::Of(p, n); }
+uint64_t Checksum(const char* p, size_t n) { return jw::BytesHash::Of(p, n); }
 
 }  // namespace
 
 uint64_t ReachCache::Key(const ObjectRecipe& recipe, std::span<const float> rules) {
-  ContentHash f;
+  jw::BytesHash f;
   f.Value(kVersion);
   f.Value(rules.size());
   f.Bytes(rules.data(), rules.size_bytes());

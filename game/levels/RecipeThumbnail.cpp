@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/BytesHash.h"
 #include "engine/core/FileBytes.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Bvh.h"
-#include "game/levels/ContentHash.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ std::shared_ptr<jw::Texture2D> ReadPicture(const ObjectRecipe& recipe, const std
   const char* in = bytes->data();
   uint64_t stored = 0;
   std::memcpy(&stored, in + bytes->size() - 8, 8);
-  if (std::memcmp(in, kMagic, sizeof kMagic) != 0 || stored != ContentHash::Of(in, bytes->size() - 8)) return nullptr;
+  if (std::memcmp(in, kMagic, sizeof kMagic) != 0 || stored != jw::BytesHash::Of(in, bytes->size() - 8)) return nullptr;
   uint32_t version = 0, width = 0, height = 0, colours = 0;
   uint64_t fileKey = 0;
   std::memcpy(&version, in + 4, 4);
@@ -112,7 +112,7 @@ void WritePicture(const std::filesystem::path& folder, const std::filesystem::pa
   put(static_cast<uint32_t>(palette.size()));
   out.append(reinterpret_cast<const char*>(palette.data()), palette.size() * sizeof(jw::Color));
   out.append(reinterpret_cast<const char*>(indices.data()), indices.size() * sizeof(uint16_t));
-  put(ContentHash::Of(out.data(), out.size()));
+  put(jw::BytesHash::Of(out.data(), out.size()));
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   jw::WriteFileReplacing(file, out);
@@ -121,7 +121,7 @@ void WritePicture(const std::filesystem::path& folder, const std::filesystem::pa
 }  // namespace
 
 uint64_t RecipeThumbnail::Key(const ObjectRecipe& recipe, int size) {
-  ContentHash f;
+  jw::BytesHash f;
   f.Value(kVersion);
   f.Value(ClampSize(size));
   for (const PartRecipe& p : recipe.parts) {

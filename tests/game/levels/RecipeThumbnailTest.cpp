@@ -9,7 +9,7 @@
 #include <iterator>
 #include <string>
 
-#include "game/levels/ContentHash.h"
+#include "engine/core/BytesHash.h"
 
 namespace {
 
@@ -123,7 +123,7 @@ TEST(RecipeThumbnailTest, KeptPicturesAreTheDrawnOnesAndDamagedFilesAreMisses) {
     ASSERT_LT(centre, colours);
     const jw::Color green = jw::Color::Green();
     std::memcpy(bytes.data() + 28 + centre * sizeof(jw::Color), &green, sizeof green);
-    const uint64_t sum = ContentHash::Of(bytes.data(), bytes.size() - 8);
+    const uint64_t sum = jw::BytesHash::Of(bytes.data(), bytes.size() - 8);
     std::memcpy(bytes.data() + bytes.size() - 8, &sum, 8);
     std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }

@@ -1,12 +1,15 @@
-// FNV-1a over raw bytes: the keys and checksums of the content's cache files (ReachCache,
-// RecipeThumbnail). Not for security; only so a changed input or a damaged file is noticed.
+// FNV-1a over raw bytes: the keys and checksums of the files kept between runs or made at
+// build time (reach answers, icon pictures, the interface atlas). Not for security; only so a
+// changed input or a damaged file is noticed.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-struct ContentHash {
+namespace jw {
+
+struct BytesHash {
   uint64_t h = 0xcbf29ce484222325ull;
   void Bytes(const void* p, size_t n) {
     const auto* b = static_cast<const uint8_t*>(p);
@@ -25,8 +28,10 @@ struct ContentHash {
     Bytes(v.data(), v.size() * sizeof(T));
   }
   static uint64_t Of(const void* p, size_t n) {
-    ContentHash f;
+    BytesHash f;
     f.Bytes(p, n);
     return f.h;
   }
 };
+
+}  // namespace jw
