@@ -65,10 +65,10 @@ TEST(IconAtlasTest, AKeptFileReadsBackTheDrawnAtlasAndDamagedFilesAreNone) {
   const Damage damages[] = {
       {"one bit flipped", [](const std::filesystem::path& f) {
          std::fstream s(f, std::ios::in | std::ios::out | std::ios::binary);
-         s.seekg(5000);
+         s.seekg(1000);
          char c = 0;
          s.get(c);
-         s.seekp(5000);
+         s.seekp(1000);
          s.put(static_cast<char>(c ^ 0x01));
        }},
       {"another version", [](const std::filesystem::path& f) {
