@@ -28,6 +28,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/gl/GlRenderer.h"
+#include "engine/gl/IconAtlas.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/web/WebAudioOutput.h"
 #include "engine/platform/web/WebPlatform.h"
@@ -206,8 +207,10 @@ int main() {
   jw::PreferenceStore::Current().Open(jw::WebStorage::kFolder);
   if (jw::Application::TargetFrameRate() <= 0) jw::Application::SetTargetFrameRate(60);
 
-  // Shipped with the page (cast at build time by the same code): the reach rays are skipped.
+  // Shipped with the page (made at build time by the same code): the reach rays, the icons'
+  // pictures and the interface atlas are read, not made.
   ContentDatabase::SetSharedCacheFolder("/cache");
+  jw::IconAtlas::SetKeptFile("/cache/interface-icons.bin");
   const auto content = ContentDatabase::Shared();
   if (!content) {
     jw_web_fail("Jetwash cannot start: the game's content is damaged (see the console).");

@@ -8,9 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
+#include "engine/core/FileBytes.h"
 #include "engine/gl/GlyphAtlas.h"
 
 namespace jw {
@@ -28,9 +27,9 @@ namespace {
 int ClampSize(int pixelSize) { return std::clamp(pixelSize, 4, 256); }
 
 bool ReadWhole(const std::string& path, std::vector<unsigned char>& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  const std::optional<std::string> bytes = ReadFileBytes(path);
+  if (!bytes) return false;
+  out.assign(bytes->begin(), bytes->end());
   return !out.empty();
 }
 

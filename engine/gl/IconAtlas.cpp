@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <atomic>
 #include <functional>
 #include <future>
@@ -11,8 +12,11 @@
 #include <mutex>
 #include <thread>
 #include <span>
+#include <string>
 
 #include "engine/core/Background.h"
+#include "engine/core/BytesHash.h"
+#include "engine/core/FileBytes.h"
 
 namespace jw {
 namespace {
@@ -273,15 +277,98 @@ IconAtlas::IconAtlas() {
   for (std::thread& t : threads) t.join();
 }
 
+IconAtlas::IconAtlas(int width, int height, std::vector<uint8_t> pixels) : width(width), height(height), pixels(std::move(pixels)) {}
+
 namespace {
+
+constexpr char kMagic[4] = {'J', 'W', 'I', 'A'};
+constexpr size_t kHeader = sizeof kMagic + 4 + 8 + 4 + 4;  // magic, version, layout, width, height
+
+// What a kept atlas must match besides its version: the cell size, the columns and the names in order.
+uint64_t Layout() {
+  BytesHash f;
+  f.Value(IconAtlas::kCell);
+  f.Value(IconAtlas::kColumns);
+  for (const std::string& name : IconAtlas::Names()) {
+    f.Value(name.size());
+    f.Bytes(name.data(), name.size());
+  }
+  return f.h;
+}
+
 std::mutex sharedLock;
 std::shared_future<std::shared_ptr<const IconAtlas>> sharedAtlas;
+std::filesystem::path keptFile;
+
 }  // namespace
+
+bool IconAtlas::Write(const std::filesystem::path& file) const {
+  std::string out(kMagic, sizeof kMagic);
+  const auto put = [&out](const auto& v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); };
+  put(kVersion);
+  put(Layout());
+  put(static_cast<uint32_t>(width));
+  put(static_cast<uint32_t>(height));
+  // Runs of equal pixels (length, RGBA8): most of the atlas is clear or flat, so the file is a
+  // twelfth of the pixels' size, which the page downloads and unpacks before it starts.
+  const size_t count = pixels.size() / 4;
+  for (size_t i = 0; i < count;) {
+    uint32_t pixel = 0;
+    std::memcpy(&pixel, &pixels[i * 4], 4);
+    uint32_t run = 1;
+    while (i + run < count && std::memcmp(&pixels[(i + run) * 4], &pixel, 4) == 0) ++run;
+    put(run);
+    put(pixel);
+    i += run;
+  }
+  put(BytesHash::Of(out.data(), out.size()));
+  return WriteFileReplacing(file, out);
+}
+
+std::optional<IconAtlas> IconAtlas::Read(const std::filesystem::path& file) {
+  const std::optional<std::string> bytes = ReadFileBytes(file);
+  if (!bytes || bytes->size() < kHeader + 8) return std::nullopt;
+  const char* in = bytes->data();
+  uint64_t stored = 0, layout = 0;
+  uint32_t version = 0, w = 0, h = 0;
+  std::memcpy(&stored, in + bytes->size() - 8, 8);
+  std::memcpy(&version, in + 4, 4);
+  std::memcpy(&layout, in + 8, 8);
+  std::memcpy(&w, in + 16, 4);
+  std::memcpy(&h, in + 20, 4);
+  const int rows = (static_cast<int>(Names().size()) + kColumns - 1) / kColumns;
+  if (std::memcmp(in, kMagic, sizeof kMagic) != 0 || version != kVersion || layout != Layout() ||
+      w != static_cast<uint32_t>(kCell * kColumns) || h != static_cast<uint32_t>(kCell * rows) ||
+      (bytes->size() - kHeader - 8) % 8 != 0 || stored != BytesHash::Of(in, bytes->size() - 8)) {
+    return std::nullopt;
+  }
+  const size_t count = static_cast<size_t>(w) * h;
+  std::vector<uint8_t> pixels(count * 4);
+  size_t at = 0;
+  for (const char* run = in + kHeader; run < in + bytes->size() - 8; run += 8) {
+    uint32_t length = 0;
+    std::memcpy(&length, run, 4);
+    if (length == 0 || length > count - at) return std::nullopt;
+    for (uint32_t k = 0; k < length; ++k, ++at) std::memcpy(&pixels[at * 4], run + 4, 4);
+  }
+  if (at != count) return std::nullopt;
+  return IconAtlas(static_cast<int>(w), static_cast<int>(h), std::move(pixels));
+}
+
+void IconAtlas::SetKeptFile(std::filesystem::path file) {
+  std::lock_guard<std::mutex> guard(sharedLock);
+  keptFile = std::move(file);
+}
 
 void IconAtlas::Prepare() {
   std::lock_guard<std::mutex> guard(sharedLock);
   if (sharedAtlas.valid()) return;
-  sharedAtlas = RunInBackground([] { return std::shared_ptr<const IconAtlas>(std::make_shared<IconAtlas>()); }).share();
+  sharedAtlas = RunInBackground([file = keptFile] {
+                  if (!file.empty()) {
+                    if (auto kept = Read(file)) return std::make_shared<const IconAtlas>(std::move(*kept));
+                  }
+                  return std::shared_ptr<const IconAtlas>(std::make_shared<IconAtlas>());
+                }).share();
 }
 
 const IconAtlas& IconAtlas::Shared() {

@@ -4,10 +4,13 @@
 // Image's colour tints them. Anti-aliased by 4 x 4 supersampling. CPU only (testable).
 // Drawing takes tens of milliseconds, so the cells are drawn side by side on worker threads,
 // and the app starts the shared atlas (Prepare) before it opens the window, which takes
-// longer still; the renderer then only waits for what is left (Shared).
+// longer still; the renderer then only waits for what is left (Shared). The web page has one
+// thread and no window to wait for: its atlas is drawn at build time by the same code and
+// shipped as a file (SetKeptFile), read instead of drawn.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,9 +27,15 @@ class IconAtlas {
   static constexpr int kCell = 128;
   static constexpr int kColumns = 8;
 
+  // Bumped whenever a picture changes, so a file kept from older code is ignored.
+  static constexpr uint32_t kVersion = 1;
+
   IconAtlas();
 
-  // Starts drawing the process's atlas on a worker thread (once; later calls do nothing).
+  // The process's atlas is read from `file` when it holds one of this version and layout;
+  // a missing, damaged or other file is ignored and the atlas drawn. Set before Prepare.
+  static void SetKeptFile(std::filesystem::path file);
+  // Starts drawing (or reading) the process's atlas on a worker thread (once; later calls do nothing).
   static void Prepare();
   // The process's atlas: waits for Prepare's drawing, or draws it now.
   static const IconAtlas& Shared();
@@ -43,7 +52,14 @@ class IconAtlas {
   int Height() const { return height; }
   const std::vector<uint8_t>& Pixels() const { return pixels; }  // RGBA8, row 0 first
 
+  // The atlas as a file SetKeptFile reads (checksummed); false when it cannot be written.
+  bool Write(const std::filesystem::path& file) const;
+  // The atlas `file` holds; none when it is missing, damaged, or of another version or layout.
+  static std::optional<IconAtlas> Read(const std::filesystem::path& file);
+
  private:
+  IconAtlas(int width, int height, std::vector<uint8_t> pixels);
+
   int width;
   int height;
   std::vector<uint8_t> pixels;

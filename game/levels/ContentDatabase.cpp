@@ -23,7 +23,7 @@
 #include "game/levels/ContentReader.h"
 #include "game/levels/ObjectRecipeBuilder.h"
 #include "game/levels/ReachCache.h"
-#include "game/levels/ThumbnailCache.h"
+#include "game/levels/RecipeThumbnail.h"
 #include "game/player/PlayerMovement.h"
 
 namespace fs = std::filesystem;
@@ -596,13 +596,6 @@ void ContentDatabase::BuildAssets() {
     bool cached = false;
   };
   const ReachCache cache(cacheFolder);
-#ifdef __EMSCRIPTEN__
-  // The page ships its cache folder in its download (app/web/ReachBake.cpp) and cannot keep
-  // files between visits: pictures there would only add megabytes to both.
-  const ThumbnailCache thumbnails{std::filesystem::path()};
-#else
-  const ThumbnailCache thumbnails(cacheFolder);
-#endif
   const float rules[] = {kBodyRadius, kSprayReach, kLookDown, kLookUp, static_cast<float>(kReachMargin),
                          static_cast<float>(kReachBlock), PlayerMovement::EyeHeight(false), PlayerMovement::EyeHeight(true)};
   std::deque<RecipeWork> recipeWork;
@@ -677,7 +670,7 @@ void ContentDatabase::BuildAssets() {
         }
       } else {
         IconJob& icon = iconJobs[i - jobs.size()];
-        icon.sprite->texture = thumbnails.Picture(*icon.recipe);
+        icon.sprite->texture = RecipeThumbnail::Render(*icon.recipe, cacheFolder);
       }
     }
   };

@@ -1,9 +1,9 @@
 #include "game/levels/ContentReader.h"
 
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
+
+#include "engine/core/FileBytes.h"
 
 void ContentReader::Fail(const std::string& field, const std::string& what) {
   errors.push_back(field.empty() ? file + ": " + what : file + ": " + field + ": " + what);
@@ -30,14 +30,12 @@ std::optional<ContentReader::Json> ContentReader::Parse(const std::string& text)
 }
 
 std::optional<ContentReader::Json> ContentReader::ParseFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  const std::optional<std::string> text = jw::ReadFileBytes(path);
+  if (!text) {
     Fail("", "file is missing or cannot be read");
     return std::nullopt;
   }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  return Parse(buffer.str());
+  return Parse(*text);
 }
 
 std::string ContentReader::Join(const std::string& path, std::string_view key) {

@@ -1,21 +1,17 @@
 #include "game/levels/ReachCache.h"
 
-#include <unistd.h>
-
 #include <bit>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
+#include "engine/core/BytesHash.h"
+#include "engine/core/FileBytes.h"
 #include "engine/render/Mesh.h"
-#include "game/levels/ContentHash.h"
 #include "game/levels/ObjectRecipe.h"
 
 namespace {
 
 constexpr char kMagic[4] = {'J', 'W', 'R', 'C'};
-
-using Fnv = ContentHash;
 
 void Put32(std::string& out, uint32_t v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); }
 void Put64(std::string& out, uint64_t v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); }
@@ -27,16 +23,12 @@ bool Get(const std::string& in, size_t& at, void* out, size_t n) {
   return true;
 }
 
-uint64_t Checksum(const char* p, size_t n) {
-  Fnv f;
-  f.Bytes(p, n);
-  return f.h;
-}
+uint64_t Checksum(const char* p, size_t n) { return jw::BytesHash::Of(p, n); }
 
 }  // namespace
 
 uint64_t ReachCache::Key(const ObjectRecipe& recipe, std::span<const float> rules) {
-  Fnv f;
+  jw::BytesHash f;
   f.Value(kVersion);
   f.Value(rules.size());
   f.Bytes(rules.data(), rules.size_bytes());
@@ -67,13 +59,10 @@ std::filesystem::path ReachCache::FileFor(uint64_t key) const {
 
 std::optional<std::vector<ReachBits>> ReachCache::ReadBits(uint64_t key, const std::vector<std::pair<int, int>>& sizes) const {
   if (folder.empty()) return std::nullopt;
-  std::ifstream file(FileFor(key), std::ios::binary | std::ios::ate);
+  const std::optional<std::string> file = jw::ReadFileBytes(FileFor(key));
   if (!file) return std::nullopt;
-  const std::streamoff length = file.tellg();
-  if (length < static_cast<std::streamoff>(sizeof kMagic + 8)) return std::nullopt;
-  std::string in(static_cast<size_t>(length), '\0');
-  file.seekg(0);
-  if (!file.read(in.data(), length)) return std::nullopt;
+  const std::string& in = *file;
+  if (in.size() < sizeof kMagic + 8) return std::nullopt;
   uint64_t stored = 0;
   std::memcpy(&stored, in.data() + in.size() - 8, 8);
   if (std::memcmp(in.data(), kMagic, sizeof kMagic) != 0 || stored != Checksum(in.data(), in.size() - 8)) {
@@ -92,15 +81,14 @@ std::optional<std::vector<ReachBits>> ReachCache::ReadBits(uint64_t key, const s
     const size_t pixels = static_cast<size_t>(w) * static_cast<size_t>(h);
     const size_t bytes = (pixels + 7) / 8;
     if (at + bytes > in.size() - 8) return std::nullopt;
-    // The file's bit i is bit i % 8 of byte i / 8: on a little-endian machine, the words'
-    // own bytes in order.
-    static_assert(std::endian::native == std::endian::little);
+    // The file's bits are pixel i at byte i / 8, bit i % 8: on a little-endian machine (x86,
+    // WebAssembly) exactly the words' layout, so they are copied, not unpacked.
     ReachBits bits;
     bits.count = pixels;
     bits.words.assign((pixels + 63) / 64, 0);
+    static_assert(std::endian::native == std::endian::little);
     std::memcpy(bits.words.data(), in.data() + at, bytes);
-    // Bits past the last pixel read as unreachable, as Pack leaves them.
-    if (pixels % 64 != 0) bits.words.back() &= (uint64_t{1} << (pixels % 64)) - 1;
+    if (pixels % 64 != 0) bits.words.back() &= (uint64_t{1} << (pixels % 64)) - 1;  // nothing past the last pixel
     at += bytes;
     reach.push_back(std::move(bits));
   }
@@ -144,19 +132,5 @@ void ReachCache::Write(uint64_t key, const std::vector<std::pair<int, int>>& siz
 
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  const std::filesystem::path target = FileFor(key);
-  std::filesystem::path temp = target;
-  temp += ".tmp" + std::to_string(::getpid());
-  {
-    std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-    if (!file) return;
-    file.write(out.data(), static_cast<std::streamsize>(out.size()));
-    if (!file) {
-      file.close();
-      std::filesystem::remove(temp, ec);
-      return;
-    }
-  }
-  std::filesystem::rename(temp, target, ec);
-  if (ec) std::filesystem::remove(temp, ec);
+  jw::WriteFileReplacing(FileFor(key), out);
 }

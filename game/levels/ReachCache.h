@@ -14,8 +14,7 @@
 #include <string>
 #include <vector>
 
-struct ObjectRecipe;
-struct ReachBits;
+#include "game/levels/ObjectRecipe.h"
 
 class ReachCache {
  public:
@@ -30,7 +29,7 @@ class ReachCache {
   // One byte per pixel (0 or 1) for each cleanable part with a mask, in recipe order, sized
   // `sizes` (width x height); none on a miss.
   std::optional<std::vector<std::vector<uint8_t>>> Read(uint64_t key, const std::vector<std::pair<int, int>>& sizes) const;
-  // The same answer as the loader keeps it (one bit per pixel), without unpacking it first.
+  // The same answer packed as the parts keep it (what a load uses: no unpacking and packing).
   std::optional<std::vector<ReachBits>> ReadBits(uint64_t key, const std::vector<std::pair<int, int>>& sizes) const;
   // Best effort: a folder that cannot be written is no error, only a slower next start.
   void Write(uint64_t key, const std::vector<std::pair<int, int>>& sizes, const std::vector<std::vector<uint8_t>>& reach) const;

@@ -1,10 +1,17 @@
 #include "game/levels/RecipeThumbnail.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <limits>
+#include <map>
+#include <string>
 #include <vector>
 
+#include "engine/core/BytesHash.h"
+#include "engine/core/FileBytes.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Bvh.h"
@@ -24,10 +31,135 @@ struct PartView {
   float minU = 0, maxU = 0, minV = 0, maxV = 0;  // picture rectangle, for skipping rays early
 };
 
+constexpr char kMagic[4] = {'J', 'W', 'T', 'C'};
+constexpr size_t kHeader = sizeof kMagic + 4 + 8 + 4 + 4;  // magic, version, key, width, height
+
+int ClampSize(int size) { return std::clamp(size, 8, 512); }
+
+std::shared_ptr<jw::Texture2D> NewPicture(const ObjectRecipe& recipe, int size) {
+  auto tex = jw::Texture2D::Create(size, size, jw::Color::Clear());
+  tex->SetName(recipe.id + "_Icon");
+  tex->SetWrapMode(jw::TextureWrapMode::Clamp);
+  return tex;
+}
+
+bool HasPicture(const ObjectRecipe& recipe) {
+  return std::any_of(recipe.parts.begin(), recipe.parts.end(),
+                     [](const PartRecipe& p) { return p.mesh && p.mesh->TriangleCount() != 0; });
+}
+
+// A file holds the picture's distinct colours (a few hundred: flat lit faces, a clear
+// background, soft edges) and one 16-bit index per pixel: the exact floats in a seventh of the
+// room, which the page downloads and unpacks before it starts.
+std::shared_ptr<jw::Texture2D> ReadPicture(const ObjectRecipe& recipe, const std::filesystem::path& file, uint64_t key,
+                                           int size) {
+  const std::optional<std::string> bytes = jw::ReadFileBytes(file);
+  const size_t pixels = static_cast<size_t>(size) * static_cast<size_t>(size);
+  if (!bytes || bytes->size() < kHeader + 4 + 8) return nullptr;
+  const char* in = bytes->data();
+  uint64_t stored = 0;
+  std::memcpy(&stored, in + bytes->size() - 8, 8);
+  if (std::memcmp(in, kMagic, sizeof kMagic) != 0 || stored != jw::BytesHash::Of(in, bytes->size() - 8)) return nullptr;
+  uint32_t version = 0, width = 0, height = 0, colours = 0;
+  uint64_t fileKey = 0;
+  std::memcpy(&version, in + 4, 4);
+  std::memcpy(&fileKey, in + 8, 8);
+  std::memcpy(&width, in + 16, 4);
+  std::memcpy(&height, in + 20, 4);
+  std::memcpy(&colours, in + kHeader, 4);
+  if (version != RecipeThumbnail::kVersion || fileKey != key || width != static_cast<uint32_t>(size) ||
+      height != static_cast<uint32_t>(size) || colours == 0 || colours > pixels ||
+      bytes->size() != kHeader + 4 + colours * sizeof(jw::Color) + pixels * 2 + 8) {
+    return nullptr;
+  }
+  std::vector<jw::Color> palette(colours);
+  std::memcpy(palette.data(), in + kHeader + 4, colours * sizeof(jw::Color));
+  const char* indices = in + kHeader + 4 + colours * sizeof(jw::Color);
+  auto tex = NewPicture(recipe, size);
+  const auto out = tex->Pixels();
+  for (size_t i = 0; i < pixels; ++i) {
+    uint16_t index = 0;
+    std::memcpy(&index, indices + i * 2, 2);
+    if (index >= colours) return nullptr;
+    out[i] = palette[index];
+  }
+  tex->MarkAllDirty();
+  return tex;
+}
+
+void WritePicture(const std::filesystem::path& folder, const std::filesystem::path& file, uint64_t key,
+                  const jw::Texture2D& tex) {
+  // Colours told apart by their bits, so the file gives back exactly these floats.
+  std::map<std::array<uint32_t, 4>, uint16_t> seen;
+  std::vector<jw::Color> palette;
+  std::vector<uint16_t> indices;
+  for (const jw::Color& c : tex.Pixels()) {
+    std::array<uint32_t, 4> bits{};
+    std::memcpy(bits.data(), &c, sizeof c);
+    const auto [it, added] = seen.emplace(bits, static_cast<uint16_t>(palette.size()));
+    if (added) {
+      if (palette.size() == 65536) return;  // not a picture this format keeps: drawn every time
+      palette.push_back(c);
+    }
+    indices.push_back(it->second);
+  }
+  std::string out(kMagic, sizeof kMagic);
+  const auto put = [&out](const auto& v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); };
+  put(RecipeThumbnail::kVersion);
+  put(key);
+  put(static_cast<uint32_t>(tex.Width()));
+  put(static_cast<uint32_t>(tex.Height()));
+  put(static_cast<uint32_t>(palette.size()));
+  out.append(reinterpret_cast<const char*>(palette.data()), palette.size() * sizeof(jw::Color));
+  out.append(reinterpret_cast<const char*>(indices.data()), indices.size() * sizeof(uint16_t));
+  put(jw::BytesHash::Of(out.data(), out.size()));
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  jw::WriteFileReplacing(file, out);
+}
+
 }  // namespace
 
+uint64_t RecipeThumbnail::Key(const ObjectRecipe& recipe, int size) {
+  jw::BytesHash f;
+  f.Value(kVersion);
+  f.Value(ClampSize(size));
+  for (const PartRecipe& p : recipe.parts) {
+    f.Value(p.position);
+    f.Value(p.eulerAngles);
+    f.Value(p.scale);
+    f.Value(p.color);
+    if (!p.mesh) {
+      f.Value(uint8_t{0});
+      continue;
+    }
+    f.Value(uint8_t{1});
+    f.Span(p.mesh->Vertices());
+    f.Span(p.mesh->Triangles());
+  }
+  return f.h;
+}
+
+std::filesystem::path RecipeThumbnail::FileFor(const std::filesystem::path& cacheFolder, uint64_t key) {
+  char name[40];
+  std::snprintf(name, sizeof name, "icon-%016llx.bin", static_cast<unsigned long long>(key));
+  return cacheFolder / name;
+}
+
+std::shared_ptr<jw::Texture2D> RecipeThumbnail::Render(const ObjectRecipe& recipe, const std::filesystem::path& cacheFolder,
+                                                       int size) {
+  size = ClampSize(size);
+  if (cacheFolder.empty() || !HasPicture(recipe)) return Render(recipe, size);
+  const uint64_t key = Key(recipe, size);
+  const std::filesystem::path file = FileFor(cacheFolder, key);
+  if (auto kept = ReadPicture(recipe, file, key, size)) return kept;
+  auto drawn = Render(recipe, size);
+  if (drawn) WritePicture(cacheFolder, file, key, *drawn);
+  return drawn;
+}
+
 std::shared_ptr<jw::Texture2D> RecipeThumbnail::Render(const ObjectRecipe& recipe, int size) {
-  size = std::clamp(size, 8, 512);
+  size = ClampSize(size);
   std::vector<PartView> parts;
   jw::Bounds bounds;
   for (const PartRecipe& p : recipe.parts) {
@@ -78,9 +210,7 @@ std::shared_ptr<jw::Texture2D> RecipeThumbnail::Render(const ObjectRecipe& recip
   }
   const Vector3 light = Vector3{-0.35f, 0.85f, -0.4f}.Normalized();
 
-  auto tex = jw::Texture2D::Create(size, size, jw::Color::Clear());
-  tex->SetName(recipe.id + "_Icon");
-  tex->SetWrapMode(jw::TextureWrapMode::Clamp);
+  auto tex = NewPicture(recipe, size);
   auto pixels = tex->Pixels();
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {

@@ -141,7 +141,10 @@ async function runViewport(browser, base, viewport, artefacts) {
     interactiveMs: Module.jetwashTimes.interactive,
   })));
   check(figures.firstFrameMs > 0, `${viewport.name}: first frame at ${figures.firstFrameMs.toFixed(0)} ms, interactive at ${figures.interactiveMs.toFixed(0)} ms`);
-  await gameTime(page, 2.5);  // past the level's opening reveal pulse (up to 2 s), which lights the dirt
+  // Past the parts' start flash (LevelItemPart: four 0.2 s swings of white emission), so the
+  // "before" picture is the dirt as it stands: at 0.3 s it was caught mid-flash whenever a
+  // loaded machine's long frames put the screenshot there.
+  await gameTime(page, 1.0);
   let s = await status(page);
   check(s.width === Math.round(viewport.width * viewport.deviceScaleFactor) && s.height === Math.round(viewport.height * viewport.deviceScaleFactor),
         `${viewport.name}: drawing buffer ${s.width}x${s.height} is the viewport times the pixel ratio`);

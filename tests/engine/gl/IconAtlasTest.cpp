@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "engine/gl/UiRenderer.h"
@@ -37,6 +40,53 @@ CellStats Stats(const IconAtlas& atlas, const IconRegion& region) {
     s.b /= covered * 255;
   }
   return s;
+}
+
+// The file the web page reads gives back the drawn pixels; a damaged, cut or foreign file is
+// none (the atlas is then drawn), and so is a missing one.
+TEST(IconAtlasTest, AKeptFileReadsBackTheDrawnAtlasAndDamagedFilesAreNone) {
+  char pattern[] = "/tmp/jetwash-atlas-XXXXXX";
+  const char* made = mkdtemp(pattern);
+  ASSERT_NE(made, nullptr);
+  const std::filesystem::path folder = made;
+  const std::filesystem::path file = folder / "interface-icons.bin";
+  const IconAtlas drawn;
+  ASSERT_TRUE(drawn.Write(file));
+  const auto back = IconAtlas::Read(file);
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(back->Width(), drawn.Width());
+  EXPECT_EQ(back->Height(), drawn.Height());
+  EXPECT_EQ(back->Pixels(), drawn.Pixels());
+
+  struct Damage {
+    const char* name;
+    void (*apply)(const std::filesystem::path&);
+  };
+  const Damage damages[] = {
+      {"one bit flipped", [](const std::filesystem::path& f) {
+         std::fstream s(f, std::ios::in | std::ios::out | std::ios::binary);
+         s.seekg(1000);
+         char c = 0;
+         s.get(c);
+         s.seekp(1000);
+         s.put(static_cast<char>(c ^ 0x01));
+       }},
+      {"another version", [](const std::filesystem::path& f) {
+         std::fstream s(f, std::ios::in | std::ios::out | std::ios::binary);
+         s.seekp(4);
+         s.put(static_cast<char>(IconAtlas::kVersion + 1));
+       }},
+      {"cut short", [](const std::filesystem::path& f) { std::filesystem::resize_file(f, std::filesystem::file_size(f) - 1); }},
+      {"empty", [](const std::filesystem::path& f) { std::filesystem::resize_file(f, 0); }},
+      {"missing", [](const std::filesystem::path& f) { std::filesystem::remove(f); }},
+  };
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.name);
+    ASSERT_TRUE(drawn.Write(file));
+    d.apply(file);
+    EXPECT_FALSE(IconAtlas::Read(file).has_value());
+  }
+  std::filesystem::remove_all(folder);
 }
 
 TEST(IconAtlasTest, EveryIconIsDrawnAndDistinct) {
