@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/FreedMemory.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -67,6 +68,8 @@ void Cleaning::Initialize(LevelItem* _levelItem, const LevelData& _levelData) {
   isWaterOn = false;
   isHoseVertical = false;
   if (_levelItem != nullptr) _levelItem->Initialize(&_levelData);
+  // The level is built and its masks copied: what making them freed goes back.
+  jw::ReleaseFreedMemory();
   multipler = _levelData.cleanRadiusMultiplier;
   currentHoseWidth = startHoseWidth;
   currentHoseHeight = startHoseHeight;

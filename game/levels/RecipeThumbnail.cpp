@@ -78,10 +78,11 @@ std::shared_ptr<jw::Texture2D> RecipeThumbnail::Render(const ObjectRecipe& recip
   }
   const Vector3 light = Vector3{-0.35f, 0.85f, -0.4f}.Normalized();
 
-  auto tex = jw::Texture2D::Create(size, size, jw::Color::Clear());
+  // RGBA8, what the interface uploads anyway (rounded as the upload would round it).
+  auto tex = jw::Texture2D::Create(size, size, jw::Color::Clear(), jw::TextureFormat::RGBA8);
   tex->SetName(recipe.id + "_Icon");
   tex->SetWrapMode(jw::TextureWrapMode::Clamp);
-  auto pixels = tex->Pixels();
+  auto pixels = tex->Pixels32();
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
       jw::Color sum = jw::Color::Clear();
@@ -116,7 +117,7 @@ std::shared_ptr<jw::Texture2D> RecipeThumbnail::Render(const ObjectRecipe& recip
       // bottom of the picture (v = 0).
       const float a = sum.a * 0.25f;
       const jw::Color straight = a > 0.0f ? jw::Color(sum.r / sum.a, sum.g / sum.a, sum.b / sum.a, a) : jw::Color::Clear();
-      pixels[static_cast<size_t>(x) + static_cast<size_t>(y) * static_cast<size_t>(size)] = straight;
+      pixels[static_cast<size_t>(x) + static_cast<size_t>(y) * static_cast<size_t>(size)] = jw::Color32::From(straight);
     }
   }
   tex->MarkAllDirty();
