@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/core/FreedMemory.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -68,8 +67,6 @@ void Cleaning::Initialize(LevelItem* _levelItem, const LevelData& _levelData) {
   isWaterOn = false;
   isHoseVertical = false;
   if (_levelItem != nullptr) _levelItem->Initialize(&_levelData);
-  // The level is built and its masks copied: what making them freed goes back.
-  jw::ReleaseFreedMemory();
   multipler = _levelData.cleanRadiusMultiplier;
   currentHoseWidth = startHoseWidth;
   currentHoseHeight = startHoseHeight;
