@@ -12,6 +12,7 @@
 #include "app/Options.h"
 #include "engine/core/Application.h"
 #include "engine/core/Background.h"
+#include "engine/core/FreedMemory.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -103,6 +104,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "Jetwash: cannot start without valid content (see the message above)\n");
       return 1;
     }
+    // What the load's workers freed (the reach pass, the icon atlas) goes back before play.
+    jw::ReleaseFreedMemory();
     const int levelCount = static_cast<int>(ContentDatabase::Shared()->Levels().levelList.size());
     if (options.level >= levelCount) {
       std::fprintf(stderr, "Jetwash: --level %d does not exist (the levels are 0 to %d)\n", options.level,

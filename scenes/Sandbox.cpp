@@ -7,6 +7,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FreedMemory.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -383,6 +384,7 @@ void BuildSandbox(const SandboxOptions& options) {
   }
   s.levelItem = item;
   Cleaning::Instance()->Initialize(item, level);
+  jw::ReleaseFreedMemory();  // what making the masks freed on their workers
   PlayerMovement* player = PlayerMovement::Instance();
   player->SetMovementSpeedMultipler(level.speedMultiplier);
   player->SetInitialPosition(level.playerStartPosition);

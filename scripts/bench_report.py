@@ -298,15 +298,21 @@ def main():
             b["game_s"], "s", "< 0.4 s" if one else "< 0.3 s", 0.4 if one else 0.3)
         add("start-up", "%s: against a bare GL process (%.3f s)" % (name, b.get("anchor_s", 0)),
             b.get("ratio"), "x", "<= 1.5 x", 1.5)
-    # Peak memory per level, windowed.
+    # Peak memory per level, windowed (a first start: fresh data folder, so the reach pass runs),
+    # each level against the budget, read beside the bare GL process of the same run.
+    anchors = pick(r"PeakMemoryWhileSpraying", "anchor_peak_MB")
+    anchor = anchors[0][1] if anchors else None
     worst = None
     for index, name, rss in game.get("levels", []):
-        add("memory", "peak RSS, level %d %s, windowed 1280x720, spraying" % (index, name), rss, "MB", "< 120 MB", 120)
+        over = " (%.1f MB over the bare GL process)" % (rss - anchor) if rss is not None and anchor else ""
+        add("memory", "peak RSS, level %d %s, windowed 1280x720, spraying%s" % (index, name, over), rss, "MB", "< 120 MB", 120)
         if rss is not None and (worst is None or rss > worst[1]):
             worst = (name, rss)
     if worst:
         add("memory", "largest level (%s)" % worst[0], worst[1], "MB", "< 120 MB", 120)
-    for name, v in pick(r"PeakMemoryWhileSpraying", "anchor_peak_MB"):
+    for name, v in pick(r"PeakMemoryWhileSpraying", "game_peak_MB"):
+        add("memory", name + " the car, windowed, spraying", v, "MB", "< 120 MB", 120)
+    for name, v in anchors:
         add("memory", name + " bare GL process (reference)", v, "MB", "-", None)
     add("memory", "peak RSS, headless autoplay of %s" % ("level 0 (quick)" if QUICK else "every level"),
         game.get("autoplay_headless_rss_mb"), "MB", "(reference)", None)

@@ -91,17 +91,30 @@ bool GlRenderTarget::Ensure(int w, int h, int s) {
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, w, h);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
   bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  if (ok && samples > 0) {
-    glGenFramebuffers(1, &resolveFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
-    glGenRenderbuffers(1, &resolveColour);
-    glBindRenderbuffer(GL_RENDERBUFFER, resolveColour);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColour);
-    ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  }
+  // The driver's resolve always goes through the copy; ours makes it when first needed.
+  if (ok && samples > 0 && colourTexture == 0) ok = EnsureResolveTarget();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!ok) Free();
+  return ok;
+}
+
+bool GlRenderTarget::EnsureResolveTarget() const {
+  if (resolveFbo != 0) return true;
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  glGenFramebuffers(1, &resolveFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
+  glGenRenderbuffers(1, &resolveColour);
+  glBindRenderbuffer(GL_RENDERBUFFER, resolveColour);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColour);
+  const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  if (!ok) {
+    glDeleteFramebuffers(1, &resolveFbo);
+    glDeleteRenderbuffers(1, &resolveColour);
+    resolveFbo = resolveColour = 0;
+  }
   return ok;
 }
 
@@ -147,6 +160,10 @@ void GlRenderTarget::BlitTo(GLuint target, int targetWidth, int targetHeight) co
       ResolveInto(target);
       return;
     }
+    if (!EnsureResolveTarget()) {
+      Log::Error("Renderer: cannot create the resolve target");
+      return;
+    }
     ResolveInto(resolveFbo);
     source = resolveFbo;
   } else if (samples > 0) {
@@ -170,6 +187,10 @@ std::vector<uint8_t> GlRenderTarget::ReadPixels() const {
   std::vector<uint8_t> out(static_cast<size_t>(width) * height * 4);
   GLuint source = fbo;
   if (colourTexture != 0) {
+    if (!EnsureResolveTarget()) {
+      Log::Error("Renderer: cannot create the resolve target");
+      return out;
+    }
     ResolveInto(resolveFbo);
     source = resolveFbo;
   } else if (samples > 0) {

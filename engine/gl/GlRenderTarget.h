@@ -44,6 +44,9 @@ class GlRenderTarget {
  private:
   // Averages the samples into the bound draw framebuffer (width x height from its origin).
   void ResolveInto(GLuint target) const;
+  // The single-sampled copy a multisampled target is resolved into before it is scaled or
+  // read back; made on first use, since our resolve at the window's size needs none.
+  bool EnsureResolveTarget() const;
 
   GLuint fbo = 0;
   GLuint colour = 0;         // renderbuffer
@@ -52,8 +55,8 @@ class GlRenderTarget {
   mutable std::unique_ptr<GlProgram> resolver;
   mutable GLuint resolveVao = 0;
   GLuint depth = 0;   // renderbuffer
-  GLuint resolveFbo = 0;
-  GLuint resolveColour = 0;
+  mutable GLuint resolveFbo = 0;
+  mutable GLuint resolveColour = 0;
   int width = 0;
   int height = 0;
   int samples = 0;

@@ -11,7 +11,7 @@ Thumbnails& Thumbnails::Get() { return Engine::Get().Service<Thumbnails>(); }
 std::shared_ptr<Sprite> Thumbnails::RequestThumbnail(const Template& model, int size, Vector3 viewEuler) {
   if (!model.IsValid()) return nullptr;
   size = std::clamp(size, 16, 1024);
-  auto texture = Texture2D::Create(size, size, Color::Clear());
+  auto texture = Texture2D::Create(size, size, Color::Clear(), TextureFormat::RGBA8);  // as it is sampled
   texture->SetName("Thumbnail " + model.Name());
   texture->SetWrapMode(TextureWrapMode::Clamp);
   pending.push_back({model, texture, viewEuler});

@@ -73,6 +73,9 @@ void LevelItemPart::Initialize(LevelItem* _levelItem, const LevelData* /*_levelD
     return;
   }
   dirtMaskTexture = MaskCopyPool::CopyOf(*source);
+  // Drawn from the start: the copy holds the source's pixels, and the renderer never uploads
+  // the shared mask, whose texture would otherwise stay beside the copy's.
+  instantiatedMaterial->SetTexture("_DirtMask", dirtMaskTexture);
   pixelColors = dirtMaskTexture->Pixels32();
   textureWidth = dirtMaskTexture->Width();
   textureHeight = dirtMaskTexture->Height();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Application.h"
+#include "engine/core/FreedMemory.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenSequence.h"
@@ -61,6 +62,9 @@ jw::Coroutine LevelController::ShowLevel(int _levelIndex) {
   SetActive(indoorEnvironment, !level.outdoor);
   SetActive(outdoorEnvironment, level.outdoor);
   Cleaning::Instance()->Initialize(createdLevel.Get(), level);
+  // Built and its masks copied, behind the cover: what making them (and the level before) freed
+  // goes back.
+  jw::ReleaseFreedMemory();
   if (MenuManager* menus = MenuManager::Instance()) menus->PushMenu(menus->inGameMenu.Get());
   co_await jw::NextFrame{};
 

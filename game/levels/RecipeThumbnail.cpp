@@ -1,7 +1,6 @@
 #include "game/levels/RecipeThumbnail.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -37,7 +36,7 @@ constexpr size_t kHeader = sizeof kMagic + 4 + 8 + 4 + 4;  // magic, version, ke
 int ClampSize(int size) { return std::clamp(size, 8, 512); }
 
 std::shared_ptr<jw::Texture2D> NewPicture(const ObjectRecipe& recipe, int size) {
-  auto tex = jw::Texture2D::Create(size, size, jw::Color::Clear());
+  auto tex = jw::Texture2D::Create(size, size, jw::Color::Clear(), jw::TextureFormat::RGBA8);
   tex->SetName(recipe.id + "_Icon");
   tex->SetWrapMode(jw::TextureWrapMode::Clamp);
   return tex;
@@ -49,7 +48,7 @@ bool HasPicture(const ObjectRecipe& recipe) {
 }
 
 // A file holds the picture's distinct colours (a few hundred: flat lit faces, a clear
-// background, soft edges) and one 16-bit index per pixel: the exact floats in a seventh of the
+// background, soft edges) and one 16-bit index per pixel: the exact pixels in about half the
 // room, which the page downloads and unpacks before it starts.
 std::shared_ptr<jw::Texture2D> ReadPicture(const ObjectRecipe& recipe, const std::filesystem::path& file, uint64_t key,
                                            int size) {
@@ -69,14 +68,14 @@ std::shared_ptr<jw::Texture2D> ReadPicture(const ObjectRecipe& recipe, const std
   std::memcpy(&colours, in + kHeader, 4);
   if (version != RecipeThumbnail::kVersion || fileKey != key || width != static_cast<uint32_t>(size) ||
       height != static_cast<uint32_t>(size) || colours == 0 || colours > pixels ||
-      bytes->size() != kHeader + 4 + colours * sizeof(jw::Color) + pixels * 2 + 8) {
+      bytes->size() != kHeader + 4 + colours * sizeof(jw::Color32) + pixels * 2 + 8) {
     return nullptr;
   }
-  std::vector<jw::Color> palette(colours);
-  std::memcpy(palette.data(), in + kHeader + 4, colours * sizeof(jw::Color));
-  const char* indices = in + kHeader + 4 + colours * sizeof(jw::Color);
+  std::vector<jw::Color32> palette(colours);
+  std::memcpy(palette.data(), in + kHeader + 4, colours * sizeof(jw::Color32));
+  const char* indices = in + kHeader + 4 + colours * sizeof(jw::Color32);
   auto tex = NewPicture(recipe, size);
-  const auto out = tex->Pixels();
+  const auto out = tex->Pixels32();
   for (size_t i = 0; i < pixels; ++i) {
     uint16_t index = 0;
     std::memcpy(&index, indices + i * 2, 2);
@@ -89,13 +88,13 @@ std::shared_ptr<jw::Texture2D> ReadPicture(const ObjectRecipe& recipe, const std
 
 void WritePicture(const std::filesystem::path& folder, const std::filesystem::path& file, uint64_t key,
                   const jw::Texture2D& tex) {
-  // Colours told apart by their bits, so the file gives back exactly these floats.
-  std::map<std::array<uint32_t, 4>, uint16_t> seen;
-  std::vector<jw::Color> palette;
+  // Colours told apart by their bytes, so the file gives back exactly these pixels.
+  std::map<uint32_t, uint16_t> seen;
+  std::vector<jw::Color32> palette;
   std::vector<uint16_t> indices;
-  for (const jw::Color& c : tex.Pixels()) {
-    std::array<uint32_t, 4> bits{};
-    std::memcpy(bits.data(), &c, sizeof c);
+  for (const jw::Color32& c : tex.Pixels32()) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &c, sizeof c);
     const auto [it, added] = seen.emplace(bits, static_cast<uint16_t>(palette.size()));
     if (added) {
       if (palette.size() == 65536) return;  // not a picture this format keeps: drawn every time
@@ -110,7 +109,7 @@ void WritePicture(const std::filesystem::path& folder, const std::filesystem::pa
   put(static_cast<uint32_t>(tex.Width()));
   put(static_cast<uint32_t>(tex.Height()));
   put(static_cast<uint32_t>(palette.size()));
-  out.append(reinterpret_cast<const char*>(palette.data()), palette.size() * sizeof(jw::Color));
+  out.append(reinterpret_cast<const char*>(palette.data()), palette.size() * sizeof(jw::Color32));
   out.append(reinterpret_cast<const char*>(indices.data()), indices.size() * sizeof(uint16_t));
   put(jw::BytesHash::Of(out.data(), out.size()));
   std::error_code ec;
@@ -210,8 +209,9 @@ std::shared_ptr<jw::Texture2D> RecipeThumbnail::Render(const ObjectRecipe& recip
   }
   const Vector3 light = Vector3{-0.35f, 0.85f, -0.4f}.Normalized();
 
+  // RGBA8, what the interface uploads anyway (rounded as the upload would round it).
   auto tex = NewPicture(recipe, size);
-  auto pixels = tex->Pixels();
+  auto pixels = tex->Pixels32();
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
       jw::Color sum = jw::Color::Clear();
@@ -246,7 +246,7 @@ std::shared_ptr<jw::Texture2D> RecipeThumbnail::Render(const ObjectRecipe& recip
       // bottom of the picture (v = 0).
       const float a = sum.a * 0.25f;
       const jw::Color straight = a > 0.0f ? jw::Color(sum.r / sum.a, sum.g / sum.a, sum.b / sum.a, a) : jw::Color::Clear();
-      pixels[static_cast<size_t>(x) + static_cast<size_t>(y) * static_cast<size_t>(size)] = straight;
+      pixels[static_cast<size_t>(x) + static_cast<size_t>(y) * static_cast<size_t>(size)] = jw::Color32::From(straight);
     }
   }
   tex->MarkAllDirty();

@@ -15,7 +15,7 @@
 
 struct RecipeThumbnail {
   // Bumped whenever the drawing changes, so pictures kept by an older build are misses.
-  static constexpr uint32_t kVersion = 1;
+  static constexpr uint32_t kVersion = 2;  // 2: RGBA8 pixels
 
   // None when the recipe has no built meshes. `size` is clamped to 8..512.
   static std::shared_ptr<jw::Texture2D> Render(const ObjectRecipe& recipe, int size = 128);

@@ -175,7 +175,8 @@ TEST_F(LevelItemPartTest, ApplyUploadsTheCopyAndOnlyTheChangedRectangle) {
   LevelItemPart* part = MakePart(Mask(16, 16, 1.0f));
   const auto material = part->InstantiatedMaterial();
   ASSERT_TRUE(material);
-  EXPECT_NE(material->GetTexture("_DirtMask"), part->DirtMaskTexture());  // not assigned before the first upload
+  // Drawn from the start, so the shared mask is never uploaded beside it.
+  EXPECT_EQ(material->GetTexture("_DirtMask"), part->DirtMaskTexture());
   part->ApplyTextureChanges();
   EXPECT_EQ(material->GetTexture("_DirtMask"), part->DirtMaskTexture());
   part->DirtMaskTexture()->TakeDirtyRect();  // the renderer took the whole new texture

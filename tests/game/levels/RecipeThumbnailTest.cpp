@@ -29,6 +29,7 @@ TEST(RecipeThumbnailTest, DrawsTheObjectInItsColourOnAClearBackground) {
   const auto tex = RecipeThumbnail::Render(OneBox(jw::Color::Red()), 32);
   ASSERT_NE(tex, nullptr);
   EXPECT_EQ(tex->Width(), 32);
+  EXPECT_EQ(tex->Format(), jw::TextureFormat::RGBA8);  // as the interface samples it, a quarter of float
   const jw::Color centre = tex->GetPixel(16, 16);
   EXPECT_EQ(centre.a, 1.0f);
   EXPECT_GT(centre.r, 0.4f);
@@ -36,14 +37,14 @@ TEST(RecipeThumbnailTest, DrawsTheObjectInItsColourOnAClearBackground) {
   EXPECT_EQ(tex->GetPixel(0, 0), jw::Color::Clear());
   EXPECT_EQ(tex->GetPixel(31, 31), jw::Color::Clear());
   int covered = 0;
-  for (const jw::Color& c : tex->Pixels()) covered += c.a > 0.0f ? 1 : 0;
+  for (const jw::Color& c : tex->GetPixels()) covered += c.a > 0.0f ? 1 : 0;
   EXPECT_GT(covered, 32 * 32 / 3);  // fitted to the picture, not a speck
 }
 
 TEST(RecipeThumbnailTest, LitFacesDifferSoTheShapeReads) {
   const auto tex = RecipeThumbnail::Render(OneBox(jw::Color::White()), 64);
   float lo = 1.0f, hi = 0.0f;
-  for (const jw::Color& c : tex->Pixels()) {
+  for (const jw::Color& c : tex->GetPixels()) {
     if (c.a < 1.0f) continue;
     lo = std::min(lo, c.r);
     hi = std::max(hi, c.r);
@@ -117,12 +118,12 @@ TEST(RecipeThumbnailTest, KeptPicturesAreTheDrawnOnesAndDamagedFilesAreMisses) {
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     uint32_t colours = 0;
     std::memcpy(&colours, bytes.data() + 24, 4);
-    ASSERT_EQ(bytes.size(), 24 + 4 + colours * sizeof(jw::Color) + 32 * 32 * 2 + 8);
+    ASSERT_EQ(bytes.size(), 24 + 4 + colours * sizeof(jw::Color32) + 32 * 32 * 2 + 8);
     uint16_t centre = 0;
-    std::memcpy(&centre, bytes.data() + 28 + colours * sizeof(jw::Color) + (16 + 16 * 32) * 2, 2);
+    std::memcpy(&centre, bytes.data() + 28 + colours * sizeof(jw::Color32) + (16 + 16 * 32) * 2, 2);
     ASSERT_LT(centre, colours);
-    const jw::Color green = jw::Color::Green();
-    std::memcpy(bytes.data() + 28 + centre * sizeof(jw::Color), &green, sizeof green);
+    const jw::Color32 green = jw::Color32::From(jw::Color::Green());
+    std::memcpy(bytes.data() + 28 + centre * sizeof(jw::Color32), &green, sizeof green);
     const uint64_t sum = jw::BytesHash::Of(bytes.data(), bytes.size() - 8);
     std::memcpy(bytes.data() + bytes.size() - 8, &sum, 8);
     std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
