@@ -1,5 +1,7 @@
 #include "tests/support/EngineFixture.h"
 
+#include <fstream>
+
 #include <cstdlib>
 #include <random>
 
@@ -23,6 +25,15 @@ TempFolder::~TempFolder() {
   // Tests may leave read-only files or folders behind on purpose.
   std::filesystem::permissions(path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
   std::filesystem::remove_all(path, ec);
+}
+
+void FlipBits(const std::filesystem::path& file, std::streamoff at, unsigned char bits) {
+  std::fstream s(file, std::ios::in | std::ios::out | std::ios::binary);
+  s.seekg(at);
+  char c = 0;
+  s.get(c);
+  s.seekp(at);
+  s.put(static_cast<char>(c ^ static_cast<char>(bits)));
 }
 
 }  // namespace jw::test

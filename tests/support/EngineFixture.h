@@ -34,4 +34,8 @@ class TempFolder {
   std::filesystem::path path;
 };
 
+// Damages a stored file in place: the byte at `at` xor `bits` (tests of files that must be
+// refused, not trusted).
+void FlipBits(const std::filesystem::path& file, std::streamoff at, unsigned char bits);
+
 }  // namespace jw::test

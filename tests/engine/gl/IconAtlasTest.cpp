@@ -9,6 +9,7 @@
 #include <set>
 
 #include "engine/gl/UiRenderer.h"
+#include "tests/support/EngineFixture.h"
 
 namespace jw {
 namespace {
@@ -45,10 +46,8 @@ CellStats Stats(const IconAtlas& atlas, const IconRegion& region) {
 // The file the web page reads gives back the drawn pixels; a damaged, cut or foreign file is
 // none (the atlas is then drawn), and so is a missing one.
 TEST(IconAtlasTest, AKeptFileReadsBackTheDrawnAtlasAndDamagedFilesAreNone) {
-  char pattern[] = "/tmp/jetwash-atlas-XXXXXX";
-  const char* made = mkdtemp(pattern);
-  ASSERT_NE(made, nullptr);
-  const std::filesystem::path folder = made;
+  const jw::test::TempFolder temp;
+  const std::filesystem::path& folder = temp.Path();
   const std::filesystem::path file = folder / "interface-icons.bin";
   const IconAtlas drawn;
   ASSERT_TRUE(drawn.Write(file));
@@ -63,14 +62,7 @@ TEST(IconAtlasTest, AKeptFileReadsBackTheDrawnAtlasAndDamagedFilesAreNone) {
     void (*apply)(const std::filesystem::path&);
   };
   const Damage damages[] = {
-      {"one bit flipped", [](const std::filesystem::path& f) {
-         std::fstream s(f, std::ios::in | std::ios::out | std::ios::binary);
-         s.seekg(1000);
-         char c = 0;
-         s.get(c);
-         s.seekp(1000);
-         s.put(static_cast<char>(c ^ 0x01));
-       }},
+      {"one bit flipped", [](const std::filesystem::path& f) { jw::test::FlipBits(f, 1000, 0x01); }},
       {"another version", [](const std::filesystem::path& f) {
          std::fstream s(f, std::ios::in | std::ios::out | std::ios::binary);
          s.seekp(4);
@@ -86,7 +78,6 @@ TEST(IconAtlasTest, AKeptFileReadsBackTheDrawnAtlasAndDamagedFilesAreNone) {
     d.apply(file);
     EXPECT_FALSE(IconAtlas::Read(file).has_value());
   }
-  std::filesystem::remove_all(folder);
 }
 
 TEST(IconAtlasTest, EveryIconIsDrawnAndDistinct) {

@@ -12,6 +12,7 @@
 #include "game/levels/ContentDatabase.h"
 #include "game/levels/ObjectMasks.h"
 #include "tests/support/ShippedContent.h"
+#include "tests/support/EngineFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -19,11 +20,6 @@ namespace {
 
 fs::path ShippedFolder() { return jw::test::ShippedContentFolder(); }
 
-fs::path FreshFolder() {
-  char pattern[] = "/tmp/jetwash-reach-XXXXXX";
-  const char* made = mkdtemp(pattern);
-  return made != nullptr ? fs::path(made) : fs::temp_directory_path();
-}
 
 // Every cleanable mask of every recipe, in a fixed order, as the levels get them.
 std::vector<std::vector<jw::Color32>> Masks(const ContentDatabase& db) {
@@ -88,7 +84,8 @@ TEST(ReachCacheTest, CachedLoadsGiveTheSameMasksAndIconsAndDamagedFilesAreRecomp
   const auto expectedIcons = Icons(uncached);
   ASSERT_FALSE(expectedIcons.empty());
 
-  const fs::path cache = FreshFolder() / "cache";
+  const jw::test::TempFolder temp;
+  const fs::path cache = temp.Path() / "cache";
   {
     ContentDatabase first;
     first.SetCacheFolder(cache);
@@ -111,14 +108,7 @@ TEST(ReachCacheTest, CachedLoadsGiveTheSameMasksAndIconsAndDamagedFilesAreRecomp
   };
   const Damage damages[] = {
       {"intact", [](const fs::path&) {}},
-      {"one bit flipped", [](const fs::path& f) {
-         std::fstream s(f, std::ios::in | std::ios::out | std::ios::binary);
-         s.seekg(40);
-         char c = 0;
-         s.get(c);
-         s.seekp(40);
-         s.put(static_cast<char>(c ^ 0x10));
-       }},
+      {"one bit flipped", [](const fs::path& f) { jw::test::FlipBits(f, 40, 0x10); }},
       {"cut short", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) / 2); }},
       {"empty", [](const fs::path& f) { fs::resize_file(f, 0); }},
   };
@@ -161,11 +151,11 @@ TEST(ReachCacheTest, CachedLoadsGiveTheSameMasksAndIconsAndDamagedFilesAreRecomp
     for (const jw::Color32& c : mask->Pixels32()) ASSERT_EQ(c.r, 0);
   }
   EXPECT_EQ(blindParts, sizes.size());
-  fs::remove_all(cache.parent_path());
 }
 
 TEST(ReachCacheTest, ReadMissesOnOtherSizesOrKeysAndWithoutAFolder) {
-  const fs::path folder = FreshFolder();
+  const jw::test::TempFolder temp;
+  const fs::path folder = temp.Path();
   const ReachCache cache(folder);
   const std::vector<std::pair<int, int>> sizes{{3, 2}, {9, 1}};
   const std::vector<std::vector<uint8_t>> reach{{1, 0, 1, 1, 0, 0}, {0, 1, 1, 1, 1, 1, 1, 1, 0}};
@@ -187,7 +177,6 @@ TEST(ReachCacheTest, ReadMissesOnOtherSizesOrKeysAndWithoutAFolder) {
   EXPECT_FALSE(cache.Read(7, {{3, 2}}).has_value());
   EXPECT_FALSE(ReachCache(fs::path()).Read(7, sizes).has_value());
   ReachCache(fs::path()).Write(7, sizes, reach);  // no folder: nothing happens
-  fs::remove_all(folder);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/BytesHash.h"
+#include "tests/support/EngineFixture.h"
 
 namespace {
 
@@ -60,25 +61,14 @@ TEST(RecipeThumbnailTest, NothingToDrawGivesNone) {
   EXPECT_EQ(RecipeThumbnail::Render(unbuilt), nullptr);
 }
 
-std::filesystem::path FreshFolder() {
-  char pattern[] = "/tmp/jetwash-icons-XXXXXX";
-  const char* made = mkdtemp(pattern);
-  return made != nullptr ? std::filesystem::path(made) : std::filesystem::temp_directory_path();
-}
 
-void Flip(const std::filesystem::path& f) {
-  std::fstream s(f, std::ios::in | std::ios::out | std::ios::binary);
-  s.seekg(100);
-  char c = 0;
-  s.get(c);
-  s.seekp(100);
-  s.put(static_cast<char>(c ^ 0x10));
-}
+void Flip(const std::filesystem::path& f) { jw::test::FlipBits(f, 100, 0x10); }
 
 // A kept picture is the drawn one; a damaged file is drawn and written again; what the picture
 // is drawn from is in its key.
 TEST(RecipeThumbnailTest, KeptPicturesAreTheDrawnOnesAndDamagedFilesAreMisses) {
-  const std::filesystem::path folder = FreshFolder() / "cache";
+  const jw::test::TempFolder temp;
+  const std::filesystem::path folder = temp.Path() / "cache";
   const ObjectRecipe red = OneBox(jw::Color::Red());
   const auto drawn = RecipeThumbnail::Render(red, 32);
   ASSERT_NE(drawn, nullptr);
@@ -137,15 +127,14 @@ TEST(RecipeThumbnailTest, KeptPicturesAreTheDrawnOnesAndDamagedFilesAreMisses) {
   ASSERT_NE(RecipeThumbnail::Render(blue, folder, 32), nullptr);
   std::filesystem::rename(RecipeThumbnail::FileFor(folder, RecipeThumbnail::Key(blue, 32)), file);
   EXPECT_EQ(RecipeThumbnail::Render(red, folder, 32)->GetPixels(), drawn->GetPixels());
-  std::filesystem::remove_all(folder.parent_path());
 }
 
 TEST(RecipeThumbnailTest, NoFolderOrNothingToDrawKeepsNothing) {
   EXPECT_NE(RecipeThumbnail::Render(OneBox(jw::Color::Red()), std::filesystem::path(), 32), nullptr);
-  const std::filesystem::path folder = FreshFolder();
+  const jw::test::TempFolder temp;
+  const std::filesystem::path folder = temp.Path();
   EXPECT_EQ(RecipeThumbnail::Render(ObjectRecipe{}, folder), nullptr);
   EXPECT_TRUE(std::filesystem::is_empty(folder));
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
