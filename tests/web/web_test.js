@@ -115,10 +115,12 @@ async function until(page, predicate, arg) {
 
 const median = (v) => (v.length ? v[Math.floor(v.length / 2)] : 0);
 
-async function runViewport(browser, base, viewport, artefacts) {
-  const dir = path.join(artefacts, viewport.name);
+// A page in its own browser context (so its own, empty browser storage), with every console
+// error, GL misuse warning, page error and failed request collected.
+async function openPage(browser, artefacts, name, viewport) {
+  const dir = path.join(artefacts, name);
   fs.mkdirSync(dir, { recursive: true });
-  const context = await browser.createBrowserContext();  // its own, empty browser storage
+  const context = await browser.createBrowserContext();
   const page = await context.newPage();
   const errors = [];
   page.on("console", (m) => {
@@ -129,6 +131,11 @@ async function runViewport(browser, base, viewport, artefacts) {
   page.on("pageerror", (e) => errors.push(e.message));
   page.on("requestfailed", (r) => errors.push(`request failed: ${r.url()}`));
   await page.setViewport(viewport);
+  return { dir, context, page, errors };
+}
+
+async function runViewport(browser, base, viewport, artefacts) {
+  const { dir, context, page, errors } = await openPage(browser, artefacts, viewport.name, viewport);
   const figures = { viewport: viewport.name };
   const url = `${base}/jetwash.html?fullscreen=0&scene=sandbox&pitch=6`;
 
@@ -221,20 +228,32 @@ async function runViewport(browser, base, viewport, artefacts) {
   return figures;
 }
 
+// A first start asks for consent over the first screen: declined by touch when it shows.
+async function declineConsent(page) {
+  const consent = await objectCentre(page, "ConsentDecline");
+  if (consent) {
+    await page.touchscreen.tap(consent.x, consent.y);
+    await gameTime(page, 0.5);
+  }
+}
+
+// Taps the named buttons in turn by touch, each checked to be on screen first; false when one is not.
+async function tapInTurn(page, names, label) {
+  for (const name of names) {
+    const at = await objectCentre(page, name);
+    check(at !== null, `${label}: ${name} is on screen`);
+    if (!at) return false;
+    await page.touchscreen.tap(at.x, at.y);
+    await gameTime(page, 0.8);
+  }
+  return true;
+}
+
 // The real game on the phone: a new player's tool menu -> level 0 by touch, the water on by touch
 // cleans; the progress (first run done, the tutorial's first step) is still there after a reload.
 async function runGame(browser, base, artefacts) {
   const viewport = VIEWPORTS[0];
-  const dir = path.join(artefacts, "game");
-  fs.mkdirSync(dir, { recursive: true });
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  const errors = [];
-  page.on("console", (m) => {
-    if (m.type() === "error" || /GL_INVALID|WebGL: INVALID/.test(m.text())) errors.push(m.text());
-  });
-  page.on("pageerror", (e) => errors.push(e.message));
-  await page.setViewport(viewport);
+  const { dir, context, page, errors } = await openPage(browser, artefacts, "game", viewport);
   // Low quality (half-resolution 3D view): the road through the menus is under test here, and
   // a software renderer at a phone's pixel count is slow.
   await page.goto(`${base}/jetwash.html?fullscreen=0&quality=0`);
@@ -242,11 +261,7 @@ async function runGame(browser, base, artefacts) {
   const times = await page.evaluate(() => Module.jetwashTimes);
   await gameTime(page, 1.5);  // the level rows fill and the consent question comes after a second
   await shot(page, dir, "10-start");
-  const consent = await objectCentre(page, "ConsentDecline");
-  if (consent) {
-    await page.touchscreen.tap(consent.x, consent.y);
-    await gameTime(page, 0.5);
-  }
+  await declineConsent(page);
   let s = await status(page);
   // A new player is sent on from the main menu to the tool menu, to buy a first gun and nozzle.
   check(s.menu === "MenuToolSelection", `game: a new player's first screen is the tool menu (${s.menu}); first frame ${times.firstFrame.toFixed(0)} ms, interactive ${times.interactive.toFixed(0)} ms`);
@@ -265,13 +280,7 @@ async function runGame(browser, base, artefacts) {
   };
   await shot(page, dir, "12-tools");
   // A first run buys the first gun, moves on to the nozzles and buys the first one.
-  for (const name of ["BuyButton", "NextButton", "BuyButton"]) {
-    const at = await objectCentre(page, name);
-    check(at !== null, `game: ${name} is on the tool menu`);
-    if (!at) break;
-    await page.touchscreen.tap(at.x, at.y);
-    await gameTime(page, 0.8);
-  }
+  await tapInTurn(page, ["BuyButton", "NextButton", "BuyButton"], "game");
   await shot(page, dir, "12-tools-bought");
   const paid = (await status(page)).haptics;
   check(paid.pulses > 0, `game: paying for the tools pulses the vibration (${paid.pulses} pulses, ${paid.vibrated} vibrated by the browser)`);
@@ -311,31 +320,12 @@ async function runGame(browser, base, artefacts) {
 // footprint scaled up, and the end screen shows.
 async function runEndScreen(browser, base, artefacts) {
   const viewport = { width: 640, height: 360, deviceScaleFactor: 1, isMobile: false, hasTouch: true };
-  const dir = path.join(artefacts, "end");
-  fs.mkdirSync(dir, { recursive: true });
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  const errors = [];
-  page.on("console", (m) => {
-    if (m.type() === "error" || /GL_INVALID|WebGL: INVALID/.test(m.text())) errors.push(m.text());
-  });
-  page.on("pageerror", (e) => errors.push(e.message));
-  await page.setViewport(viewport);
+  const { dir, context, page, errors } = await openPage(browser, artefacts, "end", viewport);
   await page.goto(`${base}/jetwash.html?fullscreen=0&quality=0&spray=20&autoplay=1`);
   await page.waitForFunction(() => window.Module && Module.jetwashTimes && Module.jetwashTimes.interactive, { timeout: 60000 });
   await gameTime(page, 1.5);
-  const consent = await objectCentre(page, "ConsentDecline");
-  if (consent) {
-    await page.touchscreen.tap(consent.x, consent.y);
-    await gameTime(page, 0.5);
-  }
-  for (const name of ["BuyButton", "NextButton", "BuyButton", "PlayButton"]) {
-    const at = await objectCentre(page, name);
-    check(at !== null, `end: ${name} is on screen`);
-    if (!at) break;
-    await page.touchscreen.tap(at.x, at.y);
-    await gameTime(page, 0.8);
-  }
+  await declineConsent(page);
+  await tapInTurn(page, ["BuyButton", "NextButton", "BuyButton", "PlayButton"], "end");
   check((await status(page)).menu === "MenuInGame", "end: the taps reached level 0");
   const water = await objectCentre(page, "WaterButton");
   if (water) await page.touchscreen.tap(water.x, water.y);
