@@ -92,6 +92,7 @@ int main(int argc, char** argv) {
     const auto loaded = ContentDatabase::Shared();
     if (loaded) {
       const int last = static_cast<int>(loaded->Levels().levelList.size()) - 1;
+      MaskCopyPool::FitIdleLimitTo(*loaded);
       MaskCopyPool::Warm(*loaded, std::clamp(firstLevel, 0, std::max(0, last)));
     }
     return loaded != nullptr;

@@ -216,6 +216,7 @@ int main() {
     jw_web_fail("Jetwash cannot start: the game's content is damaged (see the console).");
     return 1;
   }
+  MaskCopyPool::FitIdleLimitTo(*content);
   MaskCopyPool::Warm(*content, MaskCopyPool::LargestLevel(*content));
   jw_web_mark("contentReady");
   if (const std::string q = Query("quality"); q == "0" || q == "1" || q == "2") jw::QualitySettings::SetQualityLevel(q[0] - '0');

@@ -253,20 +253,34 @@ size_t MaskCopyPool::Warm(const ContentDatabase& content, int levelIndex) {
   return recipe ? Warm(*recipe) : 0;
 }
 
+size_t MaskCopyPool::LevelBytes(const ContentDatabase& content, int levelIndex) {
+  const auto& list = content.Levels().levelList;
+  if (levelIndex < 0 || static_cast<size_t>(levelIndex) >= list.size()) return 0;
+  const std::shared_ptr<const ObjectRecipe>& recipe = list[static_cast<size_t>(levelIndex)].levelItemRecipe;
+  size_t bytes = 0;
+  if (recipe) {
+    for (const MaskSize& size : MaskSizes(*recipe)) bytes += size.Pixels() * (sizeof(jw::Color32) + 1);
+  }
+  return bytes;
+}
+
 int MaskCopyPool::LargestLevel(const ContentDatabase& content) {
   const auto& list = content.Levels().levelList;
   int largest = -1;
   size_t largestBytes = 0;
   for (size_t i = 0; i < list.size(); ++i) {
     if (!list[i].levelItemRecipe) continue;
-    size_t bytes = 0;
-    for (const MaskSize& size : MaskSizes(*list[i].levelItemRecipe)) bytes += size.Pixels() * (sizeof(jw::Color32) + 1);
+    const size_t bytes = LevelBytes(content, static_cast<int>(i));
     if (largest < 0 || bytes > largestBytes) {
       largest = static_cast<int>(i);
       largestBytes = bytes;
     }
   }
   return largest;
+}
+
+void MaskCopyPool::FitIdleLimitTo(const ContentDatabase& content) {
+  SetIdleLimitBytes(2 * LevelBytes(content, LargestLevel(content)));
 }
 
 MaskCopyPool::Counts MaskCopyPool::Totals() {

@@ -41,6 +41,12 @@ class MaskCopyPool {
   // Of the loaded levels, the one whose masks take the most bytes (the worst first start); -1
   // when there is none.
   static int LargestLevel(const ContentDatabase& content);
+  // The bytes level `levelIndex`'s copies and flags take; 0 when there is no such level.
+  static size_t LevelBytes(const ContentDatabase& content, int levelIndex);
+  // Caps what stays idle at twice the largest level's bytes: the last two levels' copies stay
+  // (a replay, or back and forth, starts warm), while a long session does not keep a copy of
+  // every mask size it met.
+  static void FitIdleLimitTo(const ContentDatabase& content);
 
   static size_t IdleBytes();
   static void SetIdleLimitBytes(size_t bytes);

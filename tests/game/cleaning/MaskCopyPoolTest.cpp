@@ -224,6 +224,53 @@ TEST_F(MaskCopyPoolContentTest, WarmsTheChosenLevelOfLoadedContentOnly) {
   EXPECT_EQ(MaskCopyPool::IdleBytes(), 0u);
 }
 
+// Level after level, the pool keeps the last two levels' copies and no more: a replay starts
+// warm, and a long session does not hoard a copy of every mask size it met.
+TEST_F(MaskCopyPoolContentTest, AFittedPoolKeepsTheLastTwoLevelsIdleAndNoMore) {
+  const auto shipped = ContentDatabase::FindContentFolder();
+  ASSERT_TRUE(shipped);
+  std::filesystem::copy(*shipped, folder.Path(), std::filesystem::copy_options::recursive);
+  std::string list;
+  for (const int side : {256, 248, 240}) {
+    const std::string name = "plate" + std::to_string(side);
+    std::ofstream(folder.Path() / "objects" / (name + ".json"))
+        << R"({"name": ")" << name << R"(", "parts": [{"name": "Plate", "_partName": "Plate", "shape": {"type": "plane"},)"
+        << R"( "mask": {"size": )" << side << R"(, "seed": 1}}]})";
+    list += std::string(list.empty() ? "" : ", ") + R"({"levelName": ")" + name + R"(", "recipe": ")" + name + R"("})";
+  }
+  std::ofstream(folder.Path() / "levels.json") << R"({"levelList": [)" << list << "]}";
+  ASSERT_TRUE(content.Load(folder.Path())) << content.ErrorText();
+  const size_t largest = MaskCopyPool::LevelBytes(content, MaskCopyPool::LargestLevel(content));
+  ASSERT_GT(largest, 0u);
+  const LevelContainer levels = LevelObjectFactory::WithTemplates(content.Levels());
+  const auto play = [&](int index) {
+    const MaskCopyPool::Counts before = MaskCopyPool::Totals();
+    LevelItem* level = levels.levelList.at(static_cast<size_t>(index)).levelItemTemplate.Instantiate(nullptr);
+    level->Initialize(&levels.levelList[static_cast<size_t>(index)]);
+    const size_t made = Made(before);
+    level->DestroyLevel();
+    StepFrame();
+    return made;
+  };
+  struct Case {
+    const char* name;
+    bool fitted;
+  };
+  for (const Case c : {Case{"unfitted", false}, Case{"fitted", true}}) {
+    SCOPED_TRACE(c.name);
+    MaskCopyPool::Clear();
+    if (c.fitted) MaskCopyPool::FitIdleLimitTo(content);
+    for (int i = 0; i < 3; ++i) EXPECT_GT(play(i), 0u);  // three objects, three sizes: all cold
+    EXPECT_EQ(play(2), 0u);  // a replay of the last starts warm
+    EXPECT_EQ(play(1), 0u);  // so does the one before it
+    if (c.fitted) {
+      EXPECT_LE(MaskCopyPool::IdleBytes(), 2 * largest);
+    } else {
+      EXPECT_GT(MaskCopyPool::IdleBytes(), 2 * largest);  // what the fit is for
+    }
+  }
+}
+
 TEST_F(MaskCopyPoolContentTest, NoSuchLevelOrNoContentWarmsNothing) {
   const ContentDatabase empty;
   EXPECT_EQ(MaskCopyPool::Warm(empty, 0), 0u);
