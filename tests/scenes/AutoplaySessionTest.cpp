@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "engine/core/Input.h"
@@ -104,6 +105,17 @@ namespace {
 // and plays it too.
 using AutoplayMainSceneTest = maintest::MainSceneFixture;
 
+// Frames of 1/30 s until the session is done (at most 50 minutes of game time); `each` runs
+// before every frame.
+void PlayToTheEnd(jw::Engine& engine, AutoplaySession& session, const std::function<void()>& each = {}) {
+  for (int frame = 0; frame < 60 * 1500 && !session.Done(); ++frame) {
+    if (each) each();
+    session.BeforeFrame();
+    engine.RunFrame(1.0 / 30.0);
+    session.AfterFrame();
+  }
+}
+
 TEST_F(AutoplayMainSceneTest, PlaysTheFirstTwoLevelsThroughTheMenusAndIsPaidForBoth) {
   const auto content = ContentDatabase::Shared();
   ASSERT_NE(content, nullptr);
@@ -114,11 +126,7 @@ TEST_F(AutoplayMainSceneTest, PlaysTheFirstTwoLevelsThroughTheMenusAndIsPaidForB
   AutoplaySession session(engine, SandboxOptions{}, settings);
   const int startCoins = SaveData::Coins();
   session.Start();
-  for (int frame = 0; frame < 60 * 1500 && !session.Done(); ++frame) {
-    session.BeforeFrame();
-    engine.RunFrame(1.0 / 30.0);
-    session.AfterFrame();
-  }
+  PlayToTheEnd(engine, session);
   ASSERT_TRUE(session.Done());
   EXPECT_EQ(session.ExitCode(), 0);
   ASSERT_EQ(session.Results().size(), 2u);
@@ -155,11 +163,7 @@ TEST_F(AutoplayMainSceneTest, BuysTheNextGunBetweenLevelsWhenItCanAffordIt) {
   settings.mainScene = true;
   AutoplaySession session(engine, SandboxOptions{}, settings);
   session.Start();
-  for (int frame = 0; frame < 60 * 1500 && !session.Done(); ++frame) {
-    session.BeforeFrame();
-    engine.RunFrame(1.0 / 30.0);
-    session.AfterFrame();
-  }
+  PlayToTheEnd(engine, session);
   ASSERT_TRUE(session.Done());
   EXPECT_EQ(session.ExitCode(), 0);
   ASSERT_EQ(session.Results().size(), 2u);
@@ -195,15 +199,12 @@ TEST_F(AutoplayMainSceneTest, BuysTheBestAffordableGunThenANozzleAndTurnsAnOblon
   session.Start();
   int rotateClicks = 0;
   bool subscribed = false;
-  for (int frame = 0; frame < 60 * 1500 && !session.Done(); ++frame) {
+  PlayToTheEnd(engine, session, [&] {
     if (!subscribed && MenuInGame::Instance() != nullptr && MenuInGame::Instance()->hoseRotationButton.Get() != nullptr) {
       MenuInGame::Instance()->hoseRotationButton->AddListener([&rotateClicks] { ++rotateClicks; });
       subscribed = true;
     }
-    session.BeforeFrame();
-    engine.RunFrame(1.0 / 30.0);
-    session.AfterFrame();
-  }
+  });
   ASSERT_TRUE(session.Done());
   EXPECT_EQ(session.ExitCode(), 0);
   ASSERT_EQ(session.Results().size(), 2u);
