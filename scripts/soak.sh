@@ -48,8 +48,9 @@ play() {
 
 # suite <binary>: a test program under the thread sanitizer. The headless autoplay skips the
 # preloader, so the remote-configuration read, the advert worker and the asynchronous scene
-# load only run here (their tests drive them with real threads).
-tsan_suites=(test_engine_core test_engine_prefs test_game)
+# load only run here (their tests drive them with real threads), as do the window start's
+# sound workers.
+tsan_suites=(test_engine_core test_engine_prefs test_engine_audio test_game)
 suite() {
   local name="$1" log status start
   log="$log_dir/tsan-$name.log"

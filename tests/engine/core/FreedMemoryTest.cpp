@@ -8,6 +8,15 @@
 #include <thread>
 #include <vector>
 
+// Sanitizers bring their own allocator, which keeps its own pools whatever glibc is asked.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define JW_OWN_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define JW_OWN_ALLOCATOR 1
+#endif
+#endif
+
 namespace {
 
 long ResidentKilobytes() {
@@ -24,6 +33,8 @@ long ResidentKilobytes() {
 TEST(FreedMemoryTest, TemporariesFreedUnderALiveBlockGoBackToTheSystem) {
 #if !defined(__GLIBC__)
   GTEST_SKIP() << "only glibc keeps freed memory in per-thread arenas";
+#elif defined(JW_OWN_ALLOCATOR)
+  GTEST_SKIP() << "a sanitizer's allocator, not glibc's, holds the memory here";
 #endif
   if (ResidentKilobytes() < 0) GTEST_SKIP() << "no /proc/self/statm";
   constexpr size_t kBlock = 64 << 10;  // below the size glibc maps on its own
