@@ -246,19 +246,26 @@ size_t MaskCopyPool::Warm(const ObjectRecipe& recipe) {
   return bytes;
 }
 
-size_t MaskCopyPool::Warm(const ContentDatabase& content, int levelIndex) {
+namespace {
+
+// The object of level `levelIndex`; none when there is no such level.
+const ObjectRecipe* LevelRecipe(const ContentDatabase& content, int levelIndex) {
   const auto& list = content.Levels().levelList;
-  if (levelIndex < 0 || static_cast<size_t>(levelIndex) >= list.size()) return 0;
-  const std::shared_ptr<const ObjectRecipe>& recipe = list[static_cast<size_t>(levelIndex)].levelItemRecipe;
-  return recipe ? Warm(*recipe) : 0;
+  if (levelIndex < 0 || static_cast<size_t>(levelIndex) >= list.size()) return nullptr;
+  return list[static_cast<size_t>(levelIndex)].levelItemRecipe.get();
+}
+
+}  // namespace
+
+size_t MaskCopyPool::Warm(const ContentDatabase& content, int levelIndex) {
+  const ObjectRecipe* recipe = LevelRecipe(content, levelIndex);
+  return recipe != nullptr ? Warm(*recipe) : 0;
 }
 
 size_t MaskCopyPool::LevelBytes(const ContentDatabase& content, int levelIndex) {
-  const auto& list = content.Levels().levelList;
-  if (levelIndex < 0 || static_cast<size_t>(levelIndex) >= list.size()) return 0;
-  const std::shared_ptr<const ObjectRecipe>& recipe = list[static_cast<size_t>(levelIndex)].levelItemRecipe;
+  const ObjectRecipe* recipe = LevelRecipe(content, levelIndex);
   size_t bytes = 0;
-  if (recipe) {
+  if (recipe != nullptr) {
     for (const MaskSize& size : MaskSizes(*recipe)) bytes += size.Pixels() * (sizeof(jw::Color32) + 1);
   }
   return bytes;
@@ -280,7 +287,8 @@ int MaskCopyPool::LargestLevel(const ContentDatabase& content) {
 }
 
 void MaskCopyPool::FitIdleLimitTo(const ContentDatabase& content) {
-  SetIdleLimitBytes(2 * LevelBytes(content, LargestLevel(content)));
+  const int largest = LargestLevel(content);
+  if (largest >= 0) SetIdleLimitBytes(2 * LevelBytes(content, largest));  // no level: nothing to fit to
 }
 
 MaskCopyPool::Counts MaskCopyPool::Totals() {

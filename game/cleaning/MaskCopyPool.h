@@ -45,7 +45,7 @@ class MaskCopyPool {
   static size_t LevelBytes(const ContentDatabase& content, int levelIndex);
   // Caps what stays idle at twice the largest level's bytes: the last two levels' copies stay
   // (a replay, or back and forth, starts warm), while a long session does not keep a copy of
-  // every mask size it met.
+  // every mask size it met. Content without levels leaves the cap as it is.
   static void FitIdleLimitTo(const ContentDatabase& content);
 
   static size_t IdleBytes();

@@ -278,6 +278,9 @@ TEST_F(MaskCopyPoolContentTest, NoSuchLevelOrNoContentWarmsNothing) {
   ASSERT_TRUE(Load()) << content.ErrorText();
   for (const int index : {-1, 2, 1000}) EXPECT_EQ(MaskCopyPool::Warm(content, index), 0u) << index;
   EXPECT_EQ(MaskCopyPool::IdleBytes(), 0u);
+  // No level to fit the cap to: it stays, and a level still warms.
+  MaskCopyPool::FitIdleLimitTo(empty);
+  EXPECT_GT(MaskCopyPool::Warm(content, 1), 0u);
 }
 
 }  // namespace
