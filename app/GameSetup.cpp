@@ -7,8 +7,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Screen.h"
-#include "game/flow/SceneIds.h"
-#include "game/services/RuntimeUtility.h"
+#include "game/model/state/SceneIds.h"
+#include "game/model/services/RuntimeUtility.h"
 #include "game/ui/MenuManager.h"
 #include "scenes/AutoplaySession.h"
 #include "scenes/GameScenes.h"

@@ -15,9 +15,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Input.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
-#include "game/cleaning/Cleaning.h"
-#include "game/cleaning/LevelItem.h"
-#include "game/levels/ContentDatabase.h"
+#include "game/model/cleaning/Cleaning.h"
+#include "game/model/cleaning/LevelItem.h"
+#include "game/model/levels/ContentDatabase.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "game/levels/ContentDatabase.h"
-#include "game/persistence/SaveData.h"
-#include "game/tools/ToolDataContainer.h"
+#include "game/model/levels/ContentDatabase.h"
+#include "game/model/save/SaveData.h"
+#include "game/model/tools/ToolDataContainer.h"
 
 namespace {
 

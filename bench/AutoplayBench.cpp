@@ -15,11 +15,11 @@
 #include "engine/core/Engine.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/UvChartCoverage.h"
-#include "game/cleaning/Cleaning.h"
-#include "game/cleaning/LevelItem.h"
-#include "game/levels/ContentDatabase.h"
-#include "game/levels/LevelObjectFactory.h"
-#include "game/persistence/SaveData.h"
+#include "game/model/cleaning/Cleaning.h"
+#include "game/model/cleaning/LevelItem.h"
+#include "game/model/levels/ContentDatabase.h"
+#include "game/model/levels/LevelObjectFactory.h"
+#include "game/model/save/SaveData.h"
 #include "scenes/AutoplayBot.h"
 
 namespace {

@@ -31,8 +31,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Mesh.h"
-#include "game/levels/ContentDatabase.h"
-#include "game/levels/ObjectRecipeBuilder.h"
+#include "game/model/levels/ContentDatabase.h"
+#include "game/model/levels/ObjectRecipeBuilder.h"
 
 namespace {
 

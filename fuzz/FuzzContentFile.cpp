@@ -15,7 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "game/levels/ContentDatabase.h"
+#include "game/model/levels/ContentDatabase.h"
 
 namespace fs = std::filesystem;
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/persistence/KTSaveSequence.h"
+#include "game/model/save/KTSaveSequence.h"
 
 namespace {
 

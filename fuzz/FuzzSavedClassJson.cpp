@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/persistence/KTSaveClass.h"
+#include "game/model/save/KTSaveClass.h"
 
 namespace {
 

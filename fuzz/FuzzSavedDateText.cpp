@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "game/persistence/KTSaveText.h"
+#include "game/model/save/KTSaveText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

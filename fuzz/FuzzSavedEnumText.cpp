@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "game/persistence/KTSaveEnum.h"
+#include "game/model/save/KTSaveEnum.h"
 
 namespace {
 enum class FuzzKind { A = -1, B = 0, C = 40 };

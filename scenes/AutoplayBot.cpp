@@ -20,20 +20,20 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
-#include "game/cleaning/Cleaning.h"
-#include "game/cleaning/LevelItem.h"
-#include "game/cleaning/LevelItemPart.h"
-#include "game/cleaning/WatersprayController.h"
-#include "game/flow/TempData.h"
-#include "game/levels/LevelData.h"
-#include "game/persistence/PlayerSettings.h"
-#include "game/player/Joystick.h"
-#include "game/player/JoystickController.h"
-#include "game/player/LookPad.h"
-#include "game/player/PlayerMovement.h"
+#include "game/model/cleaning/Cleaning.h"
+#include "game/model/cleaning/LevelItem.h"
+#include "game/model/cleaning/LevelItemPart.h"
+#include "game/model/cleaning/WatersprayController.h"
+#include "game/model/state/TempData.h"
+#include "game/model/levels/LevelData.h"
+#include "game/model/save/PlayerSettings.h"
+#include "game/ui/controls/Joystick.h"
+#include "game/ui/controls/JoystickController.h"
+#include "game/ui/controls/LookPad.h"
+#include "game/flow/player/PlayerMovement.h"
 #include "scenes/SceneKit.h"
 #include "game/flow/GameController.h"
-#include "game/tools/MenuToolSelection.h"
+#include "game/ui/tools/MenuToolSelection.h"
 #include "game/ui/MenuInGame.h"
 #include "game/ui/MenuLevelEnd.h"
 #include "game/ui/MenuManager.h"
@@ -889,7 +889,7 @@ LevelItem* BuildAutoplayLevel(const LevelData& level, std::shared_ptr<const Tool
   auto* movement = body->AddComponent<PlayerMovement>();
   movement->playerTransform = body;
   movement->playerHeadTransform = head;
-  jw::CreateObject("Hose", root)->AddComponent<Cleaning>();
+  jw::CreateObject("Hose", root)->AddComponent<Cleaning>()->playerBody = body;
 
   // The look pad over the whole screen, as in the game, for the bot's thumb.
   jw::SceneObject* screen = jw::CreateObject("Controls", root);

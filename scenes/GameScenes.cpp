@@ -1,7 +1,7 @@
 #include "scenes/GameScenes.h"
 
 #include "engine/core/SceneManager.h"
-#include "game/flow/SceneIds.h"
+#include "game/model/state/SceneIds.h"
 #include "scenes/PreloaderScene.h"
 #include "scenes/main/MainScene.h"
 

@@ -9,10 +9,10 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/cleaning/Cleaning.h"
-#include "game/cleaning/WatersprayController.h"
-#include "game/player/PlayerMovement.h"
-#include "game/tools/GunController.h"
+#include "game/model/cleaning/Cleaning.h"
+#include "game/model/cleaning/WatersprayController.h"
+#include "game/flow/player/PlayerMovement.h"
+#include "game/flow/tools/GunController.h"
 #include "scenes/SceneKit.h"
 
 using namespace jw;
@@ -136,7 +136,9 @@ PlayerRig BuildPlayer(Transform* root) {
   controller->waterSplashParticle = particles;
 
   SceneObject* hose = CreateObject("Hose", root);
-  hose->AddComponent<Cleaning>()->waterSpray = spray;
+  auto* cleaning = hose->AddComponent<Cleaning>();
+  cleaning->waterSpray = spray;
+  cleaning->playerBody = body;
   spray->SetActive(false);
   return {body, head, spray, hose};
 }

@@ -6,7 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/flow/PreloaderController.h"
-#include "game/flow/SceneIds.h"
+#include "game/model/state/SceneIds.h"
 #include "game/ui/ConsentForm.h"
 #include "scenes/SceneKit.h"
 

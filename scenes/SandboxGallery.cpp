@@ -12,8 +12,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/platform/Thumbnails.h"
-#include "game/levels/ContentDatabase.h"
-#include "game/levels/LevelObjectFactory.h"
+#include "game/model/levels/ContentDatabase.h"
+#include "game/model/levels/LevelObjectFactory.h"
 
 using namespace jw;
 

@@ -9,7 +9,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/NumberFormat.h"
-#include "game/cleaning/SolarPanel.h"
+#include "game/model/cleaning/SolarPanel.h"
 #include "scenes/SceneKit.h"
 
 using namespace jw;

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "engine/gl/IconAtlas.h"
-#include "game/levels/ContentDatabase.h"
+#include "game/model/levels/ContentDatabase.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

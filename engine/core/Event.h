@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace jw {
@@ -43,6 +44,35 @@ class Event {
   };
   std::vector<Entry> listeners;
   ListenerId nextId = 1;
+};
+
+// A subscription that ends with its owner: a listener's member, so a destroyed listener is never
+// called. The event must outlive it.
+//   jw::Subscription onChanged{changed, [this](int v) {...}};
+class Subscription {
+ public:
+  Subscription() = default;
+  template <class... Args, class F>
+  Subscription(Event<Args...>& event, F&& listener)
+      : end([&event, id = event.Subscribe(std::forward<F>(listener))] { event.Unsubscribe(id); }) {}
+  Subscription(Subscription&& o) noexcept : end(std::exchange(o.end, nullptr)) {}
+  Subscription& operator=(Subscription&& o) noexcept {
+    if (this != &o) {
+      Reset();
+      end = std::exchange(o.end, nullptr);
+    }
+    return *this;
+  }
+  Subscription(const Subscription&) = delete;
+  Subscription& operator=(const Subscription&) = delete;
+  ~Subscription() { Reset(); }
+
+  void Reset() {
+    if (end) std::exchange(end, nullptr)();
+  }
+
+ private:
+  std::function<void()> end;
 };
 
 }  // namespace jw

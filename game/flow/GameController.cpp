@@ -1,13 +1,11 @@
 #include "game/flow/GameController.h"
 
 #include "engine/core/Time.h"
-#include "game/flow/TempData.h"
-#include "game/flow/WaitTimers.h"
-#include "game/player/JoystickController.h"
-#include "game/services/KTConsentManagement.h"
-#include "game/services/PluginController.h"
-#include "game/tools/MenuToolSelection.h"
-#include "game/ui/MenuManager.h"
+#include "game/model/state/GameEvents.h"
+#include "game/model/state/TempData.h"
+#include "game/model/state/WaitTimers.h"
+#include "game/model/services/KTConsentManagement.h"
+#include "game/flow/services/PluginController.h"
 
 GameController::GameController() { instance = this; }
 
@@ -30,17 +28,13 @@ jw::Coroutine GameController::StartUp() {
 
 void GameController::StartGame() {
   TempData::currentGameState = GameState::Playing;
-  if (MenuToolSelection* tools = MenuToolSelection::Instance()) tools->ShowTools();
+  GameEvents::Current().gameStarted.Invoke();
 }
 
 void GameController::PauseGame() { TempData::currentGameState = GameState::Paused; }
 
 void GameController::EndGame() {
   TempData::currentGameState = GameState::Menus;
-  if (JoystickController* controls = joystickController.Get()) controls->OnLevelEnded();
   if (KTConsentManagement::ShouldShowConsentForm()) KTConsentManagement::ShowConsentForm();
-  if (MenuManager* menus = MenuManager::Instance()) {
-    menus->HideMenuTopOfStack();
-    menus->ShowMenuTopOfStack();
-  }
+  GameEvents::Current().gameEnded.Invoke();
 }

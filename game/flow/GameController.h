@@ -9,17 +9,12 @@
 #include "engine/core/Coroutine.h"
 #include "engine/core/Handle.h"
 
-class JoystickController;
-
 class GameController : public jw::Component {
  public:
   GameController();
   ~GameController() override;
 
   static GameController* Instance() { return instance.Get(); }
-
-  // Authored.
-  jw::Handle<JoystickController> joystickController;
 
   void StartGame();
   void PauseGame();

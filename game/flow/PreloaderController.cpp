@@ -8,12 +8,12 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/NumberFormat.h"
 #include "game/flow/QualityController.h"
-#include "game/flow/SceneIds.h"
-#include "game/flow/WaitTimers.h"
-#include "game/services/KTCloudManager.h"
-#include "game/services/KTConsentManagement.h"
-#include "game/services/KTRemoteConfigData.h"
-#include "game/services/PluginController.h"
+#include "game/model/state/SceneIds.h"
+#include "game/model/state/WaitTimers.h"
+#include "game/model/services/KTCloudManager.h"
+#include "game/model/services/KTConsentManagement.h"
+#include "game/model/services/KTRemoteConfigData.h"
+#include "game/flow/services/PluginController.h"
 
 std::string PreloaderController::PercentText(float _progress) {
   return jw::Format("{0}%", static_cast<int>(_progress * 100.0f));

@@ -5,8 +5,8 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
-#include "game/flow/GameConstants.h"
-#include "game/flow/TempData.h"
+#include "game/model/state/GameConstants.h"
+#include "game/model/state/TempData.h"
 
 namespace {
 

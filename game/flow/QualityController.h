@@ -9,7 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
-#include "game/persistence/KTSaveEnum.h"
+#include "game/model/save/KTSaveEnum.h"
 
 enum class QualityLevel : int32_t { Unknown = 0, Low = 1, Medium = 2, High = 3 };
 

@@ -5,7 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderWorld.h"
-#include "game/persistence/PlayerSettings.h"
+#include "game/model/save/PlayerSettings.h"
 
 void SettingsApplier::ApplyNow() {
   jw::Engine& engine = jw::Engine::Get();

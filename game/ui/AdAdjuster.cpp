@@ -1,6 +1,6 @@
 #include "game/ui/AdAdjuster.h"
 
-#include "game/services/KTAdvertManager.h"
+#include "game/model/services/KTAdvertManager.h"
 #include "game/ui/MenuManager.h"
 
 namespace {

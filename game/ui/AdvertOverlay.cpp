@@ -9,9 +9,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SafeAreaFitter.h"
 #include "engine/ui/UiSystem.h"
-#include "game/services/AudioController.h"
-#include "game/services/KTAdvertManager.h"
-#include "game/services/RuntimeUtility.h"
+#include "game/model/services/AudioController.h"
+#include "game/model/services/KTAdvertManager.h"
+#include "game/model/services/RuntimeUtility.h"
 
 namespace {
 

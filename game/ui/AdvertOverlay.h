@@ -20,7 +20,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/services/IAdvertPresenter.h"
+#include "game/model/services/IAdvertPresenter.h"
 
 class AdvertOverlay : public jw::Component {
  public:

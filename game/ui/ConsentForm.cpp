@@ -5,9 +5,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
-#include "game/services/AudioController.h"
-#include "game/services/KTConsentManagement.h"
-#include "game/services/RuntimeUtility.h"
+#include "game/model/services/AudioController.h"
+#include "game/model/services/KTConsentManagement.h"
+#include "game/model/services/RuntimeUtility.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/services/IConsentPresenter.h"
+#include "game/model/services/IConsentPresenter.h"
 
 class ConsentForm : public jw::Component {
  public:

@@ -1,7 +1,8 @@
 #include "game/ui/KTMsgBox.h"
 
 #include "engine/core/Log.h"
-#include "game/services/AudioController.h"
+#include "game/model/services/AudioController.h"
+#include "game/model/state/GameEvents.h"
 
 std::string KTMsgBox::ToUpperInvariant(std::string text) {
   for (char& c : text) {
@@ -10,7 +11,14 @@ std::string KTMsgBox::ToUpperInvariant(std::string text) {
   return text;
 }
 
-void KTMsgBox::Awake() { _instance = this; }
+void KTMsgBox::Awake() {
+  _instance = this;
+  onMessageRequested =
+      jw::Listen(this, GameEvents::Current().messageRequested,
+                 [](KTMsgBox&, const std::string& _title, const std::string& _message, KTMsgBoxType _type) {
+                   Show(_title, _message, _type);
+                 });
+}
 
 void KTMsgBox::OnDestroy() {
   if (_instance.Get() == this) _instance.Reset();

@@ -18,10 +18,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/model/state/Messages.h"
+#include "engine/core/Listen.h"
 
-enum class KTMsgBoxType { YesNo = 0, Ok = 1 };
-enum class KTMsgBoxResponse { Yes = 0, No = 1, Ok = 2 };
-using KTMsgBoxHandler = std::function<void(KTMsgBoxResponse)>;
 
 class KTMsgBox : public jw::Component {
  public:
@@ -81,4 +80,5 @@ class KTMsgBox : public jw::Component {
   bool answering = false;  // a handler is running: further answers are ignored
 
   static inline jw::Handle<KTMsgBox> _instance;
+  jw::Subscription onMessageRequested;
 };

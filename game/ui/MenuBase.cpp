@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/ui/Screen.h"
-#include "game/services/KTAdvertManager.h"
-#include "game/services/KTCloudManager.h"
+#include "game/model/services/KTAdvertManager.h"
+#include "game/model/services/KTCloudManager.h"
 #include "game/ui/MenuManager.h"
 #include "game/ui/TopBar.h"
 

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "engine/ui/NumberFormat.h"
-#include "game/persistence/SaveData.h"
+#include "game/model/save/SaveData.h"
 #include "game/ui/FPS.h"
 
 namespace {

@@ -5,40 +5,42 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/ui/NumberFormat.h"
-#include "game/cleaning/Cleaning.h"
-#include "game/cleaning/CleaningEvents.h"
-#include "game/flow/TempData.h"
-#include "game/levels/LevelController.h"
-#include "game/persistence/SaveData.h"
-#include "game/player/PlayerMovement.h"
-#include "game/services/AudioController.h"
-#include "game/tools/MenuToolSelection.h"
+#include "game/model/cleaning/Cleaning.h"
+#include "game/model/cleaning/CleaningEvents.h"
+#include "game/model/state/TempData.h"
+#include "game/flow/levels/LevelController.h"
+#include "game/model/save/SaveData.h"
+#include "game/flow/player/PlayerMovement.h"
+#include "game/model/services/AudioController.h"
+#include "game/ui/tools/MenuToolSelection.h"
 #include "game/ui/MenuManager.h"
+#include "game/model/state/GameEvents.h"
 
 MenuInGame::MenuInGame() {
   instance = this;
-  partListener = CleaningEvents::partSelected.Subscribe([this](const std::string& name) { WriteSelectedPartName(name); });
-  localListener = CleaningEvents::localProgress.Subscribe([this](float d) { WriteLocalProgress(d); });
-  totalListener = CleaningEvents::totalProgress.Subscribe([this](float d) { WriteTotalProgress(d); });
-  autoCompleteListener = CleaningEvents::autoCompleteAvailable.Subscribe([this](bool on) { ToggleAutoCompleteButton(on); });
+  listeners.push_back(jw::Listen(this, CleaningEvents::partSelected,
+                                 [](MenuInGame& m, const std::string& name) { m.WriteSelectedPartName(name); }));
+  listeners.push_back(
+      jw::Listen(this, CleaningEvents::localProgress, [](MenuInGame& m, float d) { m.WriteLocalProgress(d); }));
+  listeners.push_back(
+      jw::Listen(this, CleaningEvents::totalProgress, [](MenuInGame& m, float d) { m.WriteTotalProgress(d); }));
+  listeners.push_back(jw::Listen(this, CleaningEvents::autoCompleteAvailable,
+                                 [](MenuInGame& m, bool on) { m.ToggleAutoCompleteButton(on); }));
   // The genre's best moment gets its sound; the listener volume follows the sound switch.
-  plainListeners.emplace_back(&CleaningEvents::partCompleted,
-                              CleaningEvents::partCompleted.Subscribe([] { AudioController::PlayPartComplete(); }));
-  plainListeners.emplace_back(&CleaningEvents::allPartsCleaned, CleaningEvents::allPartsCleaned.Subscribe([this] {
-    ToggleAutoCompleteButton(false);
-    if (isWaterOn) ToggleWater();
+  listeners.emplace_back(CleaningEvents::partCompleted, [] { AudioController::PlayPartComplete(); });
+  listeners.push_back(jw::Listen(this, CleaningEvents::allPartsCleaned, [](MenuInGame& m) {
+    m.ToggleAutoCompleteButton(false);
+    if (m.isWaterOn) m.ToggleWater();
   }));
-  plainListeners.emplace_back(&CleaningEvents::levelWon, CleaningEvents::levelWon.Subscribe([this] {
-    if (isWaterOn) ToggleWater();
+  listeners.push_back(jw::Listen(this, CleaningEvents::levelWon, [](MenuInGame& m) {
+    if (m.isWaterOn) m.ToggleWater();
+  }));
+  listeners.push_back(jw::Listen(this, GameEvents::Current().levelClosed, [](MenuInGame& m) {
+    if (m.isWaterOn) m.ToggleWater();
   }));
 }
 
 MenuInGame::~MenuInGame() {
-  CleaningEvents::partSelected.Unsubscribe(partListener);
-  CleaningEvents::localProgress.Unsubscribe(localListener);
-  CleaningEvents::totalProgress.Unsubscribe(totalListener);
-  CleaningEvents::autoCompleteAvailable.Unsubscribe(autoCompleteListener);
-  for (const auto& [event, id] : plainListeners) event->Unsubscribe(id);
   if (instance.Get() == this) instance.Reset();
 }
 

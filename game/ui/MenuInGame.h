@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/core/Coroutine.h"
-#include "engine/core/Event.h"
+#include "engine/core/Listen.h"
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Vector3.h"
@@ -24,6 +24,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ui/MenuBase.h"
+#include "engine/core/Listen.h"
 
 class MenuInGame : public MenuBase {
  public:
@@ -105,9 +106,5 @@ class MenuInGame : public MenuBase {
   bool tutorialRunning = false;
   bool hadFocus = true;
   jw::Vector3 rememberedHeadAngles{};
-  std::vector<std::pair<jw::Event<>*, jw::ListenerId>> plainListeners;
-  jw::ListenerId partListener = 0;
-  jw::ListenerId localListener = 0;
-  jw::ListenerId totalListener = 0;
-  jw::ListenerId autoCompleteListener = 0;
+  std::vector<jw::Subscription> listeners;
 };

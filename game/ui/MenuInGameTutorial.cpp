@@ -2,8 +2,8 @@
 // own saved flag, so a player who quits halfway resumes at the first step not yet done.
 #include "engine/math/Vector3.h"
 #include "engine/tween/Tweens.h"
-#include "game/persistence/SaveData.h"
-#include "game/player/PlayerMovement.h"
+#include "game/model/save/SaveData.h"
+#include "game/flow/player/PlayerMovement.h"
 #include "game/ui/MenuInGame.h"
 
 namespace {

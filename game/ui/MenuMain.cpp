@@ -1,10 +1,10 @@
 #include "game/ui/MenuMain.h"
 
 #include "engine/core/Application.h"
-#include "game/flow/GameConstants.h"
-#include "game/persistence/SaveData.h"
-#include "game/services/AudioController.h"
-#include "game/services/KTAdvertManager.h"
+#include "game/model/state/GameConstants.h"
+#include "game/model/save/SaveData.h"
+#include "game/model/services/AudioController.h"
+#include "game/model/services/KTAdvertManager.h"
 #include "game/ui/KTMsgBox.h"
 #include "game/ui/MenuManager.h"
 

@@ -2,11 +2,26 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/UiSystem.h"
-#include "game/persistence/SaveData.h"
-#include "game/services/AudioController.h"
+#include "game/model/save/SaveData.h"
+#include "game/model/services/AudioController.h"
 #include "game/ui/KTMsgBox.h"
+#include "game/model/state/GameEvents.h"
 
-void MenuManager::Awake() { _instance = this; }
+void MenuManager::Awake() {
+  _instance = this;
+  onLevelBuilt = jw::Listen(this, GameEvents::Current().levelBuilt, [](MenuManager& m) { m.PushMenu(m.inGameMenu.Get()); });
+  onGameEnded = jw::Listen(this, GameEvents::Current().gameEnded, [](MenuManager& m) {
+    m.HideMenuTopOfStack();
+    m.ShowMenuTopOfStack();
+  });
+  onAdvertBlocker = jw::Listen(this, GameEvents::Current().advertBlocker, [](MenuManager& m, bool _block) {
+    if (jw::SceneObject* panel = m.advertBlockerPanel.Get()) panel->SetActive(_block);
+  });
+  onBannerShown = jw::Listen(this, GameEvents::Current().bannerShown, [](MenuManager& m, bool _visible) {
+    if (jw::SceneObject* frame = m.bannerAdObject.Get()) frame->SetActive(_visible);
+    m.UpdateCurrentMenuSafeZone();
+  });
+}
 
 void MenuManager::OnDestroy() {
   if (_instance.Get() == this) _instance.Reset();

@@ -15,6 +15,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ui/MenuBase.h"
+#include "engine/core/Listen.h"
 
 class TopBar;
 
@@ -71,4 +72,5 @@ class MenuManager : public jw::Component {
  private:
   static inline jw::Handle<MenuManager> _instance;
   std::vector<jw::Handle<MenuBase>> menuStack;
+  jw::Subscription onLevelBuilt, onGameEnded, onAdvertBlocker, onBannerShown;
 };

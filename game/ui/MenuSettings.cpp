@@ -7,11 +7,11 @@
 #include "engine/platform/Haptics.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/flow/QualityController.h"
-#include "game/persistence/PlayerSettings.h"
-#include "game/persistence/SaveData.h"
-#include "game/services/AudioController.h"
-#include "game/services/KTConsentManagement.h"
-#include "game/services/KTNativeUtilsManager.h"
+#include "game/model/save/PlayerSettings.h"
+#include "game/model/save/SaveData.h"
+#include "game/model/services/AudioController.h"
+#include "game/model/services/KTConsentManagement.h"
+#include "game/model/services/KTNativeUtilsManager.h"
 #include "game/ui/MenuManager.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "engine/tween/Tweens.h"
 #include "engine/ui/NumberFormat.h"
-#include "game/persistence/SaveData.h"
+#include "game/model/save/SaveData.h"
 #include "game/ui/ExtensionMethods.h"
 #include "game/ui/MenuBase.h"
 #include "game/ui/MenuManager.h"

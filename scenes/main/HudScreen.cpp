@@ -7,13 +7,13 @@
 #include <functional>
 
 #include "engine/core/Engine.h"
-#include "game/flow/TempData.h"
+#include "game/model/state/TempData.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
-#include "game/player/Joystick.h"
-#include "game/player/JoystickController.h"
-#include "game/player/LookPad.h"
+#include "game/ui/controls/Joystick.h"
+#include "game/ui/controls/JoystickController.h"
+#include "game/ui/controls/LookPad.h"
 #include "game/ui/MenuInGame.h"
 #include "game/ui/MenuManager.h"
 #include "scenes/SceneKit.h"

@@ -3,7 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SynthClips.h"
 #include "engine/core/Engine.h"
-#include "game/services/AudioController.h"
+#include "game/model/services/AudioController.h"
 #include "scenes/main/MainSceneParts.h"
 
 using namespace jw;

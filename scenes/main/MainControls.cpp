@@ -5,8 +5,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "game/flow/GameController.h"
-#include "game/flow/TempData.h"
-#include "game/player/JoystickController.h"
+#include "game/model/state/TempData.h"
+#include "game/ui/controls/JoystickController.h"
 #include "game/ui/MenuInGame.h"
 #include "game/ui/MenuManager.h"
 #include "scenes/SandboxControls.h"
@@ -27,8 +27,7 @@ class MainDesktopControls : public Component {
   void Update() override {
     MenuManager* menus = MenuManager::Instance();
     MenuInGame* hud = MenuInGame::Instance();
-    const GameController* game = GameController::Instance();
-    JoystickController* controls = game != nullptr ? game->joystickController.Get() : nullptr;
+    JoystickController* controls = hud != nullptr ? hud->GetComponent<JoystickController>() : nullptr;
     const bool playing = hud != nullptr && menus != nullptr && menus->Top() == hud &&
                          TempData::currentGameState == GameState::Playing && hud->pauseMenu.Get() != nullptr &&
                          !hud->pauseMenu->ActiveSelf();
@@ -76,8 +75,7 @@ class MainDesktopControls : public Component {
 void BuildDesktopControls(Transform* root) { CreateObject("DesktopControls", root)->AddComponent<MainDesktopControls>(); }
 
 void BuildGameController(Transform* root) {
-  auto* game = CreateObject("GameController", root)->AddComponent<GameController>();
-  if (MenuInGame* hud = MenuInGame::Instance()) game->joystickController = hud->GetComponent<JoystickController>();
+  CreateObject("GameController", root)->AddComponent<GameController>();
 }
 
 }  // namespace mainscene

@@ -2,9 +2,9 @@
 #include <memory>
 
 #include "engine/ui/RectTransform.h"
-#include "game/economy/CharacterData.h"
-#include "game/economy/MenuCharacters.h"
-#include "game/levels/ContentDatabase.h"
+#include "game/model/economy/CharacterData.h"
+#include "game/ui/economy/MenuCharacters.h"
+#include "game/model/levels/ContentDatabase.h"
 #include "game/ui/ButtonAnim.h"
 #include "game/ui/MenuMain.h"
 #include "game/ui/MenuManager.h"

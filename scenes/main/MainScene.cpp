@@ -5,9 +5,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
-#include "game/flow/SceneIds.h"
-#include "game/levels/ContentDatabase.h"
-#include "game/levels/LevelObjectFactory.h"
+#include "game/model/state/SceneIds.h"
+#include "game/model/levels/ContentDatabase.h"
+#include "game/model/levels/LevelObjectFactory.h"
 #include "scenes/main/MainSceneParts.h"
 
 using namespace mainscene;

@@ -14,7 +14,7 @@
 
 #include <memory>
 
-#include "game/levels/LevelContainer.h"
+#include "game/model/levels/LevelContainer.h"
 
 namespace jw {
 class SceneManager;

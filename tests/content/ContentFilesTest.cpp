@@ -13,8 +13,8 @@
 
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
-#include "game/levels/ContentDatabase.h"
-#include "game/levels/ObjectRecipeBuilder.h"
+#include "game/model/levels/ContentDatabase.h"
+#include "game/model/levels/ObjectRecipeBuilder.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/ShippedContent.h"
 

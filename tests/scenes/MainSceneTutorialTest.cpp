@@ -4,7 +4,7 @@
 
 #include "engine/tween/Tweens.h"
 #include "game/flow/GameController.h"
-#include "game/player/JoystickController.h"
+#include "game/ui/controls/JoystickController.h"
 #include "game/ui/MenuInGame.h"
 #include "tests/scenes/MainGameDriver.h"
 
@@ -73,7 +73,7 @@ TEST_F(MainSceneTutorialTest, StepsAlreadyDoneAreSkippedAndTheLookHintHidesOnlyP
   driver.Step(2);
   EXPECT_FALSE(LookHint()->ActiveSelf());
   EXPECT_TRUE(Shown(hud->lookHand));  // still waiting for the look pad to be let go
-  GameController::Instance()->joystickController->OnLookDirectionRelease();
+  hud->GetComponent<JoystickController>()->OnLookDirectionRelease();
   driver.Step(2);
   EXPECT_TRUE(SaveData::HasCompletedLookAround());
   EXPECT_FALSE(Shown(hud->lookHand));

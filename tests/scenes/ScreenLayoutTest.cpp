@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "engine/ui/Screen.h"
-#include "game/economy/OutOfCash.h"
-#include "game/tools/MenuToolSelection.h"
+#include "game/ui/economy/OutOfCash.h"
+#include "game/ui/tools/MenuToolSelection.h"
 #include "game/ui/AdvertOverlay.h"
 #include "game/ui/ConsentForm.h"
 #include "game/ui/MenuMain.h"

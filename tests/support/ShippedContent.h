@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "game/levels/ContentDatabase.h"
+#include "game/model/levels/ContentDatabase.h"
 
 namespace jw::test {
 

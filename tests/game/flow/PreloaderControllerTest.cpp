@@ -6,9 +6,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "game/flow/QualityController.h"
-#include "game/flow/SceneIds.h"
-#include "game/services/ScriptedServices.h"
-#include "tests/game/services/ServicesFixture.h"
+#include "game/model/state/SceneIds.h"
+#include "tests/support/game/ScriptedServices.h"
+#include "tests/game/model/services/ServicesFixture.h"
 
 namespace {
 

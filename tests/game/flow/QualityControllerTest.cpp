@@ -4,9 +4,9 @@
 
 #include "engine/core/Application.h"
 #include "engine/prefs/PreferenceStore.h"
-#include "game/flow/GameConstants.h"
-#include "game/flow/TempData.h"
-#include "tests/game/persistence/PersistenceFixture.h"
+#include "game/model/state/GameConstants.h"
+#include "game/model/state/TempData.h"
+#include "tests/game/model/save/PersistenceFixture.h"
 
 namespace {
 

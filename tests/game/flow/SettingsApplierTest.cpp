@@ -6,9 +6,9 @@
 #include "engine/core/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderWorld.h"
-#include "game/persistence/PlayerSettings.h"
-#include "game/player/PlayerMovement.h"
-#include "tests/game/persistence/PersistenceFixture.h"
+#include "game/model/save/PlayerSettings.h"
+#include "game/flow/player/PlayerMovement.h"
+#include "tests/game/model/save/PersistenceFixture.h"
 
 namespace {
 

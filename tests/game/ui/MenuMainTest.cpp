@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Application.h"
-#include "game/flow/GameConstants.h"
-#include "game/services/ScriptedServices.h"
+#include "game/model/state/GameConstants.h"
+#include "tests/support/game/ScriptedServices.h"
 #include "tests/game/ui/UiFixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/HeadlessAudioDevice.h"
-#include "game/services/AudioController.h"
+#include "game/model/services/AudioController.h"
 #include "game/ui/AdvertOverlay.h"
 #include "game/ui/ConsentForm.h"
 #include "tests/game/ui/UiFixture.h"

@@ -10,10 +10,10 @@
 #include "engine/core/Application.h"
 #include "engine/platform/Haptics.h"
 #include "game/flow/QualityController.h"
-#include "game/persistence/PlayerSettings.h"
-#include "game/services/AudioController.h"
-#include "game/services/KTNativeUtilsManager.h"
-#include "game/services/ScriptedServices.h"
+#include "game/model/save/PlayerSettings.h"
+#include "game/model/services/AudioController.h"
+#include "game/model/services/KTNativeUtilsManager.h"
+#include "tests/support/game/ScriptedServices.h"
 #include "tests/game/ui/UiFixture.h"
 
 namespace {

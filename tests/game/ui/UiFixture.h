@@ -12,15 +12,15 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
-#include "game/persistence/SaveData.h"
-#include "game/services/KTAdvertManager.h"
-#include "game/services/KTCloudManager.h"
+#include "game/model/save/SaveData.h"
+#include "game/model/services/KTAdvertManager.h"
+#include "game/model/services/KTCloudManager.h"
 #include "game/ui/KTMsgBox.h"
 #include "game/ui/MenuBase.h"
 #include "game/ui/MenuManager.h"
 #include "game/ui/TopBar.h"
 #include "tests/engine/ui/UiTestHelpers.h"
-#include "tests/game/services/ServicesFixture.h"
+#include "tests/game/model/services/ServicesFixture.h"
 
 namespace jw::test {
 

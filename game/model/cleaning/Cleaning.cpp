@@ -1,0 +1,168 @@
+#include "game/model/cleaning/Cleaning.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "game/model/cleaning/LevelItem.h"
+#include "game/model/cleaning/LevelItemPart.h"
+#include "game/model/levels/LevelData.h"
+#include "game/model/save/SaveData.h"
+#include "game/model/services/AudioController.h"
+#include "game/model/cleaning/CleaningEvents.h"
+#include "game/model/tools/EquippedTools.h"
+
+namespace {
+
+// Truncation toward zero, as the footprint rule wants; values no mask can reach (and NaN)
+// become ones far outside every mask instead of undefined conversions.
+int TruncToInt(float v) {
+  if (!(v == v)) return -(1 << 30);
+  if (v > 1.0e9f) return 1000000000;
+  if (v < -1.0e9f) return -1000000000;
+  return static_cast<int>(v);
+}
+
+}  // namespace
+
+Cleaning::Footprint Cleaning::ComputeFootprint(jw::Vector2 uv, int textureWidth, int textureHeight, float multipler,
+                                               int hoseWidth, int hoseHeight, jw::Vector3 normal, float yawDegrees,
+                                               bool flip) {
+  const int px = TruncToInt(uv.x * static_cast<float>(textureWidth));
+  const int py = TruncToInt(uv.y * static_cast<float>(textureHeight));
+  const int w = TruncToInt(multipler * static_cast<float>(hoseWidth));
+  const int h = TruncToInt(multipler * static_cast<float>(hoseHeight));
+  const float d = jw::Vector3::Dot(normal, jw::Vector3::Up());
+  const float a = std::fmod(yawDegrees, 180.0f);
+  const bool swap = flip != (d > 0.4f && (a < 45.0f || a > 135.0f));
+  Footprint f;
+  f.swapped = swap;
+  f.columns = swap ? h : w;
+  f.rows = swap ? w : h;
+  // Anchored with the unswapped W and H, so a swapped footprint keeps the same corner.
+  f.x0 = px - w / 2;
+  f.y0 = py - h / 2;
+  return f;
+}
+
+void Cleaning::Awake() {
+  if (jw::Camera* cam = jw::Camera::Main()) mainCameraTransform = cam->GetSceneObject();
+}
+
+jw::Transform* Cleaning::CameraTransform() {
+  if (!mainCameraTransform) {
+    // The camera may be created after the hose; look again rather than stay blind.
+    if (jw::Camera* cam = jw::Camera::Main()) mainCameraTransform = cam->GetSceneObject();
+  }
+  jw::SceneObject* o = mainCameraTransform.Get();
+  return o != nullptr ? &o->GetTransform() : nullptr;
+}
+
+void Cleaning::Initialize(LevelItem* _levelItem, const LevelData& _levelData) {
+  UpdateTool();  // step 1 and, harmlessly, the size rule that step 6 applies anyway
+  currentLevelItem = _levelItem;
+  isWaterOn = false;
+  isHoseVertical = false;
+  if (_levelItem != nullptr) _levelItem->Initialize(&_levelData);
+  multipler = _levelData.cleanRadiusMultiplier;
+  currentHoseWidth = startHoseWidth;
+  currentHoseHeight = startHoseHeight;
+}
+
+void Cleaning::UpdateTool() {
+  if (const ToolData* gun = EquippedTools::Gun()) {
+    startHoseWidth = gun->sizeX;
+    startHoseHeight = gun->sizeY;
+  }
+  ApplyCurrentSizeRule();
+}
+
+void Cleaning::ApplyCurrentSizeRule() {
+  currentHoseWidth = isHoseVertical ? startHoseHeight : startHoseWidth;
+  currentHoseHeight = isHoseVertical ? startHoseWidth : startHoseHeight;
+}
+
+void Cleaning::ToggleCleaning(bool _waterOn) {
+  isWaterOn = _waterOn;
+  ApplyCurrentSizeRule();
+  if (jw::SceneObject* spray = waterSpray.Get()) spray->SetActive(isWaterOn);
+  if (isWaterOn) {
+    AudioController::PlayWaterStart();
+  } else {
+    AudioController::StopWater();
+  }
+}
+
+void Cleaning::RollSpray() {
+  if (jw::SceneObject* spray = waterSpray.Get()) {
+    const jw::Vector3 e = spray->GetTransform().LocalEulerAngles();
+    spray->GetTransform().SetLocalEulerAngles({e.x, e.y, isHoseVertical ? 90.0f : 0.0f});
+  }
+}
+
+void Cleaning::ToggleHoseRotation() {
+  isHoseVertical = !isHoseVertical;
+  RollSpray();
+  AudioController::PlayWaterRotate();
+  ApplyCurrentSizeRule();
+}
+
+void Cleaning::AutoCompletePart() {
+  if (LevelItem* level = currentLevelItem.Get()) level->CleanAll();
+}
+
+void Cleaning::SetHoseSize(int _width, int _height) {
+  currentHoseWidth = isHoseVertical ? _height : _width;
+  currentHoseHeight = isHoseVertical ? _width : _height;
+}
+
+void Cleaning::FixedUpdate() { SprayStep(); }
+
+void Cleaning::SprayStep() {
+  if (!isWaterOn) return;
+  jw::Transform* cam = CameraTransform();
+  if (cam == nullptr) return;
+  jw::RaycastHit hit;
+  if (jw::Physics::Raycast(cam->Position(), cam->Forward(), jw::Physics::Infinity,
+                           jw::Physics::DefaultRaycastLayers, hit)) {
+    LevelItemPart* part = hit.collider != nullptr ? hit.collider->GetComponent<LevelItemPart>() : nullptr;
+    if (part == nullptr) return;  // a wall or the floor: the spray keeps its aim and roll
+    if (jw::SceneObject* spray = waterSpray.Get()) spray->GetTransform().LookAt(hit.point);
+    if (part != selectedPart.Get()) {
+      LevelItemPart* previous = selectedPart.Get();
+      std::erase_if(leftParts, [part](const LeftPart& left) { return left.part.Get() == part; });
+      if (previous != nullptr && previous->requiresUpdate) leftParts.push_back({previous, requestUpdateBefore});
+      selectedPart = part;
+      CleaningEvents::partSelected.Invoke(part->PartName());
+    }
+    float yaw = 0.0f;
+    if (const jw::SceneObject* body = playerBody.Get()) yaw = body->GetTransform().LocalEulerAngles().y;
+    const Footprint f = ComputeFootprint(hit.textureCoord, part->textureWidth, part->textureHeight, multipler,
+                                         currentHoseWidth, currentHoseHeight, hit.normal, yaw, part->flip);
+    const float sum = f.columns >= 1 ? part->CleanFootprint(f.x0, f.y0, f.columns, f.rows) : 0.0f;
+    part->DecreaseDirtAmount(sum);
+    part->CheckAllCleaned();
+  }
+  RollSpray();
+}
+
+void Cleaning::Update() {
+  // The selected part's rule, applied to each part the spray left until it has uploaded.
+  for (LeftPart& left : leftParts) {
+    LevelItemPart* p = left.part.Get();
+    if (p == nullptr) continue;
+    if (p->requiresUpdate && left.requestUpdateBefore) p->ApplyTextureChanges(false);
+    left.requestUpdateBefore = p->requiresUpdate;
+  }
+  std::erase_if(leftParts, [](const LeftPart& left) { return left.part.Get() == nullptr || !left.part.Get()->requiresUpdate; });
+
+  LevelItemPart* part = selectedPart.Get();
+  if (part == nullptr) return;
+  if (part->requiresUpdate && requestUpdateBefore) {
+    part->ApplyTextureChanges();
+    requestUpdateBefore = false;
+  }
+  requestUpdateBefore = part->requiresUpdate;
+}

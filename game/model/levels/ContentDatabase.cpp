@@ -1,0 +1,728 @@
+#include "game/model/levels/ContentDatabase.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <deque>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Quaternion.h"
+#include "engine/physics/Bvh.h"
+#include "engine/physics/SurfaceVisibility.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/UvChartCoverage.h"
+#include "game/model/levels/ContentReader.h"
+#include "game/model/levels/ObjectRecipeBuilder.h"
+#include "game/model/levels/ReachCache.h"
+#include "game/model/levels/RecipeThumbnail.h"
+#include "game/model/state/PlayerBody.h"
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+namespace {
+
+constexpr const char* kShapeNames = "box, roundedBox, cylinder, wheel, plane, tube, panel, wedge, sphere, lathe, compound";
+
+bool IsContentFolder(const fs::path& p) {
+  std::error_code ec;
+  return !p.empty() && fs::is_regular_file(p / "levels.json", ec);
+}
+
+fs::path ExecutableFolder() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::path() : exe.parent_path();
+}
+
+// Shape parameters; recursion for compounds.
+bool ReadShape(ContentReader& r, const Json& obj, const std::string& path, jw::ShapeParams& out, int depth) {
+  if (!r.ExpectObject(obj, path)) return false;
+  const size_t before = r.ErrorCount();
+  r.KnownFields(obj, path, {"type", "size", "radius", "innerRadius", "height", "segments", "bulge", "apex", "profile", "pieces"});
+  std::string type;
+  if (r.Read(obj, path, "type", type, true)) {
+    const auto kind = jw::ShapeKindFromName(type);
+    if (!kind) {
+      r.Fail(ContentReader::Join(path, "type"), "unknown shape \"" + type + "\" (expected one of " + kShapeNames + ")");
+    } else {
+      out.kind = *kind;
+    }
+  }
+  r.Read(obj, path, "size", out.size, false);
+  r.Read(obj, path, "radius", out.radius, false);
+  r.Read(obj, path, "innerRadius", out.innerRadius, false);
+  r.Read(obj, path, "height", out.height, false);
+  r.Read(obj, path, "segments", out.segments, false);
+  r.Read(obj, path, "bulge", out.bulge, false);
+  r.Read(obj, path, "apex", out.apex, false);
+  if (const Json* profile = r.Field(obj, path, "profile", out.kind == jw::ShapeKind::Lathe && r.ErrorCount() == before)) {
+    const std::string pp = ContentReader::Join(path, "profile");
+    if (r.ExpectArray(*profile, pp)) {
+      for (size_t i = 0; i < profile->size(); ++i) {
+        const Json& q = (*profile)[i];
+        if (!q.is_array() || q.size() != 2 || !q[0].is_number() || !q[1].is_number()) {
+          r.Fail(ContentReader::Index(pp, i), "expected [radius, y]");
+          continue;
+        }
+        out.profile.push_back({q[0].get<float>(), q[1].get<float>()});
+      }
+    }
+  }
+  if (const Json* pieces = r.Field(obj, path, "pieces", out.kind == jw::ShapeKind::Compound && r.ErrorCount() == before)) {
+    const std::string pp = ContentReader::Join(path, "pieces");
+    if (depth > 4) {
+      r.Fail(pp, "compounds nest too deep");
+    } else if (r.ExpectArray(*pieces, pp)) {
+      for (size_t i = 0; i < pieces->size(); ++i) {
+        const std::string ip = ContentReader::Index(pp, i);
+        const Json& piece = (*pieces)[i];
+        if (!r.ExpectObject(piece, ip)) continue;
+        r.KnownFields(piece, ip, {"shape", "position", "eulerAngles"});
+        jw::ShapeParams::Piece pc;
+        if (const Json* s = r.Field(piece, ip, "shape", true)) ReadShape(r, *s, ContentReader::Join(ip, "shape"), pc.shape, depth + 1);
+        r.Read(piece, ip, "position", pc.position, false);
+        r.Read(piece, ip, "eulerAngles", pc.eulerAngles, false);
+        out.pieces.push_back(std::move(pc));
+      }
+    }
+  }
+  if (r.ErrorCount() != before) return false;
+  const std::string problem = jw::MeshBuilder::Validate(out);
+  if (!problem.empty()) {
+    r.Fail(path, problem);
+    return false;
+  }
+  return true;
+}
+
+// Mask settings; width and height stay 0 when the size is left to the texel density.
+void ReadMask(ContentReader& r, const Json& obj, const std::string& path, jw::MaskSettings& out) {
+  if (!r.ExpectObject(obj, path)) return;
+  r.KnownFields(obj, path, {"size", "width", "height", "seed", "coverage", "softness", "scale", "octaves", "persistence", "strength"});
+  out.width = 0;
+  out.height = 0;
+  int32_t size = 0;
+  if (r.Read(obj, path, "size", size, false)) {
+    if (size <= 0) r.Fail(ContentReader::Join(path, "size"), "mask size must be positive, not " + std::to_string(size));
+    out.width = out.height = size;
+  }
+  int32_t w = 0, h = 0;
+  const bool hasW = r.Read(obj, path, "width", w, false);
+  const bool hasH = r.Read(obj, path, "height", h, false);
+  if (hasW != hasH) r.Fail(ContentReader::Join(path, hasW ? "height" : "width"), "missing (width and height go together)");
+  if (hasW && w <= 0) r.Fail(ContentReader::Join(path, "width"), "mask size must be positive, not " + std::to_string(w));
+  if (hasH && h <= 0) r.Fail(ContentReader::Join(path, "height"), "mask size must be positive, not " + std::to_string(h));
+  if (hasW && hasH) {
+    if (size != 0) r.Fail(ContentReader::Join(path, "size"), "give either size or width and height");
+    out.width = w;
+    out.height = h;
+  }
+  r.Read(obj, path, "seed", out.seed, true);
+  r.Read(obj, path, "coverage", out.coverage, false);
+  r.Read(obj, path, "softness", out.softness, false);
+  r.Read(obj, path, "scale", out.scale, false);
+  r.Read(obj, path, "octaves", out.octaves, false);
+  r.Read(obj, path, "persistence", out.persistence, false);
+  r.Read(obj, path, "strength", out.strength, false);
+  jw::MaskSettings check = out;
+  if (check.width <= 0) check.width = check.height = 1;  // size checked above or chosen later
+  const std::string problem = jw::MaskGenerator::Validate(check);
+  if (!problem.empty()) r.Fail(path, problem);
+}
+
+}  // namespace
+
+std::optional<fs::path> ContentDatabase::FindContentFolder(const fs::path& overrideFolder) {
+  if (!overrideFolder.empty()) return IsContentFolder(overrideFolder) ? std::optional<fs::path>(overrideFolder) : std::nullopt;
+  std::vector<fs::path> candidates;
+  if (const char* env = std::getenv("JETWASH_CONTENT_DIR"); env != nullptr && *env != '\0') candidates.emplace_back(env);
+  if (const char* env = std::getenv("JETWASH_SOURCE_DIR"); env != nullptr && *env != '\0') candidates.push_back(fs::path(env) / "content");
+  const fs::path exe = ExecutableFolder();
+  if (!exe.empty()) {
+    candidates.push_back(exe / "content");
+    candidates.push_back(exe.parent_path() / "content");
+    candidates.push_back(exe.parent_path().parent_path() / "content");
+    candidates.push_back(exe.parent_path() / "share" / "jetwash" / "content");
+  }
+  std::error_code ec;
+  candidates.push_back(fs::current_path(ec) / "content");
+  for (const fs::path& c : candidates) {
+    if (IsContentFolder(c)) return c;
+  }
+  return std::nullopt;
+}
+
+std::string ContentDatabase::ErrorText() const {
+  std::string out;
+  for (const std::string& e : errors) {
+    if (!out.empty()) out += '\n';
+    out += e;
+  }
+  return out;
+}
+
+std::shared_ptr<const ObjectRecipe> ContentDatabase::FindRecipe(const std::string& id) const {
+  const auto it = recipes.find(id);
+  return it == recipes.end() ? nullptr : it->second;
+}
+
+bool ContentDatabase::Load(const fs::path& contentFolder) {
+  folder = contentFolder;
+  errors.clear();
+  loaded = false;
+  levels = {};
+  tools = {};
+  characters.clear();
+  recipes.clear();
+  brokenRecipes.clear();
+  iconJobs.clear();
+
+  std::error_code ec;
+  if (!fs::is_directory(contentFolder, ec)) {
+    errors.push_back(contentFolder.string() + ": content folder not found");
+    return false;
+  }
+  LoadRecipes(contentFolder / "objects");
+  LoadCharacters(contentFolder / "characters.json");
+  LoadLevels(contentFolder / "levels.json");
+  LoadTools(contentFolder / "tools.json");
+  if (errors.empty()) BuildAssets();
+  if (!errors.empty()) {
+    levels = {};
+    tools = {};
+    characters.clear();
+    recipes.clear();
+    return false;
+  }
+  loaded = true;
+  return true;
+}
+
+void ContentDatabase::LoadRecipes(const fs::path& objectsFolder) {
+  std::error_code ec;
+  if (!fs::is_directory(objectsFolder, ec)) {
+    errors.push_back(objectsFolder.string() + ": folder of object recipes not found");
+    return;
+  }
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(objectsFolder, ec)) {
+    if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  for (const fs::path& f : files) {
+    ContentReader reader(f.string(), errors);
+    const auto root = reader.ParseFile(f.string());
+    auto recipe = root ? ReadRecipe(reader, *root, f.stem().string()) : nullptr;
+    if (recipe) {
+      recipes[recipe->id] = std::move(recipe);
+    } else {
+      brokenRecipes.insert(f.stem().string());
+    }
+  }
+}
+
+std::shared_ptr<ObjectRecipe> ContentDatabase::ReadRecipe(ContentReader& r, const Json& root, const std::string& stem) {
+  if (!r.ExpectObject(root, "")) return nullptr;
+  const size_t before = r.ErrorCount();
+  auto recipe = std::make_shared<ObjectRecipe>();
+  recipe->id = stem;
+  r.KnownFields(root, "", {"id", "name", "desiredPercentileToAutoComplete", "texelsPerUnit", "parts"});
+  std::string id;
+  if (r.Read(root, "", "id", id, false) && id != stem) r.Fail("id", "\"" + id + "\" must match the file name \"" + stem + "\"");
+  r.Read(root, "", "name", recipe->name, true);
+  if (r.Read(root, "", "desiredPercentileToAutoComplete", recipe->desiredPercentileToAutoComplete, false) &&
+      !(recipe->desiredPercentileToAutoComplete > 0.0f && recipe->desiredPercentileToAutoComplete <= 1.0f)) {
+    r.Fail("desiredPercentileToAutoComplete", "must be above 0 and at most 1");
+  }
+  if (r.Read(root, "", "texelsPerUnit", recipe->texelsPerUnit, false) &&
+      !(recipe->texelsPerUnit >= 1.0f && recipe->texelsPerUnit <= 2048.0f)) {
+    r.Fail("texelsPerUnit", "must be between 1 and 2048");
+  }
+  const Json* parts = r.Field(root, "", "parts", true);
+  if (parts != nullptr && r.ExpectArray(*parts, "parts")) {
+    if (parts->empty()) r.Fail("parts", "must hold at least one part");
+    std::set<std::string> names, shownNames;
+    for (size_t i = 0; i < parts->size(); ++i) {
+      const std::string path = ContentReader::Index("parts", i);
+      const Json& p = (*parts)[i];
+      if (!r.ExpectObject(p, path)) continue;
+      r.KnownFields(p, path, {"name", "_partName", "shape", "position", "eulerAngles", "scale", "color", "shader",
+                              "materialIndex", "successCondition", "flip", "mask"});
+      PartRecipe part;
+      if (r.Read(p, path, "name", part.objectName, true) && !names.insert(part.objectName).second) {
+        r.Fail(ContentReader::Join(path, "name"), "\"" + part.objectName + "\" is used by another part");
+      }
+      if (const Json* s = r.Field(p, path, "shape", true)) ReadShape(r, *s, ContentReader::Join(path, "shape"), part.shape, 0);
+      r.Read(p, path, "position", part.position, false);
+      r.Read(p, path, "eulerAngles", part.eulerAngles, false);
+      if (r.Read(p, path, "scale", part.scale, false) && (part.scale.x == 0.0f || part.scale.y == 0.0f || part.scale.z == 0.0f)) {
+        r.Fail(ContentReader::Join(path, "scale"), "must not be 0 on any axis");
+      }
+      r.Read(p, path, "color", part.color, false);
+      if (r.Read(p, path, "shader", part.shader, false) && part.shader.empty()) r.Fail(ContentReader::Join(path, "shader"), "must not be empty");
+      const Json* mask = r.Field(p, path, "mask", false);
+      part.cleanable = mask != nullptr;
+      if (mask != nullptr) ReadMask(r, *mask, ContentReader::Join(path, "mask"), part.mask);
+      if (!r.Read(p, path, "_partName", part._partName, part.cleanable)) {
+        part._partName = part.objectName;
+      } else if (part.cleanable && !shownNames.insert(part._partName).second) {
+        // The HUD names the part being washed: two alike would read as one.
+        r.Fail(ContentReader::Join(path, "_partName"), "\"" + part._partName + "\" is shown for another part");
+      }
+      if (r.Read(p, path, "materialIndex", part.materialIndex, false) && (part.materialIndex < 0 || part.materialIndex > 7)) {
+        r.Fail(ContentReader::Join(path, "materialIndex"), "must be between 0 and 7");
+      }
+      if (r.Read(p, path, "successCondition", part.successCondition, false) &&
+          !(part.successCondition > 0.0f && part.successCondition <= 1.0f)) {
+        r.Fail(ContentReader::Join(path, "successCondition"), "must be above 0 and at most 1");
+      }
+      r.Read(p, path, "flip", part.flip, false);
+      recipe->parts.push_back(std::move(part));
+    }
+  }
+  return r.ErrorCount() == before ? recipe : nullptr;
+}
+
+std::shared_ptr<jw::Sprite> ContentDatabase::Icon(ContentReader& r, const Json& obj, const std::string& path,
+                                                  const std::string& name, std::shared_ptr<const ObjectRecipe> recipe) {
+  std::string named;
+  if (r.Read(obj, path, "icon", named, false)) {
+    if (named.empty()) r.Fail(ContentReader::Join(path, "icon"), "must not be empty");
+    return jw::Sprite::Named(named);
+  }
+  auto sprite = jw::Sprite::Named(name);
+  if (recipe) iconJobs.push_back({sprite, std::move(recipe)});
+  return sprite;
+}
+
+std::shared_ptr<const ObjectRecipe> ContentDatabase::Recipe(ContentReader& r, const std::string& field, const std::string& id) {
+  const auto it = recipes.find(id);
+  if (it == recipes.end()) {
+    if (brokenRecipes.count(id) != 0) return nullptr;
+    r.Fail(field, "no object recipe \"" + id + "\" (expected objects/" + id + ".json)");
+    return nullptr;
+  }
+  return it->second;
+}
+
+void ContentDatabase::LoadLevels(const fs::path& file) {
+  ContentReader r(file.string(), errors);
+  const auto root = r.ParseFile(file.string());
+  if (!root || !r.ExpectObject(*root, "")) return;
+  r.KnownFields(*root, "", {"levelList"});
+  const Json* list = r.Field(*root, "", "levelList", true);
+  if (list == nullptr || !r.ExpectArray(*list, "levelList")) return;
+  if (list->empty()) r.Fail("levelList", "must hold at least one level");
+  for (size_t i = 0; i < list->size(); ++i) {
+    const std::string path = ContentReader::Index("levelList", i);
+    const Json& e = (*list)[i];
+    if (!r.ExpectObject(e, path)) continue;
+    r.KnownFields(e, path, {"icon", "recipe", "outdoor", "size", "cleanRadiusMultiplier", "speedMultiplier", "levelName",
+                            "playerStartPosition", "playerStartRotation"});
+    LevelData level;
+    std::string recipe;
+    if (r.Read(e, path, "recipe", recipe, true)) {
+      level.levelItemRecipe = Recipe(r, ContentReader::Join(path, "recipe"), recipe);
+      if (level.levelItemRecipe &&
+          std::none_of(level.levelItemRecipe->parts.begin(), level.levelItemRecipe->parts.end(),
+                       [](const PartRecipe& p) { return p.cleanable; })) {
+        r.Fail(ContentReader::Join(path, "recipe"), "\"" + recipe + "\" has no cleanable part (no part has a mask)");
+      }
+    }
+    level.icon = Icon(r, e, path, "level_" + std::to_string(i), level.levelItemRecipe);
+    r.Read(e, path, "outdoor", level.outdoor, false);
+    if (r.Read(e, path, "size", level.size, false) && !(level.size > 0.0f)) r.Fail(ContentReader::Join(path, "size"), "must be positive");
+    if (r.Read(e, path, "cleanRadiusMultiplier", level.cleanRadiusMultiplier, false) && !(level.cleanRadiusMultiplier > 0.0f)) {
+      r.Fail(ContentReader::Join(path, "cleanRadiusMultiplier"), "must be positive");
+    }
+    if (r.Read(e, path, "speedMultiplier", level.speedMultiplier, false) && !(level.speedMultiplier >= 0.0f)) {
+      r.Fail(ContentReader::Join(path, "speedMultiplier"), "must not be negative");
+    }
+    if (r.Read(e, path, "levelName", level.levelName, true) && level.levelName.empty()) {
+      r.Fail(ContentReader::Join(path, "levelName"), "must not be empty");
+    }
+    r.Read(e, path, "playerStartPosition", level.playerStartPosition, false);
+    r.Read(e, path, "playerStartRotation", level.playerStartRotation, false);
+    levels.levelList.push_back(std::move(level));
+  }
+}
+
+void ContentDatabase::LoadTools(const fs::path& file) {
+  ContentReader r(file.string(), errors);
+  const auto root = r.ParseFile(file.string());
+  if (!root || !r.ExpectObject(*root, "")) return;
+  const size_t before = r.ErrorCount();
+  r.KnownFields(*root, "", {"toolCategoryDataList"});
+  const Json* list = r.Field(*root, "", "toolCategoryDataList", true);
+  if (list == nullptr || !r.ExpectArray(*list, "toolCategoryDataList")) return;
+  constexpr const char* kCategories = "None, WashGun, Nozzle, Cleaner";
+  for (size_t c = 0; c < list->size(); ++c) {
+    const std::string cpath = ContentReader::Index("toolCategoryDataList", c);
+    const Json& ce = (*list)[c];
+    if (!r.ExpectObject(ce, cpath)) continue;
+    r.KnownFields(ce, cpath, {"category", "toolList", "isLocked", "toolName"});
+    ToolCategoryData cat;
+    r.ReadEnum(ce, cpath, "category", cat.category, true, ToolCategories::FromName, kCategories);
+    r.Read(ce, cpath, "isLocked", cat.isLocked, false);
+    r.Read(ce, cpath, "toolName", cat.toolName, false);
+    const Json* toolList = r.Field(ce, cpath, "toolList", true);
+    if (toolList != nullptr && r.ExpectArray(*toolList, ContentReader::Join(cpath, "toolList"))) {
+      for (size_t t = 0; t < toolList->size(); ++t) {
+        const std::string tpath = ContentReader::Index(ContentReader::Join(cpath, "toolList"), t);
+        const Json& te = (*toolList)[t];
+        if (!r.ExpectObject(te, tpath)) continue;
+        r.KnownFields(te, tpath, {"icon", "title", "description", "id", "category", "price", "sizeX", "sizeY", "model"});
+        ToolData tool;
+        r.Read(te, tpath, "id", tool.id, true);
+        r.Read(te, tpath, "title", tool.title, true);
+        r.Read(te, tpath, "description", tool.description, true);
+        r.ReadEnum(te, tpath, "category", tool.category, true, ToolCategories::FromName, kCategories);
+        r.Read(te, tpath, "price", tool.price, true);
+        const bool gun = tool.category == ToolCategories::Categories::WashGun;
+        r.Read(te, tpath, "sizeX", tool.sizeX, gun);
+        r.Read(te, tpath, "sizeY", tool.sizeY, gun);
+        std::string model;
+        if (r.Read(te, tpath, "model", model, true)) {
+          if (auto recipe = Recipe(r, ContentReader::Join(tpath, "model"), model)) {
+            tool.modelTemplate = ObjectRecipeBuilder::MakeTemplate(recipe, false);
+            tool.icon = Icon(r, te, tpath, tool.id, recipe);
+          }
+        }
+        if (!tool.icon) tool.icon = Icon(r, te, tpath, tool.id, nullptr);
+        cat.toolList.push_back(std::move(tool));
+      }
+    }
+    tools.toolCategoryDataList.push_back(std::move(cat));
+  }
+  // The catalogue rules only make sense on a catalogue that read cleanly.
+  if (r.ErrorCount() != before) return;
+  std::vector<std::string> characterKeys;
+  for (const CharacterData::Data& d : characters) characterKeys.push_back(d.savePrefsKey + "Unlocked");
+  for (std::string& e : tools.CheckRules(file.string(), characterKeys)) errors.push_back(std::move(e));
+}
+
+void ContentDatabase::LoadCharacters(const fs::path& file) {
+  ContentReader r(file.string(), errors);
+  const auto root = r.ParseFile(file.string());
+  if (!root || !r.ExpectObject(*root, "")) return;
+  r.KnownFields(*root, "", {"dataList"});
+  const Json* list = r.Field(*root, "", "dataList", true);
+  if (list == nullptr || !r.ExpectArray(*list, "dataList")) return;
+  if (list->empty()) r.Fail("dataList", "must hold at least one character");
+  std::set<int> ids;
+  std::set<std::string> keys;
+  for (size_t i = 0; i < list->size(); ++i) {
+    const std::string path = ContentReader::Index("dataList", i);
+    const Json& e = (*list)[i];
+    if (!r.ExpectObject(e, path)) continue;
+    r.KnownFields(e, path, {"name", "description", "savePrefsKey", "charId", "unlockCostType", "unlockCost", "icon", "model"});
+    CharacterData::Data d;
+    r.Read(e, path, "name", d.name, true);
+    r.Read(e, path, "description", d.description, true);
+    if (r.Read(e, path, "savePrefsKey", d.savePrefsKey, true)) {
+      if (d.savePrefsKey.empty()) {
+        r.Fail(ContentReader::Join(path, "savePrefsKey"), "must not be empty");
+      } else if (!keys.insert(d.savePrefsKey).second) {
+        r.Fail(ContentReader::Join(path, "savePrefsKey"), "\"" + d.savePrefsKey + "\" is used by another character");
+      }
+    }
+    if (r.ReadEnum(e, path, "charId", d.charId, true, CharacterIds::FromName, "Character1, Character2") &&
+        !ids.insert(static_cast<int>(d.charId)).second) {
+      r.Fail(ContentReader::Join(path, "charId"), std::string(CharacterIds::Name(d.charId)) + " is used by another character");
+    }
+    r.ReadEnum(e, path, "unlockCostType", d.unlockCostType, true, UnlockMethod::CostTypeFromName, "Free, Coins, Gems");
+    r.Read(e, path, "unlockCost", d.unlockCost, true);
+    std::string model;
+    std::shared_ptr<const ObjectRecipe> recipe;
+    if (r.Read(e, path, "model", model, false)) {
+      recipe = Recipe(r, ContentReader::Join(path, "model"), model);
+      if (recipe) d.objectTemplate = ObjectRecipeBuilder::MakeTemplate(recipe, false);
+    }
+    d.objectIcon = Icon(r, e, path, d.savePrefsKey, recipe);
+    characters.push_back(std::move(d));
+  }
+}
+
+struct ContentDatabase::ReachScene {
+  jw::Bvh bvh;
+  jw::ViewerRegion viewer;
+};
+
+namespace {
+// The player's eyes are at PlayerBody::EyeHeight; the body keeps this far from the object,
+// the hose is aimed from within this reach and the view tilts this far.
+constexpr float kBodyRadius = PlayerBody::kBodyRadius;
+constexpr float kSprayReach = 3.0f;
+constexpr float kLookDown = 55.0f;
+constexpr float kLookUp = 35.0f;
+// Pixels near a seen pixel that a spray still cleans (its footprint reaches past its centre).
+constexpr int kReachMargin = 2;
+// Seen-ness is decided once per block of pixels and triangle.
+constexpr int kReachBlock = 4;
+
+jw::Matrix4x4 PartToObject(const PartRecipe& part) {
+  return jw::Matrix4x4::TRS(part.position, jw::Quaternion::Euler(part.eulerAngles), part.scale);
+}
+}  // namespace
+
+std::shared_ptr<const ContentDatabase::ReachScene> ContentDatabase::MakeReachScene(const ObjectRecipe& recipe) {
+  auto scene = std::make_shared<ReachScene>();
+  std::vector<jw::Vector3> vertices;
+  std::vector<uint32_t> indices;
+  jw::Bounds bounds;
+  for (const PartRecipe& part : recipe.parts) {
+    if (!part.mesh) continue;
+    const jw::Matrix4x4 m = PartToObject(part);
+    const uint32_t base = static_cast<uint32_t>(vertices.size());
+    for (const jw::Vector3& v : part.mesh->Vertices()) {
+      vertices.push_back(m.MultiplyPoint3x4(v));
+      bounds.Encapsulate(vertices.back());
+    }
+    for (uint32_t i : part.mesh->Triangles()) indices.push_back(base + i);
+  }
+  scene->bvh.Build(vertices, indices);
+  if (bounds.IsEmpty()) bounds = jw::Bounds({}, {});
+  jw::ViewerRegion& v = scene->viewer;
+  v.floorY = bounds.min.y;
+  v.eyeHeights = {PlayerBody::EyeHeight(false), PlayerBody::EyeHeight(true)};
+  v.maxDistance = kSprayReach;
+  v.maxLookDown = kLookDown;
+  v.maxLookUp = kLookUp;
+  v.keepOutMinX = bounds.min.x - kBodyRadius;
+  v.keepOutMaxX = bounds.max.x + kBodyRadius;
+  v.keepOutMinZ = bounds.min.z - kBodyRadius;
+  v.keepOutMaxZ = bounds.max.z + kBodyRadius;
+  return scene;
+}
+
+namespace {
+// Marks the seen pixels of rows [y0, y1) (whole blocks) of the part's mask in `reach`.
+void MarkSeenRows(const jw::Bvh& bvh, const jw::ViewerRegion& viewer, const PartRecipe& part,
+                  const std::vector<int32_t>& map, int y0, int y1, std::vector<uint8_t>& reach) {
+  const int w = part.mask.width, h = part.mask.height;
+  const jw::Mesh& mesh = *part.mesh;
+  const jw::Matrix4x4 m = PartToObject(part);
+  const std::vector<jw::Vector3>& verts = mesh.Vertices();
+  const std::vector<jw::Vector3>& normals = mesh.Normals();
+  const std::vector<jw::Vector2>& uv = mesh.Uv();
+  const std::vector<uint32_t>& idx = mesh.Triangles();
+  const jw::SurfaceVisibility visibility(bvh, viewer);
+  const int blocksX = (w + kReachBlock - 1) / kReachBlock;
+  std::unordered_map<uint64_t, uint8_t> seen;
+  for (int y = y0; y < std::min(y1, h); ++y) {
+    for (int x = 0; x < w; ++x) {
+      const size_t at = static_cast<size_t>(x) + static_cast<size_t>(y) * static_cast<size_t>(w);
+      const int32_t tri = map[at];
+      if (tri < 0) continue;
+      const int bx = x / kReachBlock, by = y / kReachBlock;
+      const uint64_t key = (static_cast<uint64_t>(by) * static_cast<uint64_t>(blocksX) + static_cast<uint64_t>(bx)) *
+                               static_cast<uint64_t>(mesh.TriangleCount()) + static_cast<uint64_t>(tri);
+      auto it = seen.find(key);
+      if (it == seen.end()) {
+        const uint32_t i0 = idx[static_cast<size_t>(tri) * 3], i1 = idx[static_cast<size_t>(tri) * 3 + 1],
+                       i2 = idx[static_cast<size_t>(tri) * 3 + 2];
+        // The block's centre when it lies on this triangle, else this pixel's centre (which does).
+        jw::Vector2 p{(static_cast<float>(bx * kReachBlock) + kReachBlock * 0.5f) / static_cast<float>(w),
+                      (static_cast<float>(by * kReachBlock) + kReachBlock * 0.5f) / static_cast<float>(h)};
+        float w0 = 0, w1 = 0, w2 = 0;
+        if (!jw::UvChartCoverage::Barycentric(p, uv[i0], uv[i1], uv[i2], w0, w1, w2) || w0 < 0 || w1 < 0 || w2 < 0) {
+          p = {(static_cast<float>(x) + 0.5f) / static_cast<float>(w), (static_cast<float>(y) + 0.5f) / static_cast<float>(h)};
+          jw::UvChartCoverage::Barycentric(p, uv[i0], uv[i1], uv[i2], w0, w1, w2);
+        }
+        const jw::Vector3 a = m.MultiplyPoint3x4(verts[i0]), b = m.MultiplyPoint3x4(verts[i1]),
+                          c = m.MultiplyPoint3x4(verts[i2]);
+        const jw::Vector3 point = a * w0 + b * w1 + c * w2;
+        jw::Vector3 n = jw::Vector3::Cross(b - a, c - a);
+        // The built normals say which side is outside (a mirroring scale flips the winding).
+        if (normals.size() == verts.size()) {
+          const jw::Vector3 authored = m.MultiplyVector(normals[i0] + normals[i1] + normals[i2]);
+          if (jw::Vector3::Dot(n, authored) < 0) n = n * -1.0f;
+        }
+        it = seen.emplace(key, visibility.Visible(point, n) ? 1 : 0).first;
+      }
+      reach[at] = it->second;
+    }
+  }
+}
+
+// The margin only spreads into pixels no triangle uses: a hidden neighbour stays hidden.
+void AddReachMargin(const std::vector<int32_t>& map, int w, int h, std::vector<uint8_t>& reach) {
+  std::vector<uint8_t> margin = reach;
+  jw::UvChartCoverage::Dilate(margin, w, h, kReachMargin);
+  for (size_t i = 0; i < reach.size(); ++i) {
+    if (map[i] < 0) reach[i] = margin[i];
+  }
+}
+}  // namespace
+
+std::vector<uint8_t> ContentDatabase::ReachablePixels(const ReachScene& scene, const ObjectRecipe& recipe, size_t partIndex) {
+  const PartRecipe& part = recipe.parts.at(partIndex);
+  const int w = part.mask.width, h = part.mask.height;
+  std::vector<uint8_t> reach(static_cast<size_t>(std::max(0, w)) * static_cast<size_t>(std::max(0, h)), 0);
+  if (!part.mesh || w <= 0 || h <= 0) return reach;
+  const std::vector<int32_t> map = jw::UvChartCoverage::TriangleMap(*part.mesh, w, h);
+  MarkSeenRows(scene.bvh, scene.viewer, part, map, 0, h, reach);
+  AddReachMargin(map, w, h, reach);
+  return reach;
+}
+
+void ContentDatabase::BuildAssets() {
+  // One per cleanable part: its seen pixels are marked by several jobs (bands of rows, so a
+  // large part does not hold up the load); whichever finishes the part last adds the margin.
+  // The masks themselves are made when a level needs them (ObjectMasks), from the size and
+  // the reach bits fixed here.
+  struct PartWork {
+    PartRecipe* part = nullptr;
+    const ReachScene* scene = nullptr;
+    std::vector<int32_t> map;
+    std::vector<uint8_t> reach;
+    std::atomic<int> pending{0};
+  };
+  // Per recipe with cleanable parts: its cache key and whether the cache answered.
+  struct RecipeWork {
+    uint64_t key = 0;
+    std::vector<std::pair<int, int>> sizes;
+    std::vector<PartWork*> parts;
+    bool cached = false;
+  };
+  const ReachCache cache(cacheFolder);
+  const float rules[] = {kBodyRadius, kSprayReach, kLookDown, kLookUp, static_cast<float>(kReachMargin),
+                         static_cast<float>(kReachBlock), PlayerBody::EyeHeight(false), PlayerBody::EyeHeight(true)};
+  std::deque<RecipeWork> recipeWork;
+  struct ReachJob {
+    PartWork* work;
+    int y0 = 0, y1 = 0;  // rows to mark
+  };
+  constexpr int kBandRows = kReachBlock * 16;
+  std::vector<std::shared_ptr<const ReachScene>> scenes;
+  std::deque<PartWork> parts;
+  std::vector<ReachJob> jobs;
+  for (auto& [id, recipe] : recipes) {
+    for (PartRecipe& part : recipe->parts) {
+      part.mesh = jw::MeshBuilder::Build(part.shape);
+      part.mesh->SetName(id + "/" + part.objectName);
+    }
+    const bool anyCleanable = std::any_of(recipe->parts.begin(), recipe->parts.end(), [](const PartRecipe& p) { return p.cleanable; });
+    if (!anyCleanable) continue;
+    RecipeWork& rw = recipeWork.emplace_back();
+    for (size_t partIndex = 0; partIndex < recipe->parts.size(); ++partIndex) {
+      PartRecipe& part = recipe->parts[partIndex];
+      if (!part.cleanable) continue;
+      if (part.mask.width <= 0 || part.mask.height <= 0) {
+        // Even texel density across the object's parts.
+        const float side = jw::MeshBuilder::UvSquareWorldSize(*part.mesh) * std::cbrt(std::fabs(part.scale.x * part.scale.y * part.scale.z));
+        const int n = std::clamp(static_cast<int>(std::ceil(side * recipe->texelsPerUnit)), 8, 2048);
+        part.mask.width = part.mask.height = n;
+      }
+      parts.emplace_back();
+      PartWork& pw = parts.back();
+      pw.part = &part;
+      rw.parts.push_back(&pw);
+      rw.sizes.emplace_back(part.mask.width, part.mask.height);
+    }
+    // The reach rays only change with the geometry: a cached answer skips them.
+    rw.key = ReachCache::Key(*recipe, rules);
+    if (auto reach = cache.ReadBits(rw.key, rw.sizes)) {
+      rw.cached = true;
+      for (size_t i = 0; i < rw.parts.size(); ++i) {
+        rw.parts[i]->part->reach = std::make_shared<const ReachBits>(std::move((*reach)[i]));
+      }
+      continue;
+    }
+    scenes.push_back(MakeReachScene(*recipe));
+    for (PartWork* pw : rw.parts) pw->scene = scenes.back().get();
+  }
+  for (PartWork& pw : parts) {
+    if (pw.part->reach) continue;
+    const int w = pw.part->mask.width, h = pw.part->mask.height;
+    pw.map = jw::UvChartCoverage::TriangleMap(*pw.part->mesh, w, h);
+    pw.reach.assign(pw.map.size(), 0);
+    for (int y = 0; y < h; y += kBandRows) jobs.push_back({&pw, y, std::min(h, y + kBandRows)});
+    pw.pending = static_cast<int>((h + kBandRows - 1) / kBandRows);
+  }
+  // Reach rays and icons are independent: made side by side. Each job writes only its own
+  // rows or sprite; meshes are all built above.
+  const size_t total = jobs.size() + iconJobs.size();
+  const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  std::atomic<size_t> next{0};
+  const auto work = [&] {
+    for (size_t i = next++; i < total; i = next++) {
+      if (i < jobs.size()) {
+        const ReachJob& job = jobs[i];
+        PartWork& pw = *job.work;
+        PartRecipe& p = *pw.part;
+        // Bands own disjoint rows of `reach` (and whole blocks, so their answers match one pass).
+        MarkSeenRows(pw.scene->bvh, pw.scene->viewer, p, pw.map, job.y0, job.y1, pw.reach);
+        if (pw.pending.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+          AddReachMargin(pw.map, p.mask.width, p.mask.height, pw.reach);
+          p.reach = std::make_shared<const ReachBits>(ReachBits::Pack(pw.reach));
+          pw.map = {};
+        }
+      } else {
+        IconJob& icon = iconJobs[i - jobs.size()];
+        icon.sprite->texture = RecipeThumbnail::Render(*icon.recipe, cacheFolder);
+      }
+    }
+  };
+  std::vector<std::thread> threads;
+  for (unsigned t = 1; t < workers && t < total; ++t) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+  iconJobs.clear();
+  for (RecipeWork& rw : recipeWork) {
+    if (rw.cached) continue;
+    std::vector<std::vector<uint8_t>> reach;
+    for (PartWork* pw : rw.parts) reach.push_back(std::move(pw->reach));
+    cache.Write(rw.key, rw.sizes, reach);
+  }
+}
+
+namespace {
+std::mutex sharedMutex;
+std::shared_ptr<const ContentDatabase> sharedDatabase;
+bool sharedTried = false;
+std::filesystem::path sharedCacheFolder;
+}  // namespace
+
+std::shared_ptr<const ContentDatabase> ContentDatabase::Shared() {
+  std::lock_guard<std::mutex> lock(sharedMutex);
+  if (!sharedDatabase && !sharedTried) {
+    sharedTried = true;
+    const auto where = FindContentFolder();
+    if (!where) {
+      jw::Log::Error(
+          "Content folder not found (looked for levels.json in $JETWASH_CONTENT_DIR, next to the program, in "
+          "its build folder, in ../share/jetwash/content and in the working folder); name it with --content-dir DIR");
+      return nullptr;
+    }
+    auto db = std::make_shared<ContentDatabase>();
+    db->SetCacheFolder(sharedCacheFolder);
+    if (!db->Load(*where)) {
+      jw::Log::Error(db->ErrorText());
+      return nullptr;
+    }
+    sharedDatabase = std::move(db);
+  }
+  return sharedDatabase;
+}
+
+void ContentDatabase::SetSharedCacheFolder(const std::filesystem::path& cache) {
+  std::lock_guard<std::mutex> lock(sharedMutex);
+  sharedCacheFolder = cache;
+}
+
+void ContentDatabase::SetShared(std::shared_ptr<const ContentDatabase> database) {
+  std::lock_guard<std::mutex> lock(sharedMutex);
+  sharedDatabase = std::move(database);
+  sharedTried = sharedDatabase != nullptr;
+}

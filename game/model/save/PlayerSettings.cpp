@@ -1,0 +1,85 @@
+#include "game/model/save/PlayerSettings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "engine/prefs/PreferenceStore.h"
+#include "game/model/save/KTSaveBool.h"
+#include "game/model/save/KTSaveFloat.h"
+
+namespace {
+
+struct Fields {
+  KTSaveFloat fieldOfView{"FieldOfView", PlayerSettings::kDefaultFieldOfView};
+  KTSaveFloat lookSensitivity{"LookSensitivity", PlayerSettings::kDefaultLookSensitivity};
+  KTSaveBool invertLook{"InvertLook", false};
+  KTSaveEnum<HighlightStyle> highlightStyle{"HighlightStyle", HighlightStyle::Stripes};
+  KTSaveBool fullScreen{"FullScreen", false};
+  KTSaveFloat masterVolume{"MasterVolume", 1.0f};
+};
+
+std::unique_ptr<Fields>& Holder() {
+  static std::unique_ptr<Fields> fields;
+  return fields;
+}
+
+Fields& F() {
+  if (!Holder()) Holder() = std::make_unique<Fields>();
+  return *Holder();
+}
+
+float Clamp(float v, float lo, float hi, float fallback) {
+  if (!std::isfinite(v)) return fallback;
+  return std::clamp(v, lo, hi);
+}
+
+void Changed() {
+  jw::PreferenceStore::Current().Save();
+  PlayerSettings::changed.Invoke();
+}
+
+}  // namespace
+
+float PlayerSettings::FieldOfView() {
+  return Clamp(F().fieldOfView.Value(), kMinFieldOfView, kMaxFieldOfView, kDefaultFieldOfView);
+}
+void PlayerSettings::SetFieldOfView(float degrees) {
+  F().fieldOfView.SetValue(Clamp(degrees, kMinFieldOfView, kMaxFieldOfView, kDefaultFieldOfView));
+  Changed();
+}
+float PlayerSettings::LookSensitivity() {
+  return Clamp(F().lookSensitivity.Value(), kMinLookSensitivity, kMaxLookSensitivity, kDefaultLookSensitivity);
+}
+void PlayerSettings::SetLookSensitivity(float multiplier) {
+  F().lookSensitivity.SetValue(Clamp(multiplier, kMinLookSensitivity, kMaxLookSensitivity, kDefaultLookSensitivity));
+  Changed();
+}
+bool PlayerSettings::InvertLook() { return F().invertLook.Value(); }
+void PlayerSettings::SetInvertLook(bool invert) {
+  F().invertLook.SetValue(invert);
+  Changed();
+}
+HighlightStyle PlayerSettings::RevealHighlightStyle() {
+  const HighlightStyle s = F().highlightStyle.Value();
+  return s == HighlightStyle::Tint ? HighlightStyle::Tint : HighlightStyle::Stripes;
+}
+void PlayerSettings::SetRevealHighlightStyle(HighlightStyle style) {
+  F().highlightStyle.SetValue(style);
+  Changed();
+}
+bool PlayerSettings::FullScreen() { return F().fullScreen.Value(); }
+void PlayerSettings::SetFullScreen(bool fullScreen) {
+  F().fullScreen.SetValue(fullScreen);
+  Changed();
+}
+float PlayerSettings::MasterVolume() { return Clamp(F().masterVolume.Value(), 0.0f, 1.0f, 1.0f); }
+void PlayerSettings::SetMasterVolume(float volume) {
+  F().masterVolume.SetValue(Clamp(volume, 0.0f, 1.0f, 1.0f));
+  Changed();
+}
+
+void PlayerSettings::ResetForTests() {
+  Holder().reset();
+  changed.Clear();
+}

@@ -1,0 +1,90 @@
+// The catalogue of everything the player keeps between runs: currencies, settings, level
+// locks, equipped tools, tool ownership and tutorial progress. Each entry is a saved value
+// behind a static getter/setter pair (`Coins()` / `SetCoins(v)`); the values are created on
+// first use of SaveData and read the store lazily.
+//
+// Setters write into the store without flushing, except SetCoins and SetGems, which record
+// the spend or earning with analytics, raise currencyUpdated and flush; SetToolOwnship and
+// SaveAll flush too. Main thread only.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Event.h"
+#include "game/model/economy/CharacterIds.h"
+#include "game/model/save/KTSaveBool.h"
+#include "game/model/save/KTSaveEnum.h"
+
+class KTSaveInt;
+
+template <>
+struct KTSaveEnumTraits<CharacterIds::Ids> {
+  static constexpr KTSaveEnumMember<CharacterIds::Ids> members[] = {
+      {CharacterIds::Ids::Character1, "Character1"},
+      {CharacterIds::Ids::Character2, "Character2"},
+  };
+};
+
+class SaveData {
+ public:
+  // Raised after every write of Coins or Gems.
+  static inline jw::Event<> currencyUpdated;
+
+  static bool FirstOpen();
+  static void SetFirstOpen(bool value);
+  static int GameOpens();
+  static void SetGameOpens(int value);
+  static int RewardedVideosWatched();
+  static void SetRewardedVideosWatched(int value);
+  static bool CompletedTutorial();
+  static void SetCompletedTutorial(bool value);
+  static bool SoundEnabled();
+  // The two settings flush the store (a switch stays as the player left it).
+  static void SetSoundEnabled(bool value);
+  static bool VibrationEnabled();
+  static void SetVibrationEnabled(bool value);
+  static int Coins();
+  static void SetCoins(int value);
+  static int Gems();
+  static void SetGems(int value);
+  static CharacterIds::Ids CharacterSelected();
+  static void SetCharacterSelected(CharacterIds::Ids value);
+  static int LastUnlockedLevel();
+  static void SetLastUnlockedLevel(int value);
+  static int LastEquippedGunIndex();
+  static void SetLastEquippedGunIndex(int value);
+  static int LastEquippedNozzleIndex();
+  static void SetLastEquippedNozzleIndex(int value);
+  static bool HasCompletedToolMenuTutorial();
+  static void SetHasCompletedToolMenuTutorial(bool value);
+  static bool HasCompletedTutorial();
+  static void SetHasCompletedTutorial(bool value);
+  static bool HasCompletedTurnOnWater();
+  static void SetHasCompletedTurnOnWater(bool value);
+  static bool HasCompletedMovement();
+  static void SetHasCompletedMovement(bool value);
+  static bool HasCompletedLookAround();
+  static void SetHasCompletedLookAround(bool value);
+  static bool HasCompletedEye();
+  static void SetHasCompletedEye(bool value);
+
+  // "0" at an index is unlocked, "1" locked; indices past the end of the text are locked.
+  static bool IsLevelLocked(int _levelIndex);
+  // Lengthens the text with "1"s as needed and marks the level unlocked; does not flush.
+  static void UnlockLevel(int _levelIndex);
+  // The level-lock text itself (cheats, tests).
+  static const std::string& LevelUnlockString();
+
+  // A saved bool under the bare tool id, default false.
+  static KTSaveBool GetToolOwnship(const std::string& _toolId);
+  // Marks the tool owned and flushes.
+  static void SetToolOwnship(const std::string& _toolId);
+
+  static void SaveAll();
+
+  // Tests: forget cached values (the store may have been reopened) and drop subscribers.
+  static void ResetForTests();
+
+ private:
+  static void SetCurrency(KTSaveInt& saved, const char* currency, int value);
+};

@@ -1,0 +1,437 @@
+#include "game/model/levels/ContentDatabase.h"
+#include "game/model/levels/ObjectMasks.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Quaternion.h"
+#include "engine/physics/Bvh.h"
+#include "engine/physics/SurfaceVisibility.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/UvChartCoverage.h"
+#include "game/model/cleaning/LevelItemPart.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+// A small, valid content set; each test breaks one thing in it.
+struct Content {
+  Json levels = Json::parse(R"({"levelList": [{
+      "levelName": "Test Level", "icon": "level_test", "recipe": "car",
+      "outdoor": true, "size": 2, "cleanRadiusMultiplier": 1.5, "speedMultiplier": 0.5,
+      "playerStartPosition": [1, 2, 3], "playerStartRotation": [10, 20, 30]}]})");
+  Json tools = Json::parse(R"({"toolCategoryDataList": [
+      {"category": "WashGun", "toolName": "Guns", "toolList": [
+        {"id": "gun_a", "title": "Gun A", "description": "d", "category": "WashGun", "price": 100, "sizeX": 3, "sizeY": 5, "model": "gun"},
+        {"id": "gun_b", "title": "Gun B", "description": "d", "category": "WashGun", "price": 900, "sizeX": 8, "sizeY": 8, "model": "gun"}]},
+      {"category": "Nozzle", "toolName": "Nozzles", "toolList": [
+        {"id": "noz_a", "title": "Nozzle A", "description": "d", "category": "Nozzle", "price": 60, "model": "gun"}]},
+      {"category": "Cleaner", "isLocked": true, "toolList": [
+        {"id": "soap", "title": "Soap", "description": "d", "category": "Cleaner", "price": 150, "model": "gun"}]}]})");
+  Json characters = Json::parse(R"({"dataList": [
+      {"name": "Rookie", "description": "d", "savePrefsKey": "Character1", "charId": "Character1",
+       "unlockCostType": "Free", "unlockCost": 0, "model": "gun"}]})");
+  Json car = Json::parse(R"({"id": "car", "name": "Car", "texelsPerUnit": 64, "parts": [
+      {"name": "Bonnet", "_partName": "Bonnet", "shape": {"type": "panel", "size": [1.6, 0.04, 1.2], "bulge": 0.05},
+       "position": [0, 1, 1], "color": "#FF0000", "materialIndex": 1, "successCondition": 0.5, "flip": true,
+       "mask": {"size": 32, "seed": 3, "coverage": 0.9}},
+      {"name": "Wheel", "_partName": "Wheel", "shape": {"type": "wheel", "radius": 0.3, "height": 0.2, "innerRadius": 0.2},
+       "mask": {"seed": 4}},
+      {"name": "Glass", "shape": {"type": "box", "size": [1, 0.5, 1]}}]})");
+  Json gun = Json::parse(R"({"name": "Gun", "parts": [{"name": "Body", "shape": {"type": "cylinder", "radius": 0.03, "height": 0.2}}]})");
+
+  void Write(const std::filesystem::path& dir) const {
+    std::filesystem::create_directories(dir / "objects");
+    const auto put = [&](const std::filesystem::path& p, const Json& j) { std::ofstream(p) << j.dump(2); };
+    put(dir / "levels.json", levels);
+    put(dir / "tools.json", tools);
+    put(dir / "characters.json", characters);
+    put(dir / "objects" / "car.json", car);
+    put(dir / "objects" / "gun.json", gun);
+  }
+};
+
+class ContentDatabaseTest : public jw::test::EngineFixture {
+ protected:
+  jw::test::TempFolder folder;
+  Content content;
+  ContentDatabase db;
+
+  bool Load() {
+    content.Write(folder.Path());
+    return db.Load(folder.Path());
+  }
+  std::string File(const char* name) const { return (folder.Path() / name).string(); }
+};
+
+TEST_F(ContentDatabaseTest, ValidContentLoadsEveryRecord) {
+  ASSERT_TRUE(Load()) << db.ErrorText();
+  ASSERT_EQ(db.Levels().levelList.size(), 1u);
+  const LevelData& level = db.Levels().levelList[0];
+  EXPECT_EQ(level.levelName, "Test Level");
+  EXPECT_EQ(level.icon->name, "level_test");
+  EXPECT_TRUE(level.outdoor);
+  EXPECT_EQ(level.size, 2.0f);
+  EXPECT_EQ(level.cleanRadiusMultiplier, 1.5f);
+  EXPECT_EQ(level.speedMultiplier, 0.5f);
+  EXPECT_EQ(level.playerStartPosition, (jw::Vector3{1, 2, 3}));
+  EXPECT_EQ(level.playerStartRotation, (jw::Vector3{10, 20, 30}));
+  EXPECT_FALSE(level.levelItemTemplate.IsValid());  // made by the cleaning code from the recipe
+  ASSERT_NE(level.levelItemRecipe, nullptr);
+  EXPECT_EQ(level.levelItemRecipe, db.FindRecipe("car"));
+
+  const ObjectRecipe& car = *level.levelItemRecipe;
+  ASSERT_EQ(car.parts.size(), 3u);
+  const PartRecipe& bonnet = car.parts[0];
+  EXPECT_EQ(bonnet._partName, "Bonnet");
+  EXPECT_EQ(bonnet.materialIndex, 1);
+  EXPECT_EQ(bonnet.successCondition, 0.5f);
+  EXPECT_TRUE(bonnet.flip);
+  EXPECT_TRUE(bonnet.cleanable);
+  ASSERT_NE(bonnet.mesh, nullptr);
+  // The masks are made when a level needs them, at the size and with the reach fixed here.
+  const auto masks = ObjectMasks::Make(car);
+  ASSERT_NE(masks->byPart[0], nullptr);
+  EXPECT_EQ(masks->byPart[0]->Width(), 32);
+  EXPECT_EQ(bonnet.dirtMask, nullptr);
+  ASSERT_NE(bonnet.reach, nullptr);
+  EXPECT_EQ(bonnet.reach->count, 32u * 32u);
+  EXPECT_EQ(bonnet.color, jw::Color::Red());
+  // No size given: from the texel density (64 per unit over the UV square's world side).
+  const PartRecipe& wheel = car.parts[1];
+  const int expected = static_cast<int>(std::ceil(jw::MeshBuilder::UvSquareWorldSize(*wheel.mesh) * 64.0f));
+  EXPECT_EQ(masks->byPart[1]->Width(), std::max(8, expected));
+  EXPECT_EQ(wheel._partName, "Wheel");
+  const PartRecipe& glass = car.parts[2];
+  EXPECT_FALSE(glass.cleanable);
+  EXPECT_EQ(masks->byPart[2], nullptr);
+  EXPECT_EQ(glass._partName, "Glass");
+
+  const ToolDataContainer& tools = db.Tools();
+  ASSERT_EQ(tools.toolCategoryDataList.size(), 3u);
+  const ToolData& gun = tools.toolCategoryDataList[0].toolList[0];
+  EXPECT_EQ(gun.id, "gun_a");
+  EXPECT_EQ(gun.sizeX, 3);
+  EXPECT_EQ(gun.sizeY, 5);
+  EXPECT_EQ(gun.icon->name, "gun_a");  // icon defaults to the id
+  EXPECT_TRUE(gun.modelTemplate.IsValid());
+  EXPECT_TRUE(tools.toolCategoryDataList[2].isLocked);
+  EXPECT_EQ(tools.toolCategoryDataList[2].toolName, "");
+
+  ASSERT_EQ(db.Characters().size(), 1u);
+  EXPECT_EQ(db.Characters()[0].unlockCostType, UnlockMethod::CostType::Free);
+  EXPECT_TRUE(db.Characters()[0].objectTemplate.IsValid());
+}
+
+TEST_F(ContentDatabaseTest, ToolModelTemplatesBuildTheRecipeWithoutColliders) {
+  ASSERT_TRUE(Load()) << db.ErrorText();
+  jw::SceneObject* model = jw::Instantiate(db.Tools().toolCategoryDataList[0].toolList[0].modelTemplate);
+  ASSERT_NE(model, nullptr);
+  ASSERT_EQ(model->GetTransform().ChildCount(), 1);
+  EXPECT_NE(model->GetComponentInChildren<jw::MeshRenderer>(), nullptr);
+}
+
+TEST_F(ContentDatabaseTest, EveryViolationGivesOneMessageNamingFileAndField) {
+  struct Case {
+    const char* what;
+    std::function<void(Content&)> edit;
+    const char* file;
+    std::string message;  // after "<file>: "
+    size_t count = 1;     // messages expected (a case may break two rules at once)
+  };
+  const Case cases[] = {
+      {"missing level name", [](Content& c) { c.levels["levelList"][0].erase("levelName"); }, "levels.json",
+       "levelList[0].levelName: missing"},
+      {"mistyped size", [](Content& c) { c.levels["levelList"][0]["size"] = "big"; }, "levels.json",
+       "levelList[0].size: expected a number, found a string"},
+      {"short start position", [](Content& c) { c.levels["levelList"][0]["playerStartPosition"] = {1, 2}; }, "levels.json",
+       "levelList[0].playerStartPosition: expected an array of three numbers"},
+      {"misspelt field", [](Content& c) { c.levels["levelList"][0]["speedMultipler"] = 2; }, "levels.json",
+       "levelList[0].speedMultipler: unknown field"},
+      {"zero room size", [](Content& c) { c.levels["levelList"][0]["size"] = 0; }, "levels.json", "levelList[0].size: must be positive"},
+      {"unknown recipe", [](Content& c) { c.levels["levelList"][0]["recipe"] = "truck"; }, "levels.json",
+       "levelList[0].recipe: no object recipe \"truck\" (expected objects/truck.json)"},
+      {"no levels", [](Content& c) { c.levels["levelList"] = Json::array(); }, "levels.json", "levelList: must hold at least one level"},
+      {"missing price", [](Content& c) { c.tools["toolCategoryDataList"][0]["toolList"][1].erase("price"); }, "tools.json",
+       "toolCategoryDataList[0].toolList[1].price: missing"},
+      {"fractional price", [](Content& c) { c.tools["toolCategoryDataList"][0]["toolList"][1]["price"] = 1.5; }, "tools.json",
+       "toolCategoryDataList[0].toolList[1].price: expected an integer, found a number"},
+      {"gun without size", [](Content& c) { c.tools["toolCategoryDataList"][0]["toolList"][0].erase("sizeY"); }, "tools.json",
+       "toolCategoryDataList[0].toolList[0].sizeY: missing"},
+      {"unknown category", [](Content& c) { c.tools["toolCategoryDataList"][1]["category"] = "Hose"; }, "tools.json",
+       "toolCategoryDataList[1].category: unknown value \"Hose\" (expected one of None, WashGun, Nozzle, Cleaner)"},
+      {"nozzles at 0", [](Content& c) { std::swap(c.tools["toolCategoryDataList"][0], c.tools["toolCategoryDataList"][1]); },
+       "tools.json", "toolCategoryDataList[0].category: position 0 must be the WashGun category", 2},
+      {"guns locked", [](Content& c) { c.tools["toolCategoryDataList"][0]["isLocked"] = true; }, "tools.json",
+       "toolCategoryDataList[0].isLocked: the wash-gun category must not be locked"},
+      {"tool in the wrong list", [](Content& c) { c.tools["toolCategoryDataList"][1]["toolList"][0]["category"] = "Cleaner"; },
+       "tools.json", "toolCategoryDataList[1].toolList[0].category: is Cleaner but the list is Nozzle"},
+      {"duplicate id", [](Content& c) { c.tools["toolCategoryDataList"][0]["toolList"][1]["id"] = "gun_a"; }, "tools.json",
+       "toolCategoryDataList[0].toolList[1].id: \"gun_a\" is used by another tool"},
+      {"id is a saved-data key", [](Content& c) { c.tools["toolCategoryDataList"][1]["toolList"][0]["id"] = "Coins"; },
+       "tools.json", "toolCategoryDataList[1].toolList[0].id: \"Coins\" is already a saved-data key"},
+      {"id is a character key", [](Content& c) { c.tools["toolCategoryDataList"][1]["toolList"][0]["id"] = "Character1Unlocked"; },
+       "tools.json", "toolCategoryDataList[1].toolList[0].id: \"Character1Unlocked\" is already a saved-data key"},
+      {"first gun too dear", [](Content& c) { c.tools["toolCategoryDataList"][0]["toolList"][0]["price"] = 161; }, "tools.json",
+       "toolCategoryDataList[0].toolList[0].price: the first tool of a category must cost at most 160 coins (the starting coins), not 161"},
+      {"unknown model", [](Content& c) { c.tools["toolCategoryDataList"][0]["toolList"][0]["model"] = "lance"; }, "tools.json",
+       "toolCategoryDataList[0].toolList[0].model: no object recipe \"lance\" (expected objects/lance.json)"},
+      {"unknown shape", [](Content& c) { c.car["parts"][1]["shape"]["type"] = "ball"; }, "objects/car.json",
+       "parts[1].shape.type: unknown shape \"ball\" (expected one of box, roundedBox, cylinder, wheel, plane, tube, panel, wedge, "
+       "sphere, lathe, compound)"},
+      {"lathe without profile", [](Content& c) { c.car["parts"][1]["shape"] = {{"type", "lathe"}}; }, "objects/car.json",
+       "parts[1].shape.profile: missing"},
+      {"lathe point not a pair", [](Content& c) {
+         c.car["parts"][1]["shape"] = Json::parse(R"({"type": "lathe", "profile": [[0.2, 0], [0.3]]})");
+       }, "objects/car.json", "parts[1].shape.profile[1]: expected [radius, y]"},
+      {"lathe radius below 0", [](Content& c) {
+         c.car["parts"][1]["shape"] = Json::parse(R"({"type": "lathe", "profile": [[0.2, 0], [-0.3, 1]]})");
+       }, "objects/car.json", "parts[1].shape: profile[1]: radius must not be negative"},
+      {"wedge ridge off the base", [](Content& c) {
+         c.car["parts"][1]["shape"] = Json::parse(R"({"type": "wedge", "size": [1, 1, 1], "apex": 2})");
+       }, "objects/car.json", "parts[1].shape: apex must be between -1 and 1"},
+      {"two parts shown alike", [](Content& c) { c.car["parts"][1]["_partName"] = "Bonnet"; }, "objects/car.json",
+       "parts[1]._partName: \"Bonnet\" is shown for another part"},
+      {"bad shape size", [](Content& c) { c.car["parts"][2]["shape"]["size"] = {1, -1, 1}; }, "objects/car.json",
+       "parts[2].shape: size must be positive on every axis"},
+      {"zero mask size", [](Content& c) { c.car["parts"][0]["mask"]["size"] = 0; }, "objects/car.json",
+       "parts[0].mask.size: mask size must be positive, not 0"},
+      {"negative mask width", [](Content& c) { c.car["parts"][0]["mask"] = {{"width", -4}, {"height", 8}, {"seed", 1}}; },
+       "objects/car.json", "parts[0].mask.width: mask size must be positive, not -4"},
+      {"mask without seed", [](Content& c) { c.car["parts"][0]["mask"].erase("seed"); }, "objects/car.json",
+       "parts[0].mask.seed: missing"},
+      {"mask coverage", [](Content& c) { c.car["parts"][0]["mask"]["coverage"] = 2; }, "objects/car.json",
+       "parts[0].mask: coverage must be between 0 and 1"},
+      {"cleanable part without a name", [](Content& c) { c.car["parts"][0].erase("_partName"); }, "objects/car.json",
+       "parts[0]._partName: missing"},
+      {"mistyped flip", [](Content& c) { c.car["parts"][0]["flip"] = 1; }, "objects/car.json",
+       "parts[0].flip: expected true or false, found an integer"},
+      {"success above one", [](Content& c) { c.car["parts"][0]["successCondition"] = 1.5; }, "objects/car.json",
+       "parts[0].successCondition: must be above 0 and at most 1"},
+      {"duplicate part name", [](Content& c) { c.car["parts"][1]["name"] = "Bonnet"; }, "objects/car.json",
+       "parts[1].name: \"Bonnet\" is used by another part"},
+      {"id differs from file", [](Content& c) { c.car["id"] = "van"; }, "objects/car.json",
+       "id: \"van\" must match the file name \"car\""},
+      {"character cost type", [](Content& c) { c.characters["dataList"][0]["unlockCostType"] = "Diamonds"; }, "characters.json",
+       "dataList[0].unlockCostType: unknown value \"Diamonds\" (expected one of Free, Coins, Gems)"},
+      {"character id", [](Content& c) { c.characters["dataList"][0]["charId"] = "Character9"; }, "characters.json",
+       "dataList[0].charId: unknown value \"Character9\" (expected one of Character1, Character2)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    content = Content{};
+    c.edit(content);
+    EXPECT_FALSE(Load());
+    ASSERT_EQ(db.Errors().size(), c.count) << db.ErrorText();
+    EXPECT_EQ(db.Errors()[0], File(c.file) + ": " + c.message);
+    // All or nothing.
+    EXPECT_TRUE(db.Levels().levelList.empty());
+    EXPECT_TRUE(db.Tools().toolCategoryDataList.empty());
+    EXPECT_FALSE(db.Loaded());
+  }
+}
+
+TEST_F(ContentDatabaseTest, FirstToolsTogetherMustBeAffordable) {
+  content.tools["toolCategoryDataList"][0]["toolList"][0]["price"] = 120;  // 120 + 60 > 160
+  EXPECT_FALSE(Load());
+  ASSERT_EQ(db.Errors().size(), 1u);
+  EXPECT_NE(db.Errors()[0].find("toolCategoryDataList: the first tools of the unlocked categories cost 180 together"),
+            std::string::npos)
+      << db.Errors()[0];
+  // The locked category's first tool does not count.
+  content.tools["toolCategoryDataList"][0]["toolList"][0]["price"] = 100;
+  content.tools["toolCategoryDataList"][2]["toolList"][0]["price"] = 160;
+  EXPECT_TRUE(Load()) << db.ErrorText();
+}
+
+TEST_F(ContentDatabaseTest, SeveralViolationsAreAllReported) {
+  content.levels["levelList"][0]["size"] = "big";
+  content.car["parts"][0]["mask"]["size"] = -1;
+  content.tools["toolCategoryDataList"][0]["toolList"][0]["price"] = "free";
+  EXPECT_FALSE(Load());
+  EXPECT_EQ(db.Errors().size(), 3u) << db.ErrorText();
+}
+
+TEST_F(ContentDatabaseTest, BrokenAndMissingFilesAreNamed) {
+  content.Write(folder.Path());
+  std::ofstream(folder.Path() / "tools.json") << "{\"toolCategoryDataList\": [\n  {,}\n]}";
+  EXPECT_FALSE(db.Load(folder.Path()));
+  ASSERT_EQ(db.Errors().size(), 1u);
+  EXPECT_EQ(db.Errors()[0].rfind(File("tools.json") + ": not valid JSON (line 2", 0), 0u) << db.Errors()[0];
+
+  std::filesystem::remove(folder.Path() / "characters.json");
+  content.Write(folder.Path() / "second");
+  std::filesystem::remove(folder.Path() / "second" / "characters.json");
+  EXPECT_FALSE(db.Load(folder.Path() / "second"));
+  ASSERT_FALSE(db.Errors().empty());
+  EXPECT_EQ(db.Errors()[0], (folder.Path() / "second" / "characters.json").string() + ": file is missing or cannot be read");
+
+  EXPECT_FALSE(db.Load(folder.Path() / "nowhere"));
+  EXPECT_EQ(db.Errors()[0], (folder.Path() / "nowhere").string() + ": content folder not found");
+}
+
+TEST_F(ContentDatabaseTest, ALevelNeedsACleanablePart) {
+  content.levels["levelList"][0]["recipe"] = "gun";
+  EXPECT_FALSE(Load());
+  ASSERT_EQ(db.Errors().size(), 1u);
+  EXPECT_EQ(db.Errors()[0], File("levels.json") + ": levelList[0].recipe: \"gun\" has no cleanable part (no part has a mask)");
+}
+
+TEST_F(ContentDatabaseTest, MasksAreTheSameOnEveryLoad) {
+  ASSERT_TRUE(Load());
+  const auto first = ObjectMasks::Make(*db.FindRecipe("car"))->byPart[0]->GetPixels();
+  EXPECT_EQ(ObjectMasks::Make(*db.FindRecipe("car"))->byPart[0]->GetPixels(), first);
+  ContentDatabase again;
+  ASSERT_TRUE(again.Load(folder.Path()));
+  EXPECT_EQ(ObjectMasks::Make(*again.FindRecipe("car"))->byPart[0]->GetPixels(), first);
+}
+
+TEST_F(ContentDatabaseTest, FindContentFolderPrefersTheOverride) {
+  content.Write(folder.Path());
+  EXPECT_EQ(ContentDatabase::FindContentFolder(folder.Path()), folder.Path());
+  EXPECT_FALSE(ContentDatabase::FindContentFolder(folder.Path() / "objects").has_value());
+  // ctest sets JETWASH_SOURCE_DIR: the shipped content is found without an override.
+  if (std::getenv("JETWASH_SOURCE_DIR") != nullptr) {
+    const auto found = ContentDatabase::FindContentFolder();
+    ASSERT_TRUE(found.has_value());
+    EXPECT_TRUE(std::filesystem::exists(*found / "levels.json"));
+  }
+}
+
+TEST_F(ContentDatabaseTest, DirtNoSprayCanReachIsCleared) {
+  // A box standing on the floor: its underside faces the floor, and the part's mask is far
+  // larger than its charts need (an explicit size), so much of it lies outside every chart.
+  content.car["parts"][1] = Json::parse(R"({"name": "Crate", "_partName": "Crate", "shape": {"type": "box", "size": [1, 0.5, 1]},
+       "position": [0, 0.25, 0], "mask": {"size": 64, "seed": 4, "coverage": 1.0, "softness": 0}})");
+  content.car["parts"].erase(2);
+  content.car["parts"].erase(0);
+  ASSERT_TRUE(Load()) << db.ErrorText();
+  const PartRecipe& crate = db.FindRecipe("car")->parts[0];
+  const auto masks = ObjectMasks::Make(*db.FindRecipe("car"));
+  const jw::Texture2D& mask = *masks->byPart[0];
+  const std::vector<int32_t> map = jw::UvChartCoverage::TriangleMap(*crate.mesh, mask.Width(), mask.Height());
+  std::vector<uint8_t> charts(map.size());
+  for (size_t i = 0; i < map.size(); ++i) charts[i] = map[i] >= 0;
+  jw::UvChartCoverage::Dilate(charts, mask.Width(), mask.Height(), 2);
+  int outsideDirty = 0, topDirty = 0, bottomDirty = 0, bottomPixels = 0, topPixels = 0;
+  const auto& tris = crate.mesh->Triangles();
+  const auto& normals = crate.mesh->Normals();
+  for (int y = 0; y < mask.Height(); ++y) {
+    for (int x = 0; x < mask.Width(); ++x) {
+      const size_t i = static_cast<size_t>(x + y * mask.Width());
+      const bool dirty = mask.GetPixel(x, y).r > 0.0f;
+      if (!charts[i] && dirty) ++outsideDirty;
+      if (map[i] < 0) continue;
+      const float ny = normals[tris[static_cast<size_t>(map[i]) * 3]].y;
+      if (ny < -0.9f) { ++bottomPixels; bottomDirty += dirty; }
+      if (ny > 0.9f) { ++topPixels; topDirty += dirty; }
+    }
+  }
+  EXPECT_EQ(outsideDirty, 0);
+  ASSERT_GT(bottomPixels, 0);
+  EXPECT_EQ(bottomDirty, 0) << "the underside lies on the floor";
+  EXPECT_EQ(topDirty, topPixels) << "the top is open to every eye";
+}
+
+// The shipped level can be finished: every pixel left dirty is one a spray can clean, and each
+// part has at least as many such pixels as dirt units (each first cleaning removes one unit).
+TEST(ShippedContentTest, EveryLevelsDirtIsReachable) {
+  const auto where = ContentDatabase::FindContentFolder();
+  ASSERT_TRUE(where.has_value());
+  ContentDatabase db;
+  ASSERT_TRUE(db.Load(*where)) << db.ErrorText();
+  ASSERT_FALSE(db.Levels().levelList.empty());
+  for (const LevelData& level : db.Levels().levelList) {
+    const ObjectRecipe& recipe = *level.levelItemRecipe;
+    const auto scene = ContentDatabase::MakeReachScene(recipe);
+    const auto masks = ObjectMasks::Make(recipe);
+    // Rebuilt here from the engine's pieces, to check each dirty pixel on its own.
+    std::vector<jw::Vector3> verts;
+    std::vector<uint32_t> indices;
+    float floorY = 1e9f, minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
+    for (const PartRecipe& part : recipe.parts) {
+      const jw::Matrix4x4 m = jw::Matrix4x4::TRS(part.position, jw::Quaternion::Euler(part.eulerAngles), part.scale);
+      const uint32_t base = static_cast<uint32_t>(verts.size());
+      for (const jw::Vector3& v : part.mesh->Vertices()) {
+        verts.push_back(m.MultiplyPoint3x4(v));
+        floorY = std::min(floorY, verts.back().y);
+        minX = std::min(minX, verts.back().x), maxX = std::max(maxX, verts.back().x);
+        minZ = std::min(minZ, verts.back().z), maxZ = std::max(maxZ, verts.back().z);
+      }
+      for (uint32_t i : part.mesh->Triangles()) indices.push_back(base + i);
+    }
+    jw::Bvh bvh;
+    bvh.Build(verts, indices);
+    jw::ViewerRegion viewer;
+    viewer.floorY = floorY;
+    viewer.eyeHeights = {1.4f, 0.8f};
+    viewer.keepOutMinX = minX - 0.3f, viewer.keepOutMaxX = maxX + 0.3f;
+    viewer.keepOutMinZ = minZ - 0.3f, viewer.keepOutMaxZ = maxZ + 0.3f;
+    const jw::SurfaceVisibility visibility(bvh, viewer);
+
+    for (size_t p = 0; p < recipe.parts.size(); ++p) {
+      const PartRecipe& part = recipe.parts[p];
+      if (!part.cleanable) continue;
+      SCOPED_TRACE(recipe.id + "/" + part.objectName);
+      ASSERT_NE(masks->byPart[p], nullptr);
+      const jw::Texture2D& mask = *masks->byPart[p];
+      const int w = mask.Width(), h = mask.Height();
+      const std::vector<uint8_t> reach = ContentDatabase::ReachablePixels(*scene, recipe, p);
+      const std::vector<int32_t> map = jw::UvChartCoverage::TriangleMap(*part.mesh, w, h);
+      std::vector<uint8_t> charts(map.size());
+      for (size_t i = 0; i < map.size(); ++i) charts[i] = map[i] >= 0;
+      jw::UvChartCoverage::Dilate(charts, w, h, 2);
+      const jw::Matrix4x4 m = jw::Matrix4x4::TRS(part.position, jw::Quaternion::Euler(part.eulerAngles), part.scale);
+      const auto& tri = part.mesh->Triangles();
+      const auto& uv = part.mesh->Uv();
+      const auto& pos = part.mesh->Vertices();
+      const auto& nrm = part.mesh->Normals();
+      // Where a spray reaches, the dirt is exactly what the seed makes (the loader's banded pass
+      // agrees with the one-pass answer above); elsewhere none is left.
+      const auto generated = jw::MaskGenerator::Generate(part.mask, jw::TextureFormat::RGBA8);
+      int outsideCharts = 0, unreachable = 0, checked = 0, seen = 0, changed = 0;
+      size_t reachable = 0;
+      for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+          const size_t i = static_cast<size_t>(x + y * w);
+          reachable += reach[i];
+          if (reach[i] != 0) changed += mask.GetPixel(x, y) != generated->GetPixel(x, y);
+          if (mask.GetPixel(x, y).r <= 0.0f) continue;
+          outsideCharts += charts[i] == 0;
+          unreachable += reach[i] == 0;
+          // Every seventh dirty pixel on a chart, seen from its own centre.
+          if (map[i] < 0 || (x * 7 + y * 3) % 7 != 0) continue;
+          const size_t t = static_cast<size_t>(map[i]) * 3;
+          float w0, w1, w2;
+          const jw::Vector2 c{(static_cast<float>(x) + 0.5f) / static_cast<float>(w), (static_cast<float>(y) + 0.5f) / static_cast<float>(h)};
+          ASSERT_TRUE(jw::UvChartCoverage::Barycentric(c, uv[tri[t]], uv[tri[t + 1]], uv[tri[t + 2]], w0, w1, w2));
+          const jw::Vector3 a = m.MultiplyPoint3x4(pos[tri[t]]), b = m.MultiplyPoint3x4(pos[tri[t + 1]]),
+                            c2 = m.MultiplyPoint3x4(pos[tri[t + 2]]);
+          const jw::Vector3 point = a * w0 + b * w1 + c2 * w2;
+          jw::Vector3 normal = jw::Vector3::Cross(b - a, c2 - a);  // the face's, as the spray meets it
+          if (jw::Vector3::Dot(normal, m.MultiplyVector(nrm[tri[t]])) < 0) normal = normal * -1.0f;
+          ++checked;
+          seen += visibility.Visible(point, normal);
+        }
+      }
+      EXPECT_EQ(outsideCharts, 0);
+      EXPECT_EQ(unreachable, 0);
+      EXPECT_EQ(changed, 0);
+      // Seen from the pixel's own point (the loader decides per block of 4 x 4 pixels, so thin
+      // strips of a face seen only at its edge, like the roof's, disagree most).
+      if (checked > 0) {
+        EXPECT_GE(static_cast<double>(seen) / checked, 0.9) << seen << " of " << checked;
+      }
+      EXPECT_GE(static_cast<double>(reachable), LevelItemPart::SumRed(mask) * part.successCondition);
+    }
+  }
+}
+
+}  // namespace

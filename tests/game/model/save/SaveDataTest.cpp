@@ -1,0 +1,189 @@
+#include "game/model/save/SaveData.h"
+
+#include "game/model/services/KTCloudAnalytics.h"
+#include "tests/support/game/ScriptedServices.h"
+#include "tests/game/model/save/PersistenceFixture.h"
+
+namespace {
+
+class SaveDataTest : public jw::test::PersistenceFixture {
+ protected:
+  void SetUp() override {
+    PersistenceFixture::SetUp();
+    SaveData::ResetForTests();
+  }
+  void TearDown() override {
+    SaveData::ResetForTests();
+    PersistenceFixture::TearDown();
+  }
+  ScriptedServices services;
+};
+
+TEST_F(SaveDataTest, FreshInstallCatalogue) {
+  EXPECT_EQ(SaveData::Coins(), 160);
+  EXPECT_EQ(SaveData::Gems(), 10);
+  EXPECT_TRUE(SaveData::SoundEnabled());
+  EXPECT_TRUE(SaveData::VibrationEnabled());
+  EXPECT_TRUE(SaveData::FirstOpen());
+  EXPECT_EQ(SaveData::GameOpens(), 0);
+  EXPECT_EQ(SaveData::RewardedVideosWatched(), 0);
+  EXPECT_EQ(SaveData::CharacterSelected(), CharacterIds::Ids::Character1);
+  EXPECT_EQ(SaveData::LastUnlockedLevel(), 0);
+  EXPECT_EQ(SaveData::LastEquippedGunIndex(), 0);
+  EXPECT_EQ(SaveData::LastEquippedNozzleIndex(), 0);
+  EXPECT_FALSE(SaveData::IsLevelLocked(0));
+  for (int level = 1; level < 10; ++level) EXPECT_TRUE(SaveData::IsLevelLocked(level)) << level;
+  EXPECT_FALSE(SaveData::CompletedTutorial());
+  EXPECT_FALSE(SaveData::HasCompletedToolMenuTutorial());
+  EXPECT_FALSE(SaveData::HasCompletedTutorial());
+  EXPECT_FALSE(SaveData::HasCompletedTurnOnWater());
+  EXPECT_FALSE(SaveData::HasCompletedMovement());
+  EXPECT_FALSE(SaveData::HasCompletedLookAround());
+  EXPECT_FALSE(SaveData::HasCompletedEye());
+}
+
+// Every entry writes its own key in its own form.
+TEST_F(SaveDataTest, EntriesUseTheirStoreKeys) {
+  SaveData::SetFirstOpen(false);
+  SaveData::SetGameOpens(3);
+  SaveData::SetRewardedVideosWatched(4);
+  SaveData::SetCompletedTutorial(true);
+  SaveData::SetSoundEnabled(false);
+  SaveData::SetVibrationEnabled(false);
+  SaveData::SetCharacterSelected(CharacterIds::Ids::Character2);
+  SaveData::SetLastUnlockedLevel(5);
+  SaveData::SetLastEquippedGunIndex(6);
+  SaveData::SetLastEquippedNozzleIndex(7);
+  SaveData::SetHasCompletedToolMenuTutorial(true);
+  SaveData::SetHasCompletedTutorial(true);
+  SaveData::SetHasCompletedTurnOnWater(true);
+  SaveData::SetHasCompletedMovement(true);
+  SaveData::SetHasCompletedLookAround(true);
+  SaveData::SetHasCompletedEye(true);
+  const struct {
+    const char* key;
+    int value;
+  } ints[] = {{"FirstOpen", 0},           {"GameOpens", 3},         {"RewardedVideosWatched", 4},
+              {"CompletedTutorial", 1},   {"SoundEnabled", 0},      {"VibrationEnabled", 0},
+              {"Level", 5},               {"EquippedGun", 6},       {"EquippedNozzle", 7},
+              {"HasCompletedToolMenu", 1}, {"HasCompletedTutorial", 1}, {"HasCompletedTurnOnWater", 1},
+              {"HasCompletedMovement", 1}, {"HasCompletedLookAround", 1}, {"HasCompletedEye", 1}};
+  for (const auto& e : ints) EXPECT_EQ(Store().GetInt(e.key, -99), e.value) << e.key;
+  EXPECT_EQ(Store().GetString("CharacterSelected"), "Character2");
+  // Plain setters do not flush.
+  EXPECT_TRUE(Store().HasUnsavedChanges());
+  EXPECT_EQ(OnDisk().count("Level"), 0u);
+}
+
+TEST_F(SaveDataTest, StoredCharacterThatNamesNothingIsCharacter1) {
+  Store().SetString("CharacterSelected", "Character9");
+  EXPECT_EQ(SaveData::CharacterSelected(), CharacterIds::Ids::Character1);
+}
+
+TEST_F(SaveDataTest, LevelLockText) {
+  SaveData::UnlockLevel(3);
+  EXPECT_EQ(SaveData::LevelUnlockString(), "0110");
+  EXPECT_EQ(Store().GetString("LevelUnlockString"), "0110");
+  EXPECT_FALSE(SaveData::IsLevelLocked(0));
+  EXPECT_TRUE(SaveData::IsLevelLocked(1));
+  EXPECT_TRUE(SaveData::IsLevelLocked(2));
+  EXPECT_FALSE(SaveData::IsLevelLocked(3));
+  EXPECT_TRUE(SaveData::IsLevelLocked(4));
+  SaveData::UnlockLevel(1);
+  EXPECT_EQ(SaveData::LevelUnlockString(), "0010");
+}
+
+TEST_F(SaveDataTest, LockTextEdgeCases) {
+  const struct {
+    const char* text;
+    int level;
+    bool locked;
+  } cases[] = {{"", 0, true}, {"0", 1, true}, {"1", 0, true}, {"x", 0, false}, {"01", -1, true}};
+  for (const auto& c : cases) {
+    Store().SetString("LevelUnlockString", c.text);
+    KTSaveUtility::ResetKTSaveClasses();
+    EXPECT_EQ(SaveData::IsLevelLocked(c.level), c.locked) << '"' << c.text << "\" " << c.level;
+  }
+  Store().SetString("LevelUnlockString", "");
+  KTSaveUtility::ResetKTSaveClasses();
+  SaveData::UnlockLevel(0);
+  EXPECT_EQ(SaveData::LevelUnlockString(), "0");
+}
+
+TEST_F(SaveDataTest, CoinSetterRecordsBroadcastsAndFlushes) {
+  int broadcasts = 0;
+  SaveData::currencyUpdated.Subscribe([&] { ++broadcasts; });
+
+  SaveData::SetCoins(100);
+  auto spends = services.EventsNamed(KTCloudAnalytics::kSpendCurrencyEvent);
+  ASSERT_EQ(spends.size(), 1u);
+  EXPECT_EQ(*spends[0].Find("virtual_currency_name"), KTAnalyticsParameter::ValueType(std::string("Coins")));
+  EXPECT_EQ(*spends[0].Find("value"), KTAnalyticsParameter::ValueType(int64_t{60}));
+  EXPECT_EQ(broadcasts, 1);
+  EXPECT_FALSE(Store().HasUnsavedChanges());
+  EXPECT_EQ(OnDisk().at("Coins").intValue, 100);
+
+  SaveData::SetCoins(100);  // unchanged: nothing recorded, still broadcast and flushed
+  EXPECT_EQ(services.AnalyticsEvents().size(), 1u);
+  EXPECT_EQ(broadcasts, 2);
+
+  SaveData::SetLastEquippedGunIndex(2);
+  SaveData::SetCoins(130);
+  auto earns = services.EventsNamed(KTCloudAnalytics::kEarnCurrencyEvent);
+  ASSERT_EQ(earns.size(), 1u);
+  EXPECT_EQ(*earns[0].Find("value"), KTAnalyticsParameter::ValueType(int64_t{30}));
+  EXPECT_EQ(broadcasts, 3);
+  EXPECT_EQ(OnDisk().at("EquippedGun").intValue, 2);  // the flush takes everything along
+}
+
+TEST_F(SaveDataTest, GemSetterUsesItsOwnCurrencyName) {
+  SaveData::SetGems(25);
+  const auto earns = services.EventsNamed(KTCloudAnalytics::kEarnCurrencyEvent);
+  ASSERT_EQ(earns.size(), 1u);
+  EXPECT_EQ(*earns[0].Find("virtual_currency_name"), KTAnalyticsParameter::ValueType(std::string("Gems")));
+  EXPECT_EQ(*earns[0].Find("value"), KTAnalyticsParameter::ValueType(int64_t{15}));
+  EXPECT_EQ(OnDisk().at("Gems").intValue, 25);
+}
+
+TEST_F(SaveDataTest, HugeCurrencySwingsDoNotOverflow) {
+  SaveData::SetCoins(INT32_MIN);
+  SaveData::SetCoins(INT32_MAX);
+  const auto earns = services.EventsNamed(KTCloudAnalytics::kEarnCurrencyEvent);
+  ASSERT_EQ(earns.size(), 1u);
+  EXPECT_EQ(*earns[0].Find("value"), KTAnalyticsParameter::ValueType(int64_t{4294967295LL}));
+}
+
+TEST_F(SaveDataTest, ToolOwnershipPersistsUnderTheBareId) {
+  EXPECT_FALSE(SaveData::GetToolOwnship("gun_red").Value());
+  SaveData::SetToolOwnship("gun_red");
+  EXPECT_TRUE(SaveData::GetToolOwnship("gun_red").Value());
+  EXPECT_EQ(OnDisk().at("gun_red").intValue, 1);
+
+  // "Restart": a new process opens the same folder.
+  Store().Close();
+  ASSERT_TRUE(Store().Open(folder.Path()));
+  KTSaveUtility::ResetKTSaveClasses();
+  EXPECT_TRUE(SaveData::GetToolOwnship("gun_red").Value());
+  EXPECT_FALSE(SaveData::GetToolOwnship("gun_blue").Value());
+}
+
+// The settings menu's switches reach the disk at once.
+TEST_F(SaveDataTest, SettingsAreFlushedWhenChanged) {
+  SaveData::SetSoundEnabled(false);
+  EXPECT_FALSE(Store().HasUnsavedChanges());
+  EXPECT_EQ(OnDisk().at("SoundEnabled").intValue, 0);
+  SaveData::SetVibrationEnabled(false);
+  EXPECT_FALSE(Store().HasUnsavedChanges());
+  EXPECT_EQ(OnDisk().at("VibrationEnabled").intValue, 0);
+}
+
+TEST_F(SaveDataTest, SaveAllFlushesPlainSetters) {
+  SaveData::SetHasCompletedEye(true);
+  SaveData::UnlockLevel(2);
+  SaveData::SaveAll();
+  const auto disk = OnDisk();
+  EXPECT_EQ(disk.at("HasCompletedEye").intValue, 1);
+  EXPECT_EQ(disk.at("LevelUnlockString").textValue, "010");
+}
+
+}  // namespace
