@@ -10,7 +10,9 @@
 //   StartCoroutine(Blink());
 //
 // A sequence runs at once up to its first wait. It stops (its frame is destroyed) when its
-// owner is destroyed or the owner's object becomes inactive; re-check handles after each await.
+// owner is destroyed or the owner's object becomes inactive; from the moment Destroy marks the
+// owner, its object or any object above it, the sequence never resumes, although the owner is
+// freed only at the frame's end. Re-check handles after each await.
 #pragma once
 
 #include <coroutine>

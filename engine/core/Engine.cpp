@@ -21,6 +21,15 @@ std::string Describe(const Component* c) {
   return DemangleTypeName(typeid(*c).name()) + " on '" + c->GetSceneObject()->Name() + "'";
 }
 
+// Destroyed, or on an object marked for destruction, or below one: going at this frame's end.
+bool IsGoing(const Component* c) {
+  if (c->IsDestroyRequested()) return true;
+  for (const Transform* t = &c->GetTransform(); t != nullptr; t = t->Parent()) {
+    if (t->GetSceneObject()->IsDestroyRequested()) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 Engine::Engine() : persistentScene(std::make_unique<Scene>(-2, "DontDestroyOnLoad")) {
@@ -308,7 +317,7 @@ void Engine::FlushDestroyed() {
 CoroutineId Engine::StartCoroutine(Component* owner, Coroutine routine) {
   Coroutine::Handle h = routine.Release();
   if (!h) return 0;
-  if (owner == nullptr || owner->IsDestroyRequested() || !owner->sceneObject->ActiveInHierarchy()) {
+  if (owner == nullptr || IsGoing(owner) || !owner->sceneObject->ActiveInHierarchy()) {
     Log::Error("StartCoroutine: the owner is inactive or destroyed; the sequence does not run");
     h.destroy();
     return 0;
@@ -382,7 +391,9 @@ void Engine::RunSequences(bool endOfFrame) {
   for (size_t i = 0; i < n; ++i) {
     Sequence& s = *sequences[i];
     if (!s.root || s.stopRequested) continue;
-    if (!s.ownerHandle) {  // owner freed without notice: never resume into it
+    // An owner freed without notice, or one marked for destruction earlier in this frame (freed
+    // only at its end): never resume into what is going.
+    if (!s.ownerHandle || IsGoing(s.owner)) {
       s.root.destroy();
       s.root = {};
       continue;

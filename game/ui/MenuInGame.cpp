@@ -7,6 +7,8 @@
 #include "engine/ui/NumberFormat.h"
 #include "game/model/cleaning/Cleaning.h"
 #include "game/model/cleaning/CleaningEvents.h"
+#include "game/model/cleaning/LevelItem.h"
+#include "game/model/cleaning/LevelItemPart.h"
 #include "game/model/state/TempData.h"
 #include "game/flow/levels/LevelController.h"
 #include "game/model/save/SaveData.h"
@@ -18,6 +20,7 @@
 
 MenuInGame::MenuInGame() {
   instance = this;
+  listeners.push_back(jw::Listen(this, CleaningEvents::waterChanged, [](MenuInGame& m, bool on) { m.WriteWaterButton(on); }));
   listeners.push_back(jw::Listen(this, CleaningEvents::partSelected,
                                  [](MenuInGame& m, const std::string& name) { m.WriteSelectedPartName(name); }));
   listeners.push_back(
@@ -28,15 +31,13 @@ MenuInGame::MenuInGame() {
                                  [](MenuInGame& m, bool on) { m.ToggleAutoCompleteButton(on); }));
   // The genre's best moment gets its sound; the listener volume follows the sound switch.
   listeners.emplace_back(CleaningEvents::partCompleted, [] { AudioController::PlayPartComplete(); });
-  listeners.push_back(jw::Listen(this, CleaningEvents::allPartsCleaned, [](MenuInGame& m) {
-    m.ToggleAutoCompleteButton(false);
-    if (m.isWaterOn) m.ToggleWater();
-  }));
-  listeners.push_back(jw::Listen(this, CleaningEvents::levelWon, [](MenuInGame& m) {
-    if (m.isWaterOn) m.ToggleWater();
-  }));
-  listeners.push_back(jw::Listen(this, GameEvents::Current().levelClosed, [](MenuInGame& m) {
-    if (m.isWaterOn) m.ToggleWater();
+  listeners.push_back(
+      jw::Listen(this, CleaningEvents::allPartsCleaned, [](MenuInGame& m) { m.ToggleAutoCompleteButton(false); }));
+  // Whatever paused the last level (a win under the panel, a pause during the end wait), the
+  // next one starts unpaused.
+  listeners.push_back(jw::Listen(this, GameEvents::Current().levelBuilt, [](MenuInGame& m) {
+    m.HidePausePanel();
+    m.UpdateWaterHold();
   }));
 }
 
@@ -76,20 +77,54 @@ void MenuInGame::OnInitalize() {
 void MenuInGame::Show() {
   MenuBase::Show();
   if (jw::Text* t = currencyText.Get()) t->SetText(std::to_string(SaveData::Coins()));
-  if (jw::Text* t = selectedPartText.Get()) t->SetText("");
-  if (jw::Text* t = totalProgressText.Get()) t->SetText("0%");
-  if (jw::Image* bar = localProgressFillImage.Get()) bar->SetFillAmount(0.0f);
-  if (jw::Image* bar = totalProgressFillImage.Get()) bar->SetFillAmount(0.0f);
+  WriteCurrentProgress();
   // One tutorial at a time: a level closed mid-tutorial leaves its sequence waiting.
   if (!SaveData::HasCompletedTutorial() && !tutorialRunning) StartCoroutine(ITutorialLoop());
-  // Read from the hose if there is one; showing the HUD must not create a hose.
-  const Cleaning* hose = jw::Engine::Get().FindObjectOfType<Cleaning>();
-  SetCrosshairRotation(hose != nullptr && hose->IsHoseVertical());
+  const Cleaning* h = Hose();
+  SetCrosshairRotation(h != nullptr && h->IsHoseVertical());
+  WriteWaterButton(h != nullptr && h->IsWaterOn());
   if (jw::Button* b = toolMenuButton.Get()) b->GetSceneObject()->SetActive(SaveData::HasCompletedTutorial());
+  UpdateWaterHold();
+}
+
+void MenuInGame::Hide() {
+  MenuBase::Hide();
+  UpdateWaterHold();
+}
+
+Cleaning* MenuInGame::Hose() const {
+  if (!hose) hose = jw::Engine::Get().FindObjectOfType<Cleaning>();
+  return hose.Get();
+}
+
+bool MenuInGame::IsWaterOn() const {
+  const Cleaning* h = Hose();
+  return h != nullptr && h->IsWaterOn();
+}
+
+void MenuInGame::WriteCurrentProgress() {
+  const Cleaning* h = Hose();
+  const LevelItem* level = h != nullptr ? h->CurrentLevelItem() : nullptr;
+  if (level != nullptr && level->GetSceneObject()->IsDestroyRequested()) level = nullptr;
+  // The hose keeps its last part after a level closes; only a part of this object counts.
+  const LevelItemPart* part = h != nullptr ? h->SelectedPart() : nullptr;
+  if (part != nullptr && (level == nullptr || part->AttachedLevelItem() != level)) part = nullptr;
+  WriteSelectedPartName(part != nullptr ? part->PartName() : std::string());
+  WriteLocalProgress(part != nullptr ? part->LocalProgress() : 0.0f);
+  WriteTotalProgress(level != nullptr ? level->GetTotalCleanedPercentile() : 0.0f);
+}
+
+void MenuInGame::UpdateWaterHold() {
+  Cleaning* h = Hose();
+  if (h == nullptr) return;
+  const jw::SceneObject* panel = pauseMenu.Get();
+  h->SetPaused(!IsMenuShowing() || (panel != nullptr && panel->ActiveSelf()));
 }
 
 void MenuInGame::OnUpdate() {
-  // Losing the window mid-level opens the pause panel, as a phone's home button would.
+  // Losing the window mid-level opens the pause panel, as a phone's home button would. Only
+  // play counts: a focus lost while the level is built pauses it as it starts.
+  if (TempData::currentGameState != GameState::Playing) return;
   const bool focused = jw::Engine::Get().Service<jw::Input>().HasFocus();
   if (hadFocus && !focused) {
     const jw::SceneObject* panel = pauseMenu.Get();
@@ -108,10 +143,13 @@ void MenuInGame::OnBackButtonPressed() {
 }
 
 void MenuInGame::ToggleWater() {
-  isWaterOn = !isWaterOn;
-  Cleaning::Instance()->ToggleCleaning(isWaterOn);
+  Cleaning* h = Cleaning::Instance();
+  h->ToggleCleaning(!h->IsWaterOn());
+}
+
+void MenuInGame::WriteWaterButton(bool _on) {
   if (jw::Button* b = waterToggleButton.Get()) {
-    if (jw::Image* image = b->GetImage()) image->SetSprite(isWaterOn ? buttonSelectedSprite : buttonUnselectedSprite);
+    if (jw::Image* image = b->GetImage()) image->SetSprite(_on ? buttonSelectedSprite : buttonUnselectedSprite);
   }
 }
 
@@ -179,22 +217,34 @@ void MenuInGame::OpenToolSelection() {
 void MenuInGame::PauseGame() {
   AudioController::PlayButtonClick();
   if (jw::SceneObject* panel = pauseMenu.Get()) panel->SetActive(true);
+  UpdateWaterHold();
 }
 
 void MenuInGame::ResumeGame() {
   AudioController::PlayButtonClick();
+  HidePausePanel();
+  UpdateWaterHold();
+}
+
+void MenuInGame::HidePausePanel() {
   if (jw::SceneObject* panel = pauseMenu.Get()) panel->SetActive(false);
 }
 
+// Straight on from the panel: the water stays held on the way (ResumeGame would bring it back
+// for the moment before the next screen hides the HUD).
 void MenuInGame::OpenSettings() {
-  ResumeGame();
+  AudioController::PlayButtonClick();
+  HidePausePanel();
   if (MenuManager* menus = MenuManager::Instance()) menus->PushMenu(menus->settingsMenu.Get());
+  UpdateWaterHold();
 }
 
 void MenuInGame::ReturnHome() {
-  ResumeGame();
+  AudioController::PlayButtonClick();
+  HidePausePanel();
   LevelController::Instance()->CloseLevel();
   if (MenuManager* menus = MenuManager::Instance()) menus->ClearToMainMenu(true);
+  UpdateWaterHold();
 }
 
 void MenuInGame::OnRevealDirtPressed() { LevelController::Instance()->PlayRevealDirtAnim(); }

@@ -2,9 +2,13 @@
 // pause panel (resume, settings, home), the selected part's name and progress (a bar and a row
 // of stars), the object's progress (a bar and "{0:N0}%"), the coin count and the crosshair.
 // Pushed on the menu stack when a level is shown; the back button toggles the pause panel and
-// never pops it, and the window losing focus opens the panel. It listens to what the cleaning
-// code announces (CleaningEvents) and hosts the first-time tutorial (MenuInGameTutorial.cpp).
-// Pause and resume only show and hide the panel: the game state is left alone.
+// never pops it, and the window losing focus during play opens the panel. Every level starts
+// with the panel closed. It listens to what the cleaning code announces (CleaningEvents) and
+// hosts the first-time tutorial (MenuInGameTutorial.cpp). The water is the hose's (Cleaning):
+// the HUD's button turns it on and off and shows what the hose announces. Whenever it shows,
+// the HUD writes the true progress: the hose's part of the current object and the object's.
+// Pause and resume leave the game state alone; the pause panel, or a menu over the HUD (the
+// settings, the tool menu), pauses the hose, which holds the water until the HUD is back.
 // Instance() is set when the component is created. The component must sit on an object that
 // stays active while the menu is hidden: it owns the tutorial sequence. Main thread only.
 #pragma once
@@ -23,8 +27,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/model/cleaning/Cleaning.h"
 #include "game/ui/MenuBase.h"
-#include "engine/core/Listen.h"
 
 class MenuInGame : public MenuBase {
  public:
@@ -66,10 +70,12 @@ class MenuInGame : public MenuBase {
   static constexpr float kLookTurnDegrees = 8.0f;
 
   void Show() override;
+  void Hide() override;
   void OnUpdate() override;
   void OnBackButtonPressed() override;
 
-  bool IsWaterOn() const { return isWaterOn; }
+  // The hose's water (off without a hose).
+  bool IsWaterOn() const;
   void ToggleWater();
   void RotateHose();
   void WriteSelectedPartName(const std::string& _partName);
@@ -100,9 +106,17 @@ class MenuInGame : public MenuBase {
   static void Pulse(jw::Button* _button);
   static void StopPulse(jw::Button* _button);
   void SetCrosshairRotation(bool _vertical);
+  void WriteWaterButton(bool _on);
+  // The hose's part of the current object and the object's progress, as they stand.
+  void WriteCurrentProgress();
+  void HidePausePanel();
+  // The hose is paused while the panel is open or the HUD is not showing.
+  void UpdateWaterHold();
+  // The scene's hose, if there is one: showing the HUD must not create a hose.
+  Cleaning* Hose() const;
 
   static inline jw::Handle<MenuInGame> instance;
-  bool isWaterOn = false;
+  mutable jw::Handle<Cleaning> hose;
   bool tutorialRunning = false;
   bool hadFocus = true;
   jw::Vector3 rememberedHeadAngles{};

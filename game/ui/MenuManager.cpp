@@ -9,6 +9,7 @@
 
 void MenuManager::Awake() {
   _instance = this;
+  onLevelLoading = jw::Listen(this, GameEvents::Current().levelLoading, [](MenuManager& m, bool _loading) { m.levelLoading = _loading; });
   onLevelBuilt = jw::Listen(this, GameEvents::Current().levelBuilt, [](MenuManager& m) { m.PushMenu(m.inGameMenu.Get()); });
   onGameEnded = jw::Listen(this, GameEvents::Current().gameEnded, [](MenuManager& m) {
     m.HideMenuTopOfStack();
@@ -109,6 +110,7 @@ void MenuManager::UpdateCurrentMenuSafeZone() {
 
 void MenuManager::BackButtonPressed() {
   if (!SaveData::HasCompletedTutorial()) return;
+  if (levelLoading) return;
   if (const jw::SceneObject* blocker = advertBlockerPanel.Get(); blocker != nullptr && blocker->ActiveInHierarchy()) return;
   if (KTMsgBox::IsShowingDialog()) {
     KTMsgBox::EscapePressed();

@@ -2,7 +2,8 @@
 // the per-frame OnUpdate and the back button, and its Show decides the top bar, the banner,
 // the page view and the safe-area fit. After any pop or clear the stack is never empty: the
 // main menu is always at the bottom. Every frame the back key (Escape; the phone's back button
-// arrives as it) runs BackButtonPressed, then the top menu's OnUpdate.
+// arrives as it) runs BackButtonPressed, then the top menu's OnUpdate. While a level is being
+// built (GameEvents::levelLoading) the back button does nothing: the stack is changing under it.
 //
 // One per scene, reached through MenuManager::Instance(), set when the component wakes.
 // The menu fields are authored; a menu destroyed with its scene reads as none and is skipped.
@@ -72,5 +73,6 @@ class MenuManager : public jw::Component {
  private:
   static inline jw::Handle<MenuManager> _instance;
   std::vector<jw::Handle<MenuBase>> menuStack;
-  jw::Subscription onLevelBuilt, onGameEnded, onAdvertBlocker, onBannerShown;
+  bool levelLoading = false;
+  jw::Subscription onLevelLoading, onLevelBuilt, onGameEnded, onAdvertBlocker, onBannerShown;
 };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/core/FreedMemory.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Ease.h"
@@ -50,6 +51,7 @@ jw::Coroutine LevelController::ShowLevel(int _levelIndex) {
   const std::shared_ptr<const LevelContainer> levels = levelDataContainer;
   // Made on a worker thread while the cover shows (nothing to do when they are kept already).
   ObjectMasks::Prepare(levels->levelList[static_cast<size_t>(_levelIndex)].levelItemRecipe);
+  GameEvents::Current().levelLoading.Invoke(true);
   SetActive(loadingScreen, true);
   co_await jw::NextFrame{};
 
@@ -75,12 +77,17 @@ jw::Coroutine LevelController::ShowLevel(int _levelIndex) {
   player->SetInitialRotation(level.playerStartRotation);
   player->SetMovementSpeedMultipler(level.speedMultiplier);
   SetActive(loadingScreen, false);
+  GameEvents::Current().levelLoading.Invoke(false);
 }
 
 void LevelController::CloseLevel() {
   AudioController::StopWater();
   SetActive(indoorEnvironment, false);
   SetActive(outdoorEnvironment, false);
+  // The hose, not a menu, owns the water; a scene without one has none running.
+  if (Cleaning* hose = jw::Engine::Get().FindObjectOfType<Cleaning>(); hose != nullptr && hose->IsWaterOn()) {
+    hose->ToggleCleaning(false);
+  }
   GameEvents::Current().levelClosed.Invoke();
   if (LevelItem* level = createdLevel.Get(); level != nullptr && !level->GetSceneObject()->IsDestroyRequested()) {
     level->DestroyLevel();

@@ -47,6 +47,15 @@ Cleaning::Footprint Cleaning::ComputeFootprint(jw::Vector2 uv, int textureWidth,
   return f;
 }
 
+Cleaning::Cleaning() {
+  // The object is finished: the water stops, also when it was turned on again during the wait.
+  const auto stop = [](Cleaning& hose) {
+    if (hose.isWaterOn) hose.ToggleCleaning(false);
+  };
+  onAllPartsCleaned = jw::Listen(this, CleaningEvents::allPartsCleaned, stop);
+  onLevelWon = jw::Listen(this, CleaningEvents::levelWon, stop);
+}
+
 void Cleaning::Awake() {
   if (jw::Camera* cam = jw::Camera::Main()) mainCameraTransform = cam->GetSceneObject();
 }
@@ -85,10 +94,24 @@ void Cleaning::ApplyCurrentSizeRule() {
 }
 
 void Cleaning::ToggleCleaning(bool _waterOn) {
+  const bool changed = isWaterOn != _waterOn;
   isWaterOn = _waterOn;
   ApplyCurrentSizeRule();
-  if (jw::SceneObject* spray = waterSpray.Get()) spray->SetActive(isWaterOn);
-  if (isWaterOn) {
+  ApplyWater();
+  if (changed) CleaningEvents::waterChanged.Invoke(isWaterOn);
+}
+
+void Cleaning::SetPaused(bool _paused) {
+  if (paused == _paused) return;
+  paused = _paused;
+  // Only running water has a spray and a sound to hold or bring back.
+  if (isWaterOn) ApplyWater();
+}
+
+void Cleaning::ApplyWater() {
+  const bool running = isWaterOn && !paused;
+  if (jw::SceneObject* spray = waterSpray.Get()) spray->SetActive(running);
+  if (running) {
     AudioController::PlayWaterStart();
   } else {
     AudioController::StopWater();
@@ -121,7 +144,7 @@ void Cleaning::SetHoseSize(int _width, int _height) {
 void Cleaning::FixedUpdate() { SprayStep(); }
 
 void Cleaning::SprayStep() {
-  if (!isWaterOn) return;
+  if (!isWaterOn || paused) return;
   jw::Transform* cam = CameraTransform();
   if (cam == nullptr) return;
   jw::RaycastHit hit;

@@ -6,12 +6,18 @@
 // selected part's mask, but only when changes were already pending at the end of the previous
 // frame, so continuous spraying uploads every second frame and idling never. A part the spray
 // leaves with changes pending keeps that cadence until they are uploaded.
+// The water's one owner: on and off through ToggleCleaning (announced as
+// CleaningEvents::waterChanged), off by itself when every part is clean and when the level is
+// won. While paused (the game's pause panel or a menu over the level) the water keeps its on/off
+// but nothing is sprayed or counted, the spray is hidden and its sound stops; unpausing brings
+// back what was on.
 // Scene singleton; main thread only.
 #pragma once
 
 #include <vector>
 
 #include "engine/core/Handle.h"
+#include "engine/core/Listen.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
@@ -23,6 +29,8 @@ struct LevelData;
 
 class Cleaning : public Singleton<Cleaning> {
  public:
+  Cleaning();
+
   // The visible water spray, shown while the water runs. Authored.
   jw::Handle<jw::SceneObject> waterSpray;
   // The player's body: its yaw turns the footprint. Authored.
@@ -51,6 +59,9 @@ class Cleaning : public Singleton<Cleaning> {
   void SetHoseSize(int _width, int _height);
 
   bool IsWaterOn() const { return isWaterOn; }
+  // Holds the water while the game is paused; the water's on/off is kept.
+  void SetPaused(bool _paused);
+  bool IsPaused() const { return paused; }
   int StartHoseWidth() const { return startHoseWidth; }
   int StartHoseHeight() const { return startHoseHeight; }
   int CurrentHoseWidth() const { return currentHoseWidth; }
@@ -69,6 +80,8 @@ class Cleaning : public Singleton<Cleaning> {
 
  private:
   void ApplyCurrentSizeRule();
+  // The spray and its sound follow the water, unless paused.
+  void ApplyWater();
   void RollSpray();
   jw::Transform* CameraTransform();
 
@@ -82,6 +95,7 @@ class Cleaning : public Singleton<Cleaning> {
   bool isWaterOn = false;
   bool requestUpdateBefore = false;
   bool isHoseVertical = false;
+  bool paused = false;
   jw::Handle<jw::SceneObject> mainCameraTransform;  // the main camera's object
   // Parts the spray left with changes pending, each with its own requestUpdateBefore.
   struct LeftPart {
@@ -89,4 +103,5 @@ class Cleaning : public Singleton<Cleaning> {
     bool requestUpdateBefore = false;
   };
   std::vector<LeftPart> leftParts;
+  jw::Subscription onAllPartsCleaned, onLevelWon;
 };

@@ -9,6 +9,8 @@
 #include "engine/core/Event.h"
 
 struct CleaningEvents {
+  // The hose's water went on or off (the hose owns it; the HUD's button follows).
+  static inline jw::Event<bool> waterChanged;
   // The hose's ray moved onto another part (its name).
   static inline jw::Event<const std::string&> partSelected;
   // After a paint was uploaded: the part's cleaned fraction, then the object's, 0..1.
@@ -18,7 +20,7 @@ struct CleaningEvents {
   static inline jw::Event<bool> autoCompleteAvailable;
   // A part became clean (once per part and level).
   static inline jw::Event<> partCompleted;
-  // The last part became clean: the water must stop now.
+  // The last part became clean: the hose stops its water now.
   static inline jw::Event<> allPartsCleaned;
   // 1.5 s after that, unless the level closed meanwhile: the level is won.
   static inline jw::Event<> levelWon;

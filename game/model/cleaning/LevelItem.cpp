@@ -59,7 +59,7 @@ jw::Coroutine LevelItem::CheckAllPartsCleaned() {
     const LevelItemPart* part = handle.Get();
     if (part != nullptr && !part->Cleaned()) co_return;
   }
-  // Listeners hide the auto-complete button and turn the water off.
+  // The hose stops its water, the HUD hides the auto-complete button.
   CleaningEvents::allPartsCleaned.Invoke();
   // Runs on the part that became clean last: closing the level during the wait ends it here.
   co_await WaitTimers::waitOnePointFiveSeconds;

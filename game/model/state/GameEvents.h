@@ -16,6 +16,9 @@ class LevelContainer;
 struct GameEvents {
   // The level records the main scene plays, once at its start.
   jw::Event<const std::shared_ptr<const LevelContainer>&> levelsLoaded;
+  // A level's build began (true) and ended with play started and the loading cover gone
+  // (false): the back button waits meanwhile.
+  jw::Event<bool> levelLoading;
   // A level is built and about to start: the in-level screen goes on top.
   jw::Event<> levelBuilt;
   // The game started playing a level, and went back to the menus after it.

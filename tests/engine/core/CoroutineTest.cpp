@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -11,6 +14,27 @@ namespace jw {
 namespace {
 
 class Owner : public Component {};
+
+// Runs `action` once, in its Update or (`late`) its LateUpdate: the frame's logic before the
+// sequences, or between them and the end-of-frame ones.
+class Trigger : public Component {
+ public:
+  std::function<void()> action;
+  bool late = false;
+
+ protected:
+  void Update() override {
+    if (!late) Fire();
+  }
+  void LateUpdate() override {
+    if (late) Fire();
+  }
+
+ private:
+  void Fire() {
+    if (action) std::exchange(action, nullptr)();
+  }
+};
 
 const WaitForSeconds kOnePointFive{1.5f};
 
@@ -126,6 +150,61 @@ TEST_F(CoroutineTest, ASequenceMayDeactivateItsOwnObject) {
   }(owner, after));
   StepFrames(3);
   EXPECT_TRUE(after);
+  EXPECT_EQ(engine.RunningCoroutineCount(), 0u);
+}
+
+// Marked for destruction in the very frame its wait ends (freed only at that frame's end): the
+// sequence must not run on into an owner that is going, whichever of owner, object or parent
+// was destroyed and whichever wait it was in.
+TEST_F(CoroutineTest, NeverResumesOnceItsOwnerIsMarkedForDestruction) {
+  enum class Target { Component, Object, Parent };
+  struct Case {
+    const char* name;
+    Target target;
+    bool endOfFrame;  // waiting for the end of the frame, destroyed in a late update
+  };
+  const Case cases[] = {
+      {"component, seconds", Target::Component, false}, {"object, seconds", Target::Object, false},
+      {"parent, seconds", Target::Parent, false},       {"component, end of frame", Target::Component, true},
+      {"parent, end of frame", Target::Parent, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* trigger = CreateObject("trigger")->AddComponent<Trigger>();
+    trigger->late = c.endOfFrame;
+    SceneObject* parent = CreateObject("parent");
+    Owner* owner = CreateObject("owner", &parent->GetTransform())->AddComponent<Owner>();
+    bool resumed = false;
+    owner->StartCoroutine([](bool& r, bool endOfFrame) -> Coroutine {
+      co_await WaitForSeconds{0.1f};
+      if (endOfFrame) co_await EndOfFrame{};
+      r = true;
+    }(resumed, c.endOfFrame));
+    StepFrame(0.05);
+    trigger->action = [&] {
+      if (c.target == Target::Component) Destroy(owner);
+      if (c.target == Target::Object) Destroy(owner->GetSceneObject());
+      if (c.target == Target::Parent) Destroy(parent);
+    };
+    StepFrame(0.05);  // the wait ends in this frame, after the trigger fired
+    EXPECT_FALSE(resumed);
+    EXPECT_EQ(engine.RunningCoroutineCount(), 0u);
+    Destroy(trigger->GetSceneObject());
+    Destroy(parent);
+    StepFrame(0.05);
+  }
+}
+
+TEST_F(CoroutineTest, AnOwnerUnderAnObjectMarkedForDestructionStartsNothing) {
+  SceneObject* parent = CreateObject("parent");
+  Owner* owner = CreateObject("owner", &parent->GetTransform())->AddComponent<Owner>();
+  Destroy(parent);
+  bool ran = false;
+  owner->StartCoroutine([](bool& r) -> Coroutine {
+    r = true;
+    co_return;
+  }(ran));
+  EXPECT_FALSE(ran);
   EXPECT_EQ(engine.RunningCoroutineCount(), 0u);
 }
 

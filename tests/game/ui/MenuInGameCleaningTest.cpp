@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "game/model/cleaning/Cleaning.h"
+#include "game/model/cleaning/CleaningEvents.h"
+#include "game/model/levels/LevelData.h"
+#include "game/model/state/GameEvents.h"
+#include "game/ui/tools/MenuToolSelection.h"
+#include "tests/game/model/cleaning/CleaningTestScene.h"
 #include "tests/game/ui/HudTestScene.h"
 #include "tests/support/EngineFixture.h"
 
@@ -24,6 +29,11 @@ class MenuInGameCleaningTest : public jw::test::EngineFixture {
     std::vector<float> out;
     for (const jw::Image* s : hud.stars) out.push_back(s->FillAmount());
     return out;
+  }
+  void ExpectStars(const std::vector<float>& fills) const {
+    const std::vector<float> got = Stars();
+    ASSERT_EQ(got.size(), fills.size());
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], fills[i], 1e-5f) << "star " << i;
   }
   HudScene hud;
   jw::SceneObject* spray = nullptr;
@@ -88,6 +98,84 @@ TEST_F(MenuInGameCleaningTest, FirstShowHidesAutoCompleteAndResetsProgress) {
 TEST_F(MenuInGameCleaningTest, SelectedPartNameIsWritten) {
   hud.inGame->WriteSelectedPartName("Bonnet");
   EXPECT_EQ(hud.partText->GetText(), "Bonnet");
+}
+
+TEST_F(MenuInGameCleaningTest, TheWaterButtonShowsTheHosesWaterWhoeverTurnsIt) {
+  hose->ToggleCleaning(true);
+  EXPECT_TRUE(hud.inGame->IsWaterOn());
+  EXPECT_EQ(hud.inGame->waterToggleButton->GetImage()->GetSprite(), hud.inGame->buttonSelectedSprite);
+  // Every part clean: the hose stops its water, the button follows and auto-complete goes.
+  hud.inGame->ToggleAutoCompleteButton(true);
+  CleaningEvents::allPartsCleaned.Invoke();
+  EXPECT_FALSE(hose->IsWaterOn());
+  EXPECT_FALSE(hud.inGame->IsWaterOn());
+  EXPECT_EQ(hud.inGame->waterToggleButton->GetImage()->GetSprite(), hud.inGame->buttonUnselectedSprite);
+  EXPECT_FALSE(hud.inGame->autoCompleteButton->GetSceneObject()->ActiveSelf());
+}
+
+TEST_F(MenuInGameCleaningTest, ThePausePanelAndAHiddenHudPauseTheHose) {
+  jw::SceneObject* panel = jw::CreateObject("PausePanel", &hud.inGame->menuRootObject->GetTransform());
+  panel->SetActive(false);
+  hud.inGame->pauseMenu = panel;
+  hud.inGame->ToggleWater();
+  EXPECT_FALSE(hose->IsPaused());
+  hud.inGame->OnBackButtonPressed();  // opens the panel
+  EXPECT_TRUE(hose->IsPaused());
+  EXPECT_FALSE(spray->ActiveSelf());
+  hud.inGame->OnBackButtonPressed();
+  EXPECT_FALSE(hose->IsPaused());
+  EXPECT_TRUE(spray->ActiveSelf());
+  hud.inGame->Hide();  // a menu over the HUD
+  EXPECT_TRUE(hose->IsPaused());
+  hud.inGame->Show();
+  EXPECT_FALSE(hose->IsPaused());
+  EXPECT_TRUE(hose->IsWaterOn());
+  // A new level starts with the panel closed, whatever the last one left.
+  panel->SetActive(true);
+  hud.inGame->Show();
+  EXPECT_TRUE(hose->IsPaused());
+  GameEvents::Current().levelBuilt.Invoke();
+  EXPECT_FALSE(panel->ActiveSelf());
+  EXPECT_FALSE(hose->IsPaused());
+}
+
+// Whenever the HUD shows, it writes what is true: the hose's part of the current object and the
+// object's progress; a new level's object has no part yet and shows empty stars.
+TEST_F(MenuInGameCleaningTest, ShowWritesTheHosesPartAndTheObjectsProgress) {
+  jw::Camera* cam = AddMainCamera();
+  // A 16 x 8 gun: one hit at the middle of a 16 x 16 mask cleans its lower half.
+  jw::CreateObject("ToolMenu")->AddComponent<MenuToolSelection>()->ToolDataContainer = Catalogue({{16, 8}});
+  LevelItem* level = BuildLevel({PartSetup{"Bonnet", Mask(16, 16, 1.0f)}, PartSetup{"Roof", Mask(16, 16, 1.0f), 1.0f, false, {3, 0, 0}}});
+  hose->Initialize(level, LevelData{});
+  LevelItemPart* bonnet = level->levelItemParts[0].Get();
+  AimAtPixel(cam, bonnet, 8, 8);
+  hose->ToggleCleaning(true);
+  StepFrame(0.02);  // one physics step: half the bonnet
+  hose->ToggleCleaning(false);
+  ASSERT_EQ(hose->SelectedPart(), bonnet);
+  hud.inGame->Hide();
+  hud.inGame->WriteSelectedPartName("");
+  hud.inGame->WriteLocalProgress(0.0f);
+  hud.inGame->WriteTotalProgress(0.0f);
+  hud.inGame->Show();
+  EXPECT_EQ(hud.partText->GetText(), "Bonnet");
+  EXPECT_FLOAT_EQ(hud.localBar->FillAmount(), 0.5f);
+  ExpectStars({1.0f, 0.5f, 0.0f});
+  EXPECT_FLOAT_EQ(hud.totalBar->FillAmount(), 0.25f);
+  EXPECT_EQ(hud.totalText->GetText(), "25%");
+
+  // The next level: the last part belongs to a closed object.
+  bonnet->CleanAll();
+  ExpectStars({1.0f, 1.0f, 1.0f});
+  level->DestroyLevel();
+  StepFrame();
+  LevelItem* next = BuildLevel({PartSetup{"Door", Mask(16, 16, 1.0f)}});
+  hose->Initialize(next, LevelData{});
+  hud.inGame->Show();
+  EXPECT_EQ(hud.partText->GetText(), "");
+  ExpectStars({0.0f, 0.0f, 0.0f});
+  EXPECT_FLOAT_EQ(hud.localBar->FillAmount(), 0.0f);
+  EXPECT_EQ(hud.totalText->GetText(), "0%");
 }
 
 }  // namespace

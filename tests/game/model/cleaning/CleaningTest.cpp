@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "game/model/cleaning/CleaningEvents.h"
+#include "game/model/services/AudioController.h"
 #include "game/model/levels/LevelData.h"
 #include "game/model/save/SaveData.h"
 #include "game/flow/player/PlayerMovement.h"
@@ -369,6 +372,67 @@ TEST_F(CleaningTest, FirstHitOnAPartWritesItsNameToTheHud) {
   AimAtPixel(cam, level->levelItemParts[1].Get(), 10, 10);
   Step();
   EXPECT_EQ(label->GetText(), "Roof");
+}
+
+// The hose holds its water while the game is paused: no ray, no count, no spray, no sound; the
+// on/off stays and unpausing brings back exactly what was on.
+TEST_F(CleaningTest, PausedHoseSpraysNothingAndUnpausingRestoresTheWater) {
+  jw::SceneObject* audioObject = jw::CreateObject("Audio");
+  audioObject->AddComponent<jw::AudioSource>();
+  auto* audio = audioObject->AddComponent<AudioController>();
+  audio->waterMid = std::make_shared<const jw::AudioClip>("water", 1, std::vector<float>(4800, 0.1f));
+  const auto waterSounding = [audio] {
+    for (const auto& source : audio->sfxSources) {
+      if (source && source->Clip() == audio->waterMid && source->IsPlaying()) return true;
+    }
+    return false;
+  };
+  std::vector<bool> announced;
+  const auto id = CleaningEvents::waterChanged.Subscribe([&](bool on) { announced.push_back(on); });
+  LevelItemPart* part = StartLevel({PartSetup{"Door", Mask(32, 32, 1.0f)}});
+  AimAtPixel(cam, part, 10, 10);
+  hose->ToggleCleaning(true);
+  hose->SetPaused(true);
+  EXPECT_TRUE(hose->IsWaterOn());
+  EXPECT_TRUE(hose->IsPaused());
+  EXPECT_FALSE(spray->ActiveSelf());
+  EXPECT_FALSE(waterSounding());
+  for (int i = 0; i < 5; ++i) Step();
+  EXPECT_EQ(Cleaned(part).count, 0);
+  EXPECT_FLOAT_EQ(part->DirtAmountLeft(), 32.0f * 32.0f);
+  hose->SetPaused(false);
+  EXPECT_TRUE(spray->ActiveSelf());
+  EXPECT_TRUE(waterSounding());
+  Step();
+  EXPECT_EQ(Cleaned(part).count, 15);
+
+  // Turned off while paused: unpausing brings nothing back. Turned on while paused: it waits.
+  hose->SetPaused(true);
+  hose->ToggleCleaning(false);
+  hose->SetPaused(false);
+  EXPECT_FALSE(spray->ActiveSelf());
+  EXPECT_FALSE(waterSounding());
+  hose->SetPaused(true);
+  hose->ToggleCleaning(true);
+  EXPECT_FALSE(spray->ActiveSelf());
+  EXPECT_FALSE(waterSounding());
+  hose->SetPaused(false);
+  EXPECT_TRUE(spray->ActiveSelf());
+  EXPECT_TRUE(waterSounding());
+  // Announced as it changes, pausing aside.
+  hose->ToggleCleaning(true);
+  CleaningEvents::waterChanged.Unsubscribe(id);
+  EXPECT_EQ(announced, (std::vector<bool>{true, false, true}));
+}
+
+TEST_F(CleaningTest, TheHoseStopsItsOwnWaterWhenEveryPartIsCleanAndWhenTheLevelIsWon) {
+  StartLevel({PartSetup{"Door", Mask(8, 8, 1.0f)}});
+  for (jw::Event<>* finished : {&CleaningEvents::allPartsCleaned, &CleaningEvents::levelWon}) {
+    hose->ToggleCleaning(true);
+    finished->Invoke();
+    EXPECT_FALSE(hose->IsWaterOn());
+    EXPECT_FALSE(spray->ActiveSelf());
+  }
 }
 
 }  // namespace
