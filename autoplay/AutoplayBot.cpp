@@ -1,4 +1,4 @@
-#include "scenes/AutoplayBot.h"
+#include "autoplay/AutoplayBot.h"
 
 #include <algorithm>
 #include <chrono>

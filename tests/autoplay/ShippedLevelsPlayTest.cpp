@@ -15,7 +15,7 @@
 #include "game/model/save/SaveData.h"
 #include "game/ui/MenuLevelEnd.h"
 #include "game/ui/MenuManager.h"
-#include "scenes/AutoplayBot.h"
+#include "autoplay/AutoplayBot.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
