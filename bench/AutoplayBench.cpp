@@ -21,6 +21,7 @@
 #include "game/model/levels/LevelObjectFactory.h"
 #include "game/model/save/SaveData.h"
 #include "autoplay/AutoplayBot.h"
+#include "autoplay/AutoplayLevel.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The autoplay bot headless: it cleans a small level to the end screen, walking round the
 // object, makes steady progress on the shipped car and cleans the car to the end screen.
 #include "autoplay/AutoplayBot.h"
+#include "autoplay/AutoplayLevel.h"
 
 #include <gtest/gtest.h>
 

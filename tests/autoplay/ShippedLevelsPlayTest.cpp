@@ -16,6 +16,7 @@
 #include "game/ui/MenuLevelEnd.h"
 #include "game/ui/MenuManager.h"
 #include "autoplay/AutoplayBot.h"
+#include "autoplay/AutoplayLevel.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
