@@ -46,7 +46,7 @@
 #include "game/ui/MenuLevelEnd.h"
 #include "game/ui/MenuManager.h"
 #include "scenes/PlayerRig.h"
-#include "scenes/SandboxControls.h"
+#include "scenes/DesktopControls.h"
 #include "scenes/SceneKit.h"
 
 using namespace jw;

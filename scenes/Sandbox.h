@@ -5,7 +5,7 @@
 // particles), and the in-game HUD's progress part (MenuInGame: the object's percentage, the
 // selected part's name and stars, water / rotate / crouch / reveal buttons, crosshair) with the
 // touch stick and look pad (JoystickController). Desktop keys and a gamepad drive the same
-// handlers (SandboxControls).
+// handlers (DesktopControls).
 //
 // A script in SandboxOptions can turn the water on for a number of frames and reveal the dirt,
 // so screenshot tests and benchmarks see the same frames every run.
