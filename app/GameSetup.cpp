@@ -10,7 +10,7 @@
 #include "game/model/state/SceneIds.h"
 #include "game/model/services/RuntimeUtility.h"
 #include "game/ui/MenuManager.h"
-#include "scenes/AutoplaySession.h"
+#include "autoplay/AutoplaySession.h"
 #include "scenes/GameScenes.h"
 #include "scenes/Sandbox.h"
 #include "scenes/SandboxGallery.h"

@@ -8,7 +8,7 @@
 #include "app/FrameTimes.h"
 #include "app/GameSetup.h"
 #include "app/ScriptedInput.h"
-#include "scenes/AutoplaySession.h"
+#include "autoplay/AutoplaySession.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"

@@ -20,7 +20,8 @@
 #include "game/model/levels/ContentDatabase.h"
 #include "game/model/levels/LevelObjectFactory.h"
 #include "game/model/save/SaveData.h"
-#include "scenes/AutoplayBot.h"
+#include "autoplay/AutoplayBot.h"
+#include "autoplay/AutoplayLevel.h"
 
 namespace {
 

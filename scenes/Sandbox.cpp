@@ -35,9 +35,7 @@
 #include "engine/audio/SynthClips.h"
 #include "game/model/levels/ContentDatabase.h"
 #include "game/model/levels/LevelObjectFactory.h"
-#include "game/ui/controls/Joystick.h"
 #include "game/ui/controls/JoystickController.h"
-#include "game/ui/controls/LookPad.h"
 #include "game/flow/player/PlayerMovement.h"
 #include "game/flow/tools/GunController.h"
 #include "game/flow/SettingsApplier.h"
@@ -46,8 +44,9 @@
 #include "game/ui/MenuLevelEnd.h"
 #include "game/ui/MenuManager.h"
 #include "scenes/PlayerRig.h"
-#include "scenes/SandboxControls.h"
+#include "scenes/DesktopControls.h"
 #include "scenes/SceneKit.h"
+#include "scenes/main/HudScreen.h"
 
 using namespace jw;
 using namespace scenekit;
@@ -61,10 +60,7 @@ struct SandboxState {
   Handle<MenuInGame> hud;
   Handle<MenuLevelEnd> levelEnd;
   Handle<JoystickController> controls;
-  Handle<Image> crouchButtonImage;
   Handle<Text> percentText;
-  std::shared_ptr<Sprite> buttonOff = Sprite::Named("circle");
-  std::shared_ptr<Sprite> buttonOn = Sprite::Named("circle");
   Handle<SceneObject> toast;
   float revealTime = -1.0f;
   double lastBack = -10.0;
@@ -76,9 +72,6 @@ SandboxState& State() {
   return s;
 }
 
-constexpr Color kButtonIdle{0.08f, 0.1f, 0.14f, 0.72f};
-constexpr Color kButtonLit{0.2f, 0.62f, 1.0f, 0.95f};
-
 void ToggleWater() {
   if (MenuInGame* hud = State().hud.Get()) hud->ToggleWater();
 }
@@ -86,9 +79,12 @@ void RotateHose() {
   if (MenuInGame* hud = State().hud.Get()) hud->RotateHose();
 }
 void ToggleCrouch() {
+  if (MenuInGame* hud = State().hud.Get()) {
+    hud->ToggleCrouch();
+    return;
+  }
   TempData::isCrouched = !TempData::isCrouched;
   if (PlayerMovement* p = PlayerMovement::Instance()) p->SetCameraHeight(TempData::isCrouched);
-  if (Image* i = State().crouchButtonImage.Get()) i->SetColor(TempData::isCrouched ? kButtonLit : kButtonIdle);
 }
 void RevealDirt() { State().revealTime = 0.0f; }
 
@@ -185,30 +181,6 @@ void BuildYard(Transform* root, float size) {
   MeshObject("House", root, MeshBuilder::Box({8.0f, 4.0f, 6.0f}), Lit({0.85f, 0.8f, 0.72f, 1.0f}, 0.1f), {-7.0f, 2.0f, 9.0f});
 }
 
-Button* HudButton(Transform* parent, const std::string& name, const char* icon, Vector2 position, Image** background) {
-  SceneObject* o = UiObject(name, parent, {1.0f, 0.0f}, {150, 150}, position);
-  Image* back = Panel(o, kButtonIdle, "circle");
-  auto* button = o->AddComponent<Button>();
-  SceneObject* glyph = UiObject("Icon", &o->GetTransform(), {0.5f, 0.5f}, {86, 86}, {});
-  auto* iconImage = glyph->AddComponent<Image>();
-  iconImage->SetSprite(Sprite::Named(icon));
-  iconImage->SetRaycastTarget(false);
-  if (background != nullptr) *background = back;
-  return button;
-}
-
-// Lights the water button while the water runs (the HUD swaps its sprite; we tint too).
-class WaterButtonTint : public Component {
- public:
-  Handle<Image> image;
-
- protected:
-  void Update() override {
-    const MenuInGame* hud = State().hud.Get();
-    if (Image* i = image.Get()) i->SetColor(hud != nullptr && hud->IsWaterOn() ? kButtonLit : kButtonIdle);
-  }
-};
-
 void BuildHud(Transform* root) {
   SandboxState& s = State();
   SceneObject* canvasObject = CreateObject("HUD", root);
@@ -218,30 +190,10 @@ void BuildHud(Transform* root) {
   RectOf(canvasObject);
   Transform* screen = &canvasObject->GetTransform();
 
-  // Look pad under everything, then the stick, then the rest inside the safe area.
-  SceneObject* pad = UiObject("LookPad", screen, {0.5f, 0.5f}, {0, 0}, {});
-  RectOf(pad)->Stretch();
-  Panel(pad, Color::Clear(), "rounded:0");
-  auto* lookPad = pad->AddComponent<LookPad>();
-
   SceneObject* safe = UiObject("SafeArea", screen, {0.5f, 0.5f}, {0, 0}, {});
   RectOf(safe)->Stretch();
   safe->AddComponent<SafeAreaFitter>();
   Transform* area = &safe->GetTransform();
-
-  SceneObject* stick = UiObject("Joystick", area, {0.0f, 0.0f}, {260, 260}, {230, 230});
-  Image* ring = Panel(stick, {1, 1, 1, 0.18f}, "circle");
-  SceneObject* knob = UiObject("Knob", &stick->GetTransform(), {0.5f, 0.5f}, {110, 110}, {});
-  Image* knobImage = Panel(knob, {1, 1, 1, 0.55f}, "circle");
-  knobImage->SetRaycastTarget(false);
-  auto* joystick = stick->AddComponent<Joystick>();
-  joystick->imgOuterCircle = ring;
-  joystick->imgInnerCircle = knobImage;
-  joystick->staticPosition = true;
-  auto* controls = canvasObject->AddComponent<JoystickController>();
-  controls->hudJoystick = joystick;
-  controls->lookJoystick = lookPad;
-  s.controls = controls;
 
   SceneObject* menuRoot = UiObject("InGame", area, {0.5f, 0.5f}, {0, 0}, {});
   RectOf(menuRoot)->Stretch();
@@ -250,68 +202,13 @@ void BuildHud(Transform* root) {
   hud->menuRootObject = menuRoot;
   hud->menuName = "InGame";
   hud->canvasParent = canvas;
-  hud->buttonUnselectedSprite = s.buttonOff;
-  hud->buttonSelectedSprite = s.buttonOn;
-
-  SceneObject* top = UiObject("ProgressPanel", menu, {0.5f, 1.0f}, {760, 190}, {0, -24}, {0.5f, 1.0f});
-  Panel(top, {0.05f, 0.07f, 0.1f, 0.7f});
-  SceneObject* name = UiObject("SelectedPart", &top->GetTransform(), {0.5f, 1.0f}, {700, 56}, {0, -10}, {0.5f, 1.0f});
-  hud->selectedPartText = Label(name, "", 40, TextAlignment::MiddleCenter);
-  // The part's progress: three stars that fill one after another, and a thin bar.
-  for (int i = 0; i < 3; ++i) {
-    SceneObject* back = UiObject("StarBack", &top->GetTransform(), {0.5f, 1.0f}, {54, 54}, {-60.0f + 60.0f * i, -96});
-    auto* dim = back->AddComponent<Image>();
-    dim->SetSprite(Sprite::Named("star"));
-    dim->SetColor({0, 0, 0, 0.45f});
-    dim->SetRaycastTarget(false);
-    SceneObject* starObject = UiObject("Star", &back->GetTransform(), {0.5f, 0.5f}, {54, 54}, {});
-    auto* star = starObject->AddComponent<Image>();
-    star->SetSprite(Sprite::Named("star"));
-    star->SetType(ImageType::Filled);
-    star->SetFillMethod(FillMethod::Horizontal);
-    star->SetFillAmount(0.0f);
-    star->SetRaycastTarget(false);
-    hud->localProgressStarFillImages.push_back(star);
-  }
-  SceneObject* localBack = UiObject("LocalBar", &top->GetTransform(), {0.5f, 1.0f}, {200, 8}, {0, -132});
-  Panel(localBack, {0, 0, 0, 0.5f}, "pill");
-  SceneObject* localFill = UiObject("Fill", &localBack->GetTransform(), {0.5f, 0.5f}, {200, 8}, {});
-  Image* localImage = Panel(localFill, {1.0f, 0.82f, 0.2f, 1.0f}, "pill");
-  localImage->SetType(ImageType::Filled);
-  localImage->SetRaycastTarget(false);
-  hud->localProgressFillImage = localImage;
-  SceneObject* barBack = UiObject("ProgressBar", &top->GetTransform(), {0.5f, 0.0f}, {520, 30}, {-60, 18}, {0.5f, 0.0f});
-  Panel(barBack, {0.0f, 0.0f, 0.0f, 0.55f}, "pill");
-  SceneObject* barFill = UiObject("Fill", &barBack->GetTransform(), {0.5f, 0.5f}, {520, 30}, {});
-  Image* fill = Panel(barFill, {0.25f, 0.85f, 0.45f, 1.0f}, "pill");
-  fill->SetType(ImageType::Filled);
-  fill->SetFillMethod(FillMethod::Horizontal);
-  fill->SetRaycastTarget(false);
-  hud->totalProgressFillImage = fill;
-  SceneObject* percent = UiObject("TotalProgress", &top->GetTransform(), {0.5f, 0.0f}, {150, 56}, {280, 6}, {0.5f, 0.0f});
-  Text* percentText = Label(percent, "0%", 44, TextAlignment::MiddleRight, {1.0f, 0.9f, 0.35f, 1.0f});
-  percentText->SetBold(true);
-  hud->totalProgressText = percentText;
-  s.percentText = percentText;
-
-  SceneObject* cross = UiObject("Crosshair", menu, {0.5f, 0.5f}, {64, 64}, {});
-  auto* crossImage = cross->AddComponent<Image>();
-  crossImage->SetSprite(Sprite::Named("crosshair"));
-  crossImage->SetRaycastTarget(false);
-  hud->crosshairContainer = cross;
-
-  Image* waterBack = nullptr;
-  hud->waterToggleButton = HudButton(menu, "WaterButton", "water", {-140, 150}, &waterBack);
-  canvasObject->AddComponent<WaterButtonTint>()->image = waterBack;
-  hud->hoseRotationButton = HudButton(menu, "RotateButton", "rotate", {-320, 110}, nullptr);
-  Image* crouchBack = nullptr;
-  HudButton(menu, "CrouchButton", "crouch", {-140, 330}, &crouchBack)->AddListener(ToggleCrouch);
-  s.crouchButtonImage = crouchBack;
-  HudButton(menu, "RevealButton", "eye", {-320, 290}, nullptr)->AddListener(RevealDirt);
-  SceneObject* autoObject = UiObject("AutoComplete", menu, {1.0f, 0.5f}, {300, 90}, {-200, 120});
-  Panel(autoObject, {0.25f, 0.85f, 0.45f, 0.95f}, "pill");
-  hud->autoCompleteButton = autoObject->AddComponent<Button>();
-  Label(UiObject("Label", &autoObject->GetTransform(), {0.5f, 0.5f}, {280, 80}, {}), "Finish!", 40, TextAlignment::MiddleCenter);
+  hud->buttonUnselectedSprite = Sprite::Named("circle");
+  hud->buttonSelectedSprite = Sprite::Named("circle");
+  // The main scene's HUD without its menu buttons, coins, pause panel and tutorial (so the
+  // top corners are free); the reveal is the sandbox's own.
+  s.controls = mainscene::BuildHudSticks(canvasObject, menu, menu);
+  mainscene::BuildHudPlayControls(hud, canvasObject, menu, false)->AddListener(RevealDirt);
+  s.percentText = hud->totalProgressText;
 
   // Under the progress panel: clear of the stick and the buttons whichever way the screen is held.
   SceneObject* help = UiObject("Help", menu, {0.5f, 1.0f}, {760, 76}, {0, -226}, {0.5f, 1.0f});

@@ -2,10 +2,10 @@
 // first level's object (from the content) in the garage or yard, the player's body and camera
 // (PlayerMovement), the equipped gun and nozzle in the hands (GunController, ShowTools), the
 // hose (Cleaning) with its spray (WatersprayController, the water jet, the splash and its
-// particles), and the in-game HUD's progress part (MenuInGame: the object's percentage, the
-// selected part's name and stars, water / rotate / crouch / reveal buttons, crosshair) with the
-// touch stick and look pad (JoystickController). Desktop keys and a gamepad drive the same
-// handlers (SandboxControls).
+// particles), and the in-game HUD's play controls as the main scene builds them (MenuInGame:
+// the object's percentage, the selected part's name and stars, water / rotate / crouch /
+// reveal buttons, crosshair, the touch stick and look pad with their JoystickController).
+// Desktop keys and a gamepad drive the same handlers (DesktopControls).
 //
 // A script in SandboxOptions can turn the water on for a number of frames and reveal the dirt,
 // so screenshot tests and benchmarks see the same frames every run.

@@ -43,7 +43,7 @@
 #include "game/ui/MenuBase.h"
 #include "game/ui/MenuManager.h"
 #include "game/model/state/SceneIds.h"
-#include "scenes/AutoplaySession.h"
+#include "autoplay/AutoplaySession.h"
 #include "scenes/Sandbox.h"
 
 namespace {

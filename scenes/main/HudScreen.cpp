@@ -1,7 +1,10 @@
 // The in-game HUD: the look pad and the stick, the progress panel (part name, three stars and a
 // bar, the object's bar and percentage), the crosshair, the water, rotate, crouch and reveal
 // buttons, the auto-complete button, the tool and pause buttons, the coin count, the pause
-// panel, and the tutorial's overlay with its own stick, look pad, buttons and hands.
+// panel, and the tutorial's overlay with its own stick, look pad, buttons and hands. The play
+// controls are shared with the sandbox (HudScreen.h).
+#include "scenes/main/HudScreen.h"
+
 #include <memory>
 
 #include <functional>
@@ -68,13 +71,15 @@ LookPad* Pad(Transform* parent, const char* name) {
   return pad->AddComponent<LookPad>();
 }
 
-void BuildProgressPanel(MenuInGame* hud, Transform* menu) {
+void BuildProgressPanel(MenuInGame* hud, Transform* menu, bool belowTopButtons) {
   SceneObject* top = UiObject("ProgressPanel", menu, {0.5f, 1.0f}, {760, 190}, {0, -24}, {0.5f, 1.0f});
   Panel(top, {0.05f, 0.07f, 0.1f, 0.7f});
-  // Upright, the strip goes below the pause button and the coin count.
-  auto* placement = top->AddComponent<OrientationPlacement>();
-  placement->landscape = {0, -24};
-  placement->portrait = {0, -150};
+  if (belowTopButtons) {
+    // Upright, the strip goes below the pause button and the coin count.
+    auto* placement = top->AddComponent<OrientationPlacement>();
+    placement->landscape = {0, -24};
+    placement->portrait = {0, -150};
+  }
   hud->selectedPartText = Label(UiObject("SelectedPart", &top->GetTransform(), {0.5f, 1.0f}, {700, 56}, {0, -10}, {0.5f, 1.0f}),
                                 "", 40, TextAlignment::MiddleCenter);
   for (int i = 0; i < 3; ++i) {
@@ -176,6 +181,36 @@ void BuildTutorial(MenuInGame* hud, JoystickController* controls, Transform* men
 
 }  // namespace
 
+JoystickController* BuildHudSticks(SceneObject* holder, Transform* padParent, Transform* stickParent) {
+  auto* controls = holder->AddComponent<JoystickController>();
+  controls->lookJoystick = Pad(padParent, "LookPad");
+  controls->hudJoystick = Stick(stickParent, "Joystick");
+  return controls;
+}
+
+Button* BuildHudPlayControls(MenuInGame* hud, SceneObject* holder, Transform* menu, bool belowTopButtons) {
+  BuildProgressPanel(hud, menu, belowTopButtons);
+  SceneObject* cross = UiObject("Crosshair", menu, {0.5f, 0.5f}, {64, 64}, {});
+  Panel(cross, Color::White(), "crosshair")->SetRaycastTarget(false);
+  hud->crosshairContainer = cross;
+
+  const Handle<MenuInGame> self(hud);
+  Image* waterBack = nullptr;
+  hud->waterToggleButton = RoundButton(menu, "WaterButton", "water", {1.0f, 0.0f}, {-140, 150}, 150, &waterBack);
+  auto* waterTint = holder->AddComponent<ButtonTint>();
+  waterTint->image = waterBack;
+  waterTint->isOn = [self] { return self.Get() != nullptr && self->IsWaterOn(); };
+  hud->hoseRotationButton = RoundButton(menu, "RotateButton", "rotate", {1.0f, 0.0f}, {-320, 110}, 150);
+  Image* crouchBack = nullptr;
+  hud->btnCrouch = RoundButton(menu, "CrouchButton", "crouch", {1.0f, 0.0f}, {-140, 330}, 150, &crouchBack);
+  auto* crouchTint = holder->AddComponent<ButtonTint>();
+  crouchTint->image = crouchBack;
+  crouchTint->isOn = [] { return TempData::isCrouched; };
+  Button* reveal = RoundButton(menu, "RevealButton", "eye", {1.0f, 0.0f}, {-320, 290}, 150);
+  hud->autoCompleteButton = TextButton(menu, "AutoComplete", "FINISH!", {1.0f, 0.5f}, {300, 100}, {-200, 120}, kButtonGreen);
+  return reveal;
+}
+
 void BuildHud(const Interface& ui) {
   const MenuFrame f = MakeMenuFrame(ui, "MenuInGame");
   auto* hud = f.holder->AddComponent<MenuInGame>();
@@ -185,29 +220,8 @@ void BuildHud(const Interface& ui) {
   hud->buttonSelectedSprite = Sprite::Named("circle");
   Transform* menu = &f.root->GetTransform();
 
-  auto* controls = f.holder->AddComponent<JoystickController>();
-  controls->lookJoystick = Pad(menu, "LookPad");
-  controls->hudJoystick = Stick(menu, "Joystick");
-
-  BuildProgressPanel(hud, menu);
-  SceneObject* cross = UiObject("Crosshair", menu, {0.5f, 0.5f}, {64, 64}, {});
-  Panel(cross, Color::White(), "crosshair")->SetRaycastTarget(false);
-  hud->crosshairContainer = cross;
-
-  const Handle<MenuInGame> self(hud);
-  Image* waterBack = nullptr;
-  hud->waterToggleButton = RoundButton(menu, "WaterButton", "water", {1.0f, 0.0f}, {-140, 150}, 150, &waterBack);
-  auto* waterTint = f.holder->AddComponent<ButtonTint>();
-  waterTint->image = waterBack;
-  waterTint->isOn = [self] { return self.Get() != nullptr && self->IsWaterOn(); };
-  hud->hoseRotationButton = RoundButton(menu, "RotateButton", "rotate", {1.0f, 0.0f}, {-320, 110}, 150);
-  Image* crouchBack = nullptr;
-  hud->btnCrouch = RoundButton(menu, "CrouchButton", "crouch", {1.0f, 0.0f}, {-140, 330}, 150, &crouchBack);
-  auto* crouchTint = f.holder->AddComponent<ButtonTint>();
-  crouchTint->image = crouchBack;
-  crouchTint->isOn = [] { return TempData::isCrouched; };
-  hud->btnRevealDirt = RoundButton(menu, "RevealButton", "eye", {1.0f, 0.0f}, {-320, 290}, 150);
-  hud->autoCompleteButton = TextButton(menu, "AutoComplete", "FINISH!", {1.0f, 0.5f}, {300, 100}, {-200, 120}, kButtonGreen);
+  JoystickController* controls = BuildHudSticks(f.holder, menu, menu);
+  hud->btnRevealDirt = BuildHudPlayControls(hud, f.holder, menu, true);
 
   hud->pauseButton = RoundButton(menu, "PauseButton", "pause", {0.0f, 1.0f}, {80, -80}, 110);
   hud->toolMenuButton = RoundButton(menu, "ToolButton", "gear", {0.0f, 1.0f}, {80, -210}, 110);

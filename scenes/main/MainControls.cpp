@@ -9,7 +9,7 @@
 #include "game/ui/controls/JoystickController.h"
 #include "game/ui/MenuInGame.h"
 #include "game/ui/MenuManager.h"
-#include "scenes/SandboxControls.h"
+#include "scenes/DesktopControls.h"
 #include "scenes/main/MainSceneParts.h"
 
 using namespace jw;

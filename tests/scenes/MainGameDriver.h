@@ -115,6 +115,17 @@ class MainGameDriver {
     return true;
   }
 
+  // The back key: down for a frame, up the next.
+  void PressBack() {
+    jw::Input& input = engine.Service<jw::Input>();
+    input.BeginFrame();
+    input.SetKey(jw::Key::Escape, true);
+    Step();
+    input.BeginFrame();
+    input.SetKey(jw::Key::Escape, false);
+    Step();
+  }
+
   static MenuManager* Menus() { return MenuManager::Instance(); }
   static MenuBase* Top() { return Menus() != nullptr ? Menus()->Top() : nullptr; }
   static LevelItem* Level() {
@@ -211,6 +222,13 @@ class MainSceneFixture : public jw::test::EngineFixture {
     }
     SaveData::SetFirstOpen(false);
     SaveData::SetCoins(160);
+  }
+  // A returning player in the main scene with `levels` panel levels (those in `outdoor` in
+  // the yard), past the start-up's one-second waits.
+  void Load(int levels, std::vector<int> outdoor = {}) {
+    ReturningPlayer();
+    driver.Load(PanelLevels(levels, std::move(outdoor)));
+    driver.Step(70);
   }
   // Shown, playing, with the player placed (the four frames of ShowLevel).
   void StartLevel(int index) {

@@ -6,8 +6,16 @@
 #include <algorithm>
 
 #include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/Material.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/flow/levels/LevelController.h"
+#include "game/model/cleaning/LevelItem.h"
+#include "game/model/cleaning/LevelItemPart.h"
+#include "tests/engine/ui/UiTestHelpers.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -114,6 +122,36 @@ TEST_F(SandboxTest, TwoFingersWalkOnTheStickAndLookOnThePad) {
   EXPECT_LT(moved.playerYaw, 180.0f);
   const float dx = moved.playerX - start.playerX, dz = moved.playerZ - start.playerZ;
   EXPECT_GT(dx * dx + dz * dz, 0.01f);
+}
+
+// The sandbox's HUD is the main scene's: its buttons act on a tap as the keys do, and the eye
+// runs the sandbox's own reveal (the main scene's goes through a level controller, which the
+// sandbox has none of).
+TEST_F(SandboxTest, TappedHudButtonsSprayCrouchAndReveal) {
+  Load({});
+  StepFrames(2);
+  jw::test::PointerFeed feed(engine);
+  const auto tap = [&](const char* name) {
+    for (jw::Button* b : engine.FindObjectsOfType<jw::Button>()) {
+      if (b->GetSceneObject()->Name() != name || !b->GetSceneObject()->ActiveInHierarchy()) continue;
+      const jw::Rect r = jw::RectOf(b->GetSceneObject())->WorldRect();
+      const jw::Vector2 centre{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+      feed.Press(1, centre).Frame();
+      feed.Release(1, centre).Frame();
+      return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(tap("WaterButton"));
+  EXPECT_TRUE(GetSandboxStatus().waterOn);
+  ASSERT_TRUE(tap("CrouchButton"));
+  EXPECT_TRUE(GetSandboxStatus().crouched);
+  ASSERT_TRUE(tap("RevealButton"));
+  StepFrames(30);
+  const LevelItem* item = engine.FindObjectOfType<LevelItem>();
+  ASSERT_NE(item, nullptr);
+  EXPECT_GT(item->levelItemParts[0]->InstantiatedMaterial()->GetFloat("_VisualIndicator"), 0.1f);
+  EXPECT_EQ(engine.FindObjectOfType<LevelController>(), nullptr);
 }
 
 TEST_F(SandboxTest, BackTwiceQuitsBackOnceDoesNot) {

@@ -24,43 +24,31 @@ using maintest::MainGameDriver;
 
 namespace {
 
-class ScreenLayoutTest : public jw::test::EngineFixture {
+class ScreenLayoutTest : public maintest::MainSceneFixture {
  protected:
   void SetUp() override {
-    jw::PreferenceStore::Current().Open(folder.Path());
-    jw::PreferenceStore::Current().DeleteAll();
-    SaveData::ResetForTests();
-    TempData::ResetForTests();
-    services = std::make_unique<ScriptedServices>();
+    MainSceneFixture::SetUp();
     levels = maintest::QuickLevels();
     ASSERT_TRUE(levels);
-    for (auto set : {SaveData::SetHasCompletedTurnOnWater, SaveData::SetHasCompletedMovement,
-                     SaveData::SetHasCompletedLookAround, SaveData::SetHasCompletedEye, SaveData::SetHasCompletedTutorial}) {
-      set(true);
-    }
-    SaveData::SetFirstOpen(false);
+    ReturningPlayer();
     SaveData::SetCoins(123456789);  // a long counter
   }
   void TearDown() override {
     jw::Screen::ClearSafeArea();
-    services.reset();
-    jw::PreferenceStore::Current().Close();
+    MainSceneFixture::TearDown();
   }
 
   void Expect(const jw::test::ScreenShape& shape, const char* screen) {
     for (const std::string& p : jw::test::CheckLayout(shape.safeArea)) ADD_FAILURE() << shape.name << ", " << screen << ": " << p;
   }
 
-  std::unique_ptr<ScriptedServices> services;
   std::shared_ptr<const LevelContainer> levels;
-  jw::test::TempFolder folder;
 };
 
 TEST_F(ScreenLayoutTest, EveryMenuFitsEveryScreenShape) {
   for (const jw::test::ScreenShape& shape : jw::test::EveryScreenShape()) {
     jw::Screen::SetSafeArea(shape.safeArea);
     TempData::ResetForTests();  // each shape starts the game afresh, not paused in the last one's level
-    MainGameDriver driver(engine);
     driver.Load(levels, shape.width, shape.height);
     driver.Step(5);
     MenuManager* menus = MainGameDriver::Menus();

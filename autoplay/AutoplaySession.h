@@ -28,7 +28,7 @@
 #include "engine/math/Vector2.h"
 
 #include "engine/core/Handle.h"
-#include "scenes/AutoplayReport.h"
+#include "autoplay/AutoplayReport.h"
 #include "scenes/Sandbox.h"
 
 class AutoplayBot;

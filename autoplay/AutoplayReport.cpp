@@ -1,4 +1,4 @@
-#include "scenes/AutoplayReport.h"
+#include "autoplay/AutoplayReport.h"
 
 #include <algorithm>
 #include <cmath>

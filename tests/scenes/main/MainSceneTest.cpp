@@ -23,31 +23,13 @@ using maintest::MainGameDriver;
 
 namespace {
 
-class MainSceneTest : public jw::test::EngineFixture {
+class MainSceneTest : public maintest::MainSceneFixture {
  protected:
   void SetUp() override {
-    jw::PreferenceStore::Current().Open(folder.Path());
-    jw::PreferenceStore::Current().DeleteAll();
-    SaveData::ResetForTests();
-    TempData::ResetForTests();
-    services = std::make_unique<ScriptedServices>();
+    MainSceneFixture::SetUp();
     levels = maintest::QuickLevels();
     ASSERT_TRUE(levels);
     ASSERT_FALSE(levels->levelList.empty());
-  }
-  void TearDown() override {
-    services.reset();
-    jw::PreferenceStore::Current().Close();
-  }
-
-  // A returning player: tutorial done, the first run behind them, 160 coins.
-  void ReturningPlayer() {
-    for (auto set : {SaveData::SetHasCompletedTurnOnWater, SaveData::SetHasCompletedMovement,
-                     SaveData::SetHasCompletedLookAround, SaveData::SetHasCompletedEye, SaveData::SetHasCompletedTutorial}) {
-      set(true);
-    }
-    SaveData::SetFirstOpen(false);
-    SaveData::SetCoins(160);
   }
 
   int InterstitialsShown() const {
@@ -118,10 +100,7 @@ class MainSceneTest : public jw::test::EngineFixture {
     EXPECT_EQ(TempData::currentGameState, GameState::Menus);
   }
 
-  jw::test::TempFolder folder;
-  std::unique_ptr<ScriptedServices> services;
   std::shared_ptr<const LevelContainer> levels;
-  MainGameDriver driver{engine};
 };
 
 TEST_F(MainSceneTest, StandardPayoutAfterTheLevelPaysOneHundredAndShowsOneInterstitial) {
@@ -186,13 +165,7 @@ TEST_F(MainSceneTest, BackDoesNothingOnTheLevelEnd) {
   driver.Step(70);
   PlayLevelZero();
   CleanTheLevel();
-  auto& input = engine.Service<jw::Input>();
-  input.BeginFrame();
-  input.SetKey(jw::Key::Escape, true);
-  driver.Step();
-  input.BeginFrame();
-  input.SetKey(jw::Key::Escape, false);
-  driver.Step();
+  driver.PressBack();
   EXPECT_EQ(MainGameDriver::Top(), MainGameDriver::Menus()->levelEndMenu.Get());
   EXPECT_TRUE(MainGameDriver::FindButton("NextButton"));
 }

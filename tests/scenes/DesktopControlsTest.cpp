@@ -1,5 +1,5 @@
 // Keys and gamepad reach the same handlers with the same values.
-#include "scenes/SandboxControls.h"
+#include "scenes/DesktopControls.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ struct Recorder {
   }
 };
 
-TEST(SandboxControlsTest, KeysAndStickWalkThroughTheSameHandler) {
+TEST(DesktopControlsTest, KeysAndStickWalkThroughTheSameHandler) {
   struct Case {
     const char* name;
     std::vector<Key> keys;
@@ -66,7 +66,7 @@ TEST(SandboxControlsTest, KeysAndStickWalkThroughTheSameHandler) {
   }
 }
 
-TEST(SandboxControlsTest, KeysAndButtonsFireTheSameActionsOncePerPress) {
+TEST(DesktopControlsTest, KeysAndButtonsFireTheSameActionsOncePerPress) {
   struct Case {
     Key key;
     GamepadButton button;
@@ -103,7 +103,7 @@ TEST(SandboxControlsTest, KeysAndButtonsFireTheSameActionsOncePerPress) {
   EXPECT_EQ(r.calls, std::vector<std::string>{"back"});
 }
 
-TEST(SandboxControlsTest, RightStickLooksAndMissingHandlersAreSkipped) {
+TEST(DesktopControlsTest, RightStickLooksAndMissingHandlersAreSkipped) {
   Input input;
   input.SetGamepadSticks({}, {0.25f, -0.5f});
   Recorder r;

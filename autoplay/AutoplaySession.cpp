@@ -1,4 +1,4 @@
-#include "scenes/AutoplaySession.h"
+#include "autoplay/AutoplaySession.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +28,7 @@
 #include "game/model/save/SaveData.h"
 #include "game/ui/MenuLevelEnd.h"
 #include "game/ui/MenuManager.h"
-#include "scenes/AutoplayBot.h"
+#include "autoplay/AutoplayBot.h"
 
 namespace {
 

@@ -15,24 +15,16 @@
 #include "game/model/save/SaveData.h"
 #include "game/ui/MenuLevelEnd.h"
 #include "game/ui/MenuManager.h"
-#include "scenes/AutoplayBot.h"
+#include "autoplay/AutoplayBot.h"
+#include "autoplay/AutoplayLevel.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ShippedContent.h"
 
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr double kMinSeconds = 180.0;
 constexpr double kMaxSeconds = 600.0;
-
-std::shared_ptr<const ContentDatabase> Content() {
-  static const std::shared_ptr<const ContentDatabase> content = [] {
-    auto db = std::make_shared<ContentDatabase>();
-    const auto folder = ContentDatabase::FindContentFolder();
-    if (!folder || !db->Load(*folder)) return std::shared_ptr<const ContentDatabase>();
-    return std::shared_ptr<const ContentDatabase>(db);
-  }();
-  return content;
-}
 
 bool EndScreenShown() {
   MenuManager* menus = MenuManager::Instance();
@@ -48,15 +40,15 @@ class ShippedLevelsPlayTest : public jw::test::EngineFixture, public ::testing::
   // Game seconds until the end screen with gun `gun` equipped, or a negative number when the
   // level did not end within the longest allowed time (and then some).
   double Play(int level, int gun) {
-    const auto content = Content();
-    if (!content) return -1.0;
+    const ContentDatabase& content = jw::test::ShippedContent();
+    if (!content.Loaded()) return -1.0;
     jw::Engine own;  // a fresh scene and clock for each run
     jw::PreferenceStore::Current().DeleteAll();
     SaveData::ResetForTests();
     SaveData::SetLastEquippedGunIndex(gun);
-    const LevelContainer levels = LevelObjectFactory::WithTemplates(content->Levels());
+    const LevelContainer levels = LevelObjectFactory::WithTemplates(content.Levels());
     LevelItem* item = BuildAutoplayLevel(levels.levelList.at(static_cast<size_t>(level)),
-                                         std::make_shared<const ToolDataContainer>(content->Tools()));
+                                         std::make_shared<const ToolDataContainer>(content.Tools()));
     if (item == nullptr) return -1.0;
     AttachAutoplay(nullptr, 1);
     const int cap = static_cast<int>((kMaxSeconds + 120.0) / kFrame);
@@ -74,15 +66,15 @@ class ShippedLevelsPlayTest : public jw::test::EngineFixture, public ::testing::
 };
 
 TEST_P(ShippedLevelsPlayTest, TheFirstGunTakesThreeToTenMinutesAndTheBestGunClearlyLess) {
-  const auto content = Content();
-  ASSERT_NE(content, nullptr);
+  const ContentDatabase& content = jw::test::ShippedContent();
+  ASSERT_TRUE(content.Loaded()) << content.ErrorText();
   const int level = GetParam();
-  if (level >= static_cast<int>(content->Levels().levelList.size())) GTEST_SKIP() << "no level " << level;
-  const int bestGun = static_cast<int>(content->Tools().toolCategoryDataList[0].toolList.size()) - 1;
+  if (level >= static_cast<int>(content.Levels().levelList.size())) GTEST_SKIP() << "no level " << level;
+  const int bestGun = static_cast<int>(content.Tools().toolCategoryDataList[0].toolList.size()) - 1;
   const double first = Play(level, 0);
   const double best = Play(level, bestGun);
   std::printf("level %d %-20s first gun %6.1f s, best gun %6.1f s\n", level,
-              content->Levels().levelList[static_cast<size_t>(level)].levelName.c_str(), first, best);
+              content.Levels().levelList[static_cast<size_t>(level)].levelName.c_str(), first, best);
   ASSERT_GT(first, 0.0) << "the level never ended with the first gun";
   EXPECT_GE(first, kMinSeconds);
   EXPECT_LE(first, kMaxSeconds);

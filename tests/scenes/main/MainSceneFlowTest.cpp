@@ -1,6 +1,6 @@
-// The level controller, the level list, the HUD and the game controller in the real main
-// scene: environments, walls, unlocks, the reveal-dirt tween, the list's strip and locks, the
-// pause panel, focus loss, the per-frame clock and the end-of-game order.
+// The level controller, the level list and the game controller in the real main scene:
+// environments, walls, unlocks, the reveal-dirt tween, the list's strip and locks, the
+// per-frame clock and the end-of-game order.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -25,11 +25,6 @@ namespace {
 
 class MainSceneFlowTest : public maintest::MainSceneFixture {
  protected:
-  void Load(int levels, std::vector<int> outdoor = {}) {
-    ReturningPlayer();
-    driver.Load(maintest::PanelLevels(levels, std::move(outdoor)));
-    driver.Step(70);
-  }
   static float Highlight() {
     const LevelItem* level = MainGameDriver::Level();
     return level->levelItemParts[0]->InstantiatedMaterial()->GetFloat("_VisualIndicator");
@@ -199,49 +194,6 @@ TEST_F(MainSceneFlowTest, PlayStartsTheChosenLevelAndClearsFirstOpen) {
   EXPECT_EQ(MainGameDriver::Top(), menus->inGameMenu.Get());
 }
 
-TEST_F(MainSceneFlowTest, BackOpensAndClosesThePausePanelAndNeverPopsTheHud) {
-  Load(1);
-  StartLevel(0);
-  MenuInGame* hud = MenuInGame::Instance();
-  auto& input = engine.Service<jw::Input>();
-  const auto back = [&] {
-    input.BeginFrame();
-    input.SetKey(jw::Key::Escape, true);
-    driver.Step();
-    input.BeginFrame();
-    input.SetKey(jw::Key::Escape, false);
-    driver.Step();
-  };
-  back();
-  EXPECT_TRUE(hud->pauseMenu->ActiveSelf());
-  EXPECT_EQ(MainGameDriver::Top(), hud);
-  back();
-  EXPECT_FALSE(hud->pauseMenu->ActiveSelf());
-  EXPECT_EQ(MainGameDriver::Top(), hud);
-  EXPECT_EQ(TempData::currentGameState, GameState::Playing);
-  // The window losing focus opens the panel once; coming back leaves it open.
-  input.SetFocused(false);
-  driver.Step();
-  EXPECT_TRUE(hud->pauseMenu->ActiveSelf());
-  input.SetFocused(true);
-  driver.Step();
-  EXPECT_TRUE(hud->pauseMenu->ActiveSelf());
-}
-
-TEST_F(MainSceneFlowTest, CrouchAndRotateFollowTheirButtons) {
-  Load(1);
-  StartLevel(0);
-  MenuInGame* hud = MenuInGame::Instance();
-  const float standing = PlayerMovement::Instance()->Head()->LocalPosition().y;
-  ASSERT_TRUE(driver.Click("CrouchButton"));
-  EXPECT_TRUE(TempData::isCrouched);
-  EXPECT_LT(PlayerMovement::Instance()->Head()->LocalPosition().y, standing);
-  EXPECT_EQ(hud->btnCrouch->GetImage()->GetSprite(), hud->buttonSelectedSprite);
-  ASSERT_TRUE(driver.Click("RotateButton"));
-  EXPECT_TRUE(Cleaning::Instance()->IsHoseVertical());
-  EXPECT_FLOAT_EQ(hud->crosshairContainer->GetTransform().LocalEulerAngles().z, 90.0f);
-}
-
 TEST_F(MainSceneFlowTest, TheClockIsReadOncePerFrame) {
   Load(1);
   TempData::DateTimeNow();
@@ -270,21 +222,6 @@ TEST_F(MainSceneFlowTest, AdvertsWaitForConsentAfterTheFirstSecond) {
   driver.Load(maintest::PanelLevels(1));
   driver.StepSeconds(1.5f);
   EXPECT_FALSE(KTAdvertManager::IsCreated());
-}
-
-TEST_F(MainSceneFlowTest, CleaningPublishesWhatTheHudShows) {
-  Load(1);
-  StartLevel(0);
-  std::vector<float> totals;
-  const auto id = CleaningEvents::totalProgress.Subscribe([&](float v) { totals.push_back(v); });
-  ASSERT_TRUE(driver.Click("WaterButton"));
-  ASSERT_TRUE(MainGameDriver::AimAt(MainGameDriver::Level()->levelItemParts[0].Get()));
-  driver.Step(4);
-  CleaningEvents::totalProgress.Unsubscribe(id);
-  ASSERT_FALSE(totals.empty());
-  MenuInGame* hud = MenuInGame::Instance();
-  EXPECT_EQ(hud->selectedPartText->GetText(), "Panel");
-  EXPECT_FLOAT_EQ(hud->totalProgressFillImage->FillAmount(), totals.back());
 }
 
 }  // namespace

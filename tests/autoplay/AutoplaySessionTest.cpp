@@ -1,7 +1,7 @@
 // The autoplay session: over the sandbox (levels in order with one bot, a bar per level, the
 // table at the end, exit 0 only when every level ended with its end screen) and over the real
 // game's menus.
-#include "scenes/AutoplaySession.h"
+#include "autoplay/AutoplaySession.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 #include "game/ui/tools/MenuToolSelection.h"
 #include "game/ui/MenuInGame.h"
 #include "game/ui/MenuLevelEnd.h"
-#include "scenes/AutoplayBot.h"
+#include "autoplay/AutoplayBot.h"
 #include "tests/scenes/MainGameDriver.h"
 #include "tests/support/EngineFixture.h"
 

@@ -1,5 +1,5 @@
 // The autoplay's printed progress bar and end table.
-#include "scenes/AutoplayReport.h"
+#include "autoplay/AutoplayReport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // The autoplay bot headless: it cleans a small level to the end screen, walking round the
 // object, makes steady progress on the shipped car and cleans the car to the end screen.
-#include "scenes/AutoplayBot.h"
+#include "autoplay/AutoplayBot.h"
+#include "autoplay/AutoplayLevel.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,7 @@
 #include "tests/game/model/cleaning/CleaningTestScene.h"
 #include "tests/scenes/MainGameDriver.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ShippedContent.h"
 
 namespace {
 
@@ -107,6 +109,22 @@ class AutoplayBotTest : public jw::test::EngineFixture {
     run.progressPerSecond.push_back(item->GetTotalCleanedPercentile());
     return run;
   }
+
+  // The first shipped level, the car, built for the bot; none (and a failure) without it.
+  LevelItem* BuildShippedCar() {
+    const ContentDatabase& content = jw::test::ShippedContent();
+    if (!content.Loaded()) {
+      ADD_FAILURE() << "the shipped content did not load: " << content.ErrorText();
+      return nullptr;
+    }
+    shipped = LevelObjectFactory::WithTemplates(content.Levels());
+    if (shipped.levelList.empty()) {
+      ADD_FAILURE() << "the shipped content has no levels";
+      return nullptr;
+    }
+    return BuildAutoplayLevel(shipped.levelList[0], std::make_shared<const ToolDataContainer>(content.Tools()));
+  }
+  LevelContainer shipped;  // the records the built levels point at
 };
 
 TEST_F(AutoplayBotTest, CleansASmallLevelToTheEndScreenWalkingRoundTheObject) {
@@ -312,13 +330,7 @@ TEST_F(AutoplayBotTest, WaitsForALevelAndCreatesNothingMeanwhile) {
 }
 
 TEST_F(AutoplayBotTest, CarFromContentGetsSteadilyCleanerAndIsNeverWalkedThrough) {
-  auto content = std::make_shared<ContentDatabase>();
-  const auto folder = ContentDatabase::FindContentFolder();
-  ASSERT_TRUE(folder.has_value());
-  ASSERT_TRUE(content->Load(*folder)) << content->ErrorText();
-  const LevelContainer levels = LevelObjectFactory::WithTemplates(content->Levels());
-  ASSERT_FALSE(levels.levelList.empty());
-  LevelItem* car = BuildAutoplayLevel(levels.levelList[0], std::make_shared<const ToolDataContainer>(content->Tools()));
+  LevelItem* car = BuildShippedCar();
   ASSERT_NE(car, nullptr);
   AutoplayBot* bot = AttachAutoplay(nullptr, 1);
   // The car's footprint (x -1.04 .. 1.04, z -2.11 .. 2.11).
@@ -340,13 +352,7 @@ TEST_F(AutoplayBotTest, CarFromContentGetsSteadilyCleanerAndIsNeverWalkedThrough
 // The shipped car can be finished by spraying alone: the loader keeps dirt only where a
 // player's spray can reach, so the bot cleans every part without the auto-complete button.
 TEST_F(AutoplayBotTest, CarFromContentIsCleanedToTheEndScreen) {
-  auto content = std::make_shared<ContentDatabase>();
-  const auto folder = ContentDatabase::FindContentFolder();
-  ASSERT_TRUE(folder.has_value());
-  ASSERT_TRUE(content->Load(*folder)) << content->ErrorText();
-  const LevelContainer levels = LevelObjectFactory::WithTemplates(content->Levels());
-  ASSERT_FALSE(levels.levelList.empty());
-  LevelItem* car = BuildAutoplayLevel(levels.levelList[0], std::make_shared<const ToolDataContainer>(content->Tools()));
+  LevelItem* car = BuildShippedCar();
   ASSERT_NE(car, nullptr);
   AutoplayBot* bot = AttachAutoplay(nullptr, 1);
   constexpr int kCap = 60 * 400;  // the bot needs about 230 simulated seconds
@@ -402,12 +408,15 @@ TEST_F(AutoplayBotTest, PlaysTheSandboxThroughItsHud) {
 
 }  // namespace
 
+namespace {
+
+using AutoplayBotMainSceneTest = maintest::MainSceneFixture;
+
 // In the game the hose gets the level two frames before the player stands at its start: the
 // bot waits for play to begin, then cleans the level to the end screen.
-TEST_F(AutoplayBotTest, PlaysALevelOfTheMainSceneOnceThePlayerIsPlaced) {
+TEST_F(AutoplayBotMainSceneTest, PlaysALevelOfTheMainSceneOnceThePlayerIsPlaced) {
   auto levels = std::make_shared<LevelContainer>(*maintest::QuickLevels());
   for (LevelData& level : levels->levelList) level.cleanRadiusMultiplier = 20.0f;
-  maintest::MainGameDriver driver(engine);
   driver.Load(levels);
   AutoplayBot* bot = AttachAutoplay(nullptr, 1);
   driver.Step(70);
@@ -421,3 +430,5 @@ TEST_F(AutoplayBotTest, PlaysALevelOfTheMainSceneOnceThePlayerIsPlaced) {
   EXPECT_EQ(EndScreensShown(), 1);
   EXPECT_EQ(bot->GetState(), AutoplayBot::State::Finished);
 }
+
+}  // namespace

@@ -1,4 +1,4 @@
-#include "scenes/SandboxControls.h"
+#include "scenes/DesktopControls.h"
 
 #include <cmath>
 

@@ -1,0 +1,71 @@
+// The in-game HUD as the main scene builds it: the back key and focus loss on the pause
+// panel, the crouch and rotate buttons, and what the cleaning code announces on its read-outs.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/Input.h"
+#include "game/flow/player/PlayerMovement.h"
+#include "game/model/cleaning/Cleaning.h"
+#include "game/model/cleaning/CleaningEvents.h"
+#include "game/model/state/TempData.h"
+#include "game/ui/MenuInGame.h"
+#include "tests/scenes/MainGameDriver.h"
+
+using maintest::MainGameDriver;
+
+namespace {
+
+using HudScreenTest = maintest::MainSceneFixture;
+
+TEST_F(HudScreenTest, BackOpensAndClosesThePausePanelAndNeverPopsTheHud) {
+  Load(1);
+  StartLevel(0);
+  MenuInGame* hud = MenuInGame::Instance();
+  auto& input = engine.Service<jw::Input>();
+  driver.PressBack();
+  EXPECT_TRUE(hud->pauseMenu->ActiveSelf());
+  EXPECT_EQ(MainGameDriver::Top(), hud);
+  driver.PressBack();
+  EXPECT_FALSE(hud->pauseMenu->ActiveSelf());
+  EXPECT_EQ(MainGameDriver::Top(), hud);
+  EXPECT_EQ(TempData::currentGameState, GameState::Playing);
+  // The window losing focus opens the panel once; coming back leaves it open.
+  input.SetFocused(false);
+  driver.Step();
+  EXPECT_TRUE(hud->pauseMenu->ActiveSelf());
+  input.SetFocused(true);
+  driver.Step();
+  EXPECT_TRUE(hud->pauseMenu->ActiveSelf());
+}
+
+TEST_F(HudScreenTest, CrouchAndRotateFollowTheirButtons) {
+  Load(1);
+  StartLevel(0);
+  MenuInGame* hud = MenuInGame::Instance();
+  const float standing = PlayerMovement::Instance()->Head()->LocalPosition().y;
+  ASSERT_TRUE(driver.Click("CrouchButton"));
+  EXPECT_TRUE(TempData::isCrouched);
+  EXPECT_LT(PlayerMovement::Instance()->Head()->LocalPosition().y, standing);
+  EXPECT_EQ(hud->btnCrouch->GetImage()->GetSprite(), hud->buttonSelectedSprite);
+  ASSERT_TRUE(driver.Click("RotateButton"));
+  EXPECT_TRUE(Cleaning::Instance()->IsHoseVertical());
+  EXPECT_FLOAT_EQ(hud->crosshairContainer->GetTransform().LocalEulerAngles().z, 90.0f);
+}
+
+TEST_F(HudScreenTest, CleaningPublishesWhatTheHudShows) {
+  Load(1);
+  StartLevel(0);
+  std::vector<float> totals;
+  const auto id = CleaningEvents::totalProgress.Subscribe([&](float v) { totals.push_back(v); });
+  ASSERT_TRUE(driver.Click("WaterButton"));
+  ASSERT_TRUE(MainGameDriver::AimAt(MainGameDriver::Level()->levelItemParts[0].Get()));
+  driver.Step(4);
+  CleaningEvents::totalProgress.Unsubscribe(id);
+  ASSERT_FALSE(totals.empty());
+  MenuInGame* hud = MenuInGame::Instance();
+  EXPECT_EQ(hud->selectedPartText->GetText(), "Panel");
+  EXPECT_FLOAT_EQ(hud->totalProgressFillImage->FillAmount(), totals.back());
+}
+
+}  // namespace
