@@ -8,6 +8,7 @@
 #include "game/model/economy/CurrencyController.h"
 #include "game/ui/economy/MoneyControl.h"
 #include "game/ui/economy/OutOfCash.h"
+#include "game/model/save/KTSaveUtility.h"
 #include "game/model/save/SaveData.h"
 #include "game/model/services/AudioController.h"
 #include "game/model/tools/EquippedTools.h"
@@ -97,6 +98,7 @@ void MenuToolSelection::Hide() {
       jw::Tweens::Kill(&hand->GetTransform());
     }
     SaveData::SetHasCompletedToolMenuTutorial(true);
+    SaveData::SaveAll();
   }
   openedInGame = false;
 }
@@ -210,6 +212,8 @@ void MenuToolSelection::BuyTool() {
   AudioController::PlayButtonClick();
   if (selectedToolData == nullptr) return;
   const int price = selectedToolData->price;
+  // The coins and the tool reach the disk in one write.
+  const KTSave::FlushBatch together;
   if (!CurrencyController::RemoveCurrency(price)) {
     OutOfCash::Instance()->Initialize(price - SaveData::Coins());
     return;
