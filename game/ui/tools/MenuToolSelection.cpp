@@ -1,5 +1,8 @@
 #include "game/ui/tools/MenuToolSelection.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -215,7 +218,9 @@ void MenuToolSelection::BuyTool() {
   // The coins and the tool reach the disk in one write.
   const KTSave::FlushBatch together;
   if (!CurrencyController::RemoveCurrency(price)) {
-    OutOfCash::Instance()->Initialize(price - SaveData::Coins());
+    // In 64 bits: a damaged save can hold a total far below zero.
+    const int64_t shortfall = int64_t{price} - SaveData::Coins();
+    OutOfCash::Instance()->Initialize(static_cast<int>(std::min<int64_t>(shortfall, std::numeric_limits<int>::max())));
     return;
   }
   jw::Vector3 at{};

@@ -160,6 +160,15 @@ TEST_F(MenuToolSelectionFlowTest, TooDearOpensTheOutOfCashPanelWithTheShortfall)
   EXPECT_EQ(CoinsFlying(), 0);
 }
 
+TEST_F(MenuToolSelectionFlowTest, AFarNegativeTotalOffersTheLargestShortfall) {
+  SaveData::SetCoins(-2147483596);  // what the old wrap left in some saves
+  OpenMenu(FirstRunSpecs());
+  ClickOn(menu->buyButton.Get());
+  EXPECT_TRUE(outOfCash->IsPanelShowing());
+  EXPECT_EQ(outOfCash->earnAmountText->GetText(), "2147483647");
+  EXPECT_EQ(SaveData::Coins(), -2147483596);
+}
+
 TEST_F(MenuToolSelectionFlowTest, FewToolsStartOneSlotIn) {
   OpenMenu({{K::WashGun, false, {{"a", 0}, {"b", 0}, {"c", 0}}},
             {K::Nozzle, false, {{"n0", 0}, {"n1", 0}, {"n2", 0}, {"n3", 0}}},
