@@ -1,8 +1,9 @@
 // The content loader: any bytes as one of the authored files (levels, tools, characters or an
 // object recipe, picked by the first byte) load or are refused with messages that name the
-// file; never a crash, never a database left half-loaded. The fixture's recipes get coarse
-// masks (texelsPerUnit 4), so an input that loads costs milliseconds, not the real content's
-// half second of mask generation.
+// file; never a crash, never a database left half-loaded. The target tests the reader and
+// the validation, so the loader casts no reach rays and draws no icons (SetCheckOnly): under
+// the sanitizers those take minutes for the shipped content without a cache, so every input
+// that loads would time out.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -11,8 +12,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "game/model/levels/ContentDatabase.h"
@@ -31,13 +30,6 @@ struct Fixture {
     folder = fs::temp_directory_path() / ("jetwash-fuzz-content-" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::copy(fs::path(JETWASH_SOURCE_DIR) / "content", folder, fs::copy_options::recursive);
-    for (const auto& entry : fs::directory_iterator(folder / "objects")) {
-      if (entry.path().extension() != ".json") continue;
-      std::ifstream in(entry.path());
-      nlohmann::json recipe = nlohmann::json::parse(in, nullptr, false);
-      if (recipe.is_object()) recipe["texelsPerUnit"] = 4;
-      std::ofstream(entry.path(), std::ios::trunc) << recipe.dump(1);
-    }
     targets = {folder / "levels.json", folder / "tools.json", folder / "characters.json"};
     for (const auto& entry : fs::directory_iterator(folder / "objects")) {
       if (entry.path().extension() == ".json") {
@@ -66,6 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const fs::path& target = fixture.targets[which];
   Write(target, std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
   ContentDatabase content;
+  content.SetCheckOnly(true);
   const bool ok = content.Load(fixture.folder);
   Write(target, fixture.originals[which]);
   if (ok != content.Loaded()) std::abort();

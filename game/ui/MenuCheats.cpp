@@ -22,13 +22,13 @@ constexpr const char* kGemLabel = "+ <sprite name=\"gem\">{0:N0}";
 }  // namespace
 
 void MenuCheats::Start() {
-  Bind(addCoinsSmallButton, [] { SaveData::SetCoins(SaveData::Coins() + CoinsAmountSmall); });
-  Bind(addCoinsMediumButton, [] { SaveData::SetCoins(SaveData::Coins() + CoinsAmountMedium); });
-  Bind(addCoinsLargeButton, [] { SaveData::SetCoins(SaveData::Coins() + CoinsAmountLarge); });
+  Bind(addCoinsSmallButton, [] { SaveData::AddCoins(CoinsAmountSmall); });
+  Bind(addCoinsMediumButton, [] { SaveData::AddCoins(CoinsAmountMedium); });
+  Bind(addCoinsLargeButton, [] { SaveData::AddCoins(CoinsAmountLarge); });
   Bind(clearCoinsButton, [] { SaveData::SetCoins(0); });
-  Bind(addGemsSmallButton, [] { SaveData::SetGems(SaveData::Gems() + GemsAmountSmall); });
-  Bind(addGemsMediumButton, [] { SaveData::SetGems(SaveData::Gems() + GemsAmountMedium); });
-  Bind(addGemsLargeButton, [] { SaveData::SetGems(SaveData::Gems() + GemsAmountLarge); });
+  Bind(addGemsSmallButton, [] { SaveData::AddGems(GemsAmountSmall); });
+  Bind(addGemsMediumButton, [] { SaveData::AddGems(GemsAmountMedium); });
+  Bind(addGemsLargeButton, [] { SaveData::AddGems(GemsAmountLarge); });
   Bind(clearGemsButton, [] { SaveData::SetGems(0); });
   Bind(toggleFpsCounterButton, [] {
     if (FPS* fps = FPS::Instance()) fps->ToggleActiveState();

@@ -30,13 +30,16 @@ jw::Vector3 HeadAngles() {
 
 }  // namespace
 
+// Each step done is flushed at once: a kill must not show a finished step again.
 void MenuInGame::OnTutorialWashPressed() {
   SaveData::SetHasCompletedTurnOnWater(true);
+  SaveData::SaveAll();
   ToggleWater();
 }
 
 void MenuInGame::OnTutorialEyePressed() {
   SaveData::SetHasCompletedEye(true);
+  SaveData::SaveAll();
   OnRevealDirtPressed();
 }
 
@@ -103,6 +106,7 @@ jw::Coroutine MenuInGame::ITutorialLoop() {
   }
 
   SaveData::SetHasCompletedTutorial(true);
+  SaveData::SaveAll();
   tutorialRunning = false;
   if (jw::CanvasGroup* group = tutorialCanvas.Get()) {
     const jw::Handle<jw::CanvasGroup> handle(group);

@@ -96,7 +96,7 @@ jw::Coroutine MenuLevelEnd::OnNextLevelClick(int _earnAmount, bool _fromRewarded
   MoneyControl::Instance()->StartAnimation(_earnAmount);
   co_await WaitTimers::waitOnePointFiveSeconds;
   AudioController::OnCashChanged();
-  SaveData::SetCoins(SaveData::Coins() + _earnAmount);
+  SaveData::AddCoins(_earnAmount);
   co_await WaitTimers::waitOneSecond;
   if (!_fromRewarded) KTAdvertManager::Interstitial().Show();
   if (LevelController* levels = LevelController::Instance()) levels->CloseLevel();

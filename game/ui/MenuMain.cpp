@@ -42,7 +42,7 @@ void MenuMain::VideoAdCoinsOnClick() {
 
 void MenuMain::VideoAdCoinsWatched() {
   AudioController::OnCashChanged();
-  SaveData::SetCoins(SaveData::Coins() + kVideoAdCoins);
+  SaveData::AddCoins(kVideoAdCoins);
   if (jw::Button* b = videoAdCoinsButton.Get()) b->GetSceneObject()->SetActive(false);
 }
 

@@ -1,6 +1,9 @@
 #include "game/model/economy/CharacterData.h"
 
+#include <cstdint>
+
 #include "engine/core/Log.h"
+#include "game/model/save/KTSaveUtility.h"
 #include "game/model/save/SaveData.h"
 #include "game/model/services/AudioController.h"
 #include "game/model/services/KTCloudManager.h"
@@ -43,6 +46,8 @@ void CharacterData::Data::UnlockAndSelect(UnlockMethod::Method _method) {
 
 void CharacterData::Data::Purchase() {
   if (IsUnlocked()) return;
+  // The price and the unlock reach the disk in one write.
+  const KTSave::FlushBatch together;
   if (unlockCost <= 0) {
     unlockCostType = UnlockMethod::CostType::Free;
     Unlock(UnlockMethod::Method::Free);
@@ -51,7 +56,7 @@ void CharacterData::Data::Purchase() {
   switch (unlockCostType) {
     case UnlockMethod::CostType::Gems:
       if (SaveData::Gems() >= unlockCost) {
-        SaveData::SetGems(SaveData::Gems() - unlockCost);
+        SaveData::AddGems(-int64_t{unlockCost});
         Unlock(UnlockMethod::Method::Gems);
       } else {
         GameEvents::Current().messageRequested.Invoke("Not Enough Gems!", "You don't have enough gems to purchase this character!", KTMsgBoxType::Ok);
@@ -60,7 +65,7 @@ void CharacterData::Data::Purchase() {
     case UnlockMethod::CostType::Coins:
       if (SaveData::Coins() >= unlockCost) {
         AudioController::OnCashChanged();
-        SaveData::SetCoins(SaveData::Coins() - unlockCost);
+        SaveData::AddCoins(-int64_t{unlockCost});
         Unlock(UnlockMethod::Method::Coins);
       } else {
         GameEvents::Current().messageRequested.Invoke("Not Enough Coins!", "You don't have enough coins to purchase this character!",

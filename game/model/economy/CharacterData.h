@@ -4,8 +4,9 @@
 // first record with a logged error.
 // A record knows whether it is unlocked (a saved flag per character, written at once, not
 // flushed), unlocks once (one "CharacterUnlocked" analytics event), and is bought with coins
-// or gems when the player can afford it; otherwise a "Not Enough ..." message box shows and
-// nothing changes. Buying unlocks but does not select; UnlockAndSelect also selects.
+// or gems when the player can afford it (the price and the unlock flushed in one write);
+// otherwise a "Not Enough ..." message box shows and nothing changes. Buying unlocks but does
+// not select; UnlockAndSelect also selects.
 #pragma once
 
 #include <cstdint>

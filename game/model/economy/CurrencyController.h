@@ -1,5 +1,6 @@
-// Adds and takes coins through SaveData::SetCoins (analytics, top-bar refresh and flush).
-// Taking coins happens only when the player can afford them. No state; main thread only.
+// Adds and takes coins through SaveData::AddCoins (analytics, top-bar refresh and flush; the
+// total stops at the int limits). Taking coins happens only when the player can afford them.
+// No state; main thread only.
 #pragma once
 
 class CurrencyController {

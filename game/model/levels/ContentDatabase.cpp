@@ -588,12 +588,13 @@ void ContentDatabase::BuildAssets() {
     std::vector<uint8_t> reach;
     std::atomic<int> pending{0};
   };
-  // Per recipe with cleanable parts: its cache key and whether the cache answered.
+  // Per recipe with cleanable parts: its cache key and whether its reach needs no rays (the
+  // cache answered, or the reach pass is skipped).
   struct RecipeWork {
     uint64_t key = 0;
     std::vector<std::pair<int, int>> sizes;
     std::vector<PartWork*> parts;
-    bool cached = false;
+    bool settled = false;
   };
   const ReachCache cache(cacheFolder);
   const float rules[] = {kBodyRadius, kSprayReach, kLookDown, kLookUp, static_cast<float>(kReachMargin),
@@ -630,10 +631,16 @@ void ContentDatabase::BuildAssets() {
       rw.parts.push_back(&pw);
       rw.sizes.emplace_back(part.mask.width, part.mask.height);
     }
+    if (checkOnly) {
+      // Empty reach bits: every pixel counts as reachable.
+      for (PartWork* pw : rw.parts) pw->part->reach = std::make_shared<const ReachBits>();
+      rw.settled = true;
+      continue;
+    }
     // The reach rays only change with the geometry: a cached answer skips them.
     rw.key = ReachCache::Key(*recipe, rules);
     if (auto reach = cache.ReadBits(rw.key, rw.sizes)) {
-      rw.cached = true;
+      rw.settled = true;
       for (size_t i = 0; i < rw.parts.size(); ++i) {
         rw.parts[i]->part->reach = std::make_shared<const ReachBits>(std::move((*reach)[i]));
       }
@@ -650,6 +657,7 @@ void ContentDatabase::BuildAssets() {
     for (int y = 0; y < h; y += kBandRows) jobs.push_back({&pw, y, std::min(h, y + kBandRows)});
     pw.pending = static_cast<int>((h + kBandRows - 1) / kBandRows);
   }
+  if (checkOnly) iconJobs.clear();  // the sprites stay without a picture
   // Reach rays and icons are independent: made side by side. Each job writes only its own
   // rows or sprite; meshes are all built above.
   const size_t total = jobs.size() + iconJobs.size();
@@ -680,7 +688,7 @@ void ContentDatabase::BuildAssets() {
   for (std::thread& t : threads) t.join();
   iconJobs.clear();
   for (RecipeWork& rw : recipeWork) {
-    if (rw.cached) continue;
+    if (rw.settled) continue;
     std::vector<std::vector<uint8_t>> reach;
     for (PartWork* pw : rw.parts) reach.push_back(std::move(pw->reach));
     cache.Write(rw.key, rw.sizes, reach);

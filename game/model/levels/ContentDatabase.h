@@ -45,6 +45,10 @@ class ContentDatabase {
 
   // Where reach answers are kept between runs (ReachCache); empty (the default): none.
   void SetCacheFolder(std::filesystem::path folder) { cacheFolder = std::move(folder); }
+  // Reads, checks and builds the meshes, but casts no reach rays and draws no icons: the slow
+  // part of a load without a cache. Every mask pixel then counts as reachable and a record
+  // without an "icon" gets a sprite with no picture. For checking content, not for play.
+  void SetCheckOnly(bool check) { checkOnly = check; }
   bool Load(const std::filesystem::path& folder);
   bool Loaded() const { return loaded; }
   const std::vector<std::string>& Errors() const { return errors; }
@@ -90,6 +94,7 @@ class ContentDatabase {
 
   std::filesystem::path folder;
   std::filesystem::path cacheFolder;
+  bool checkOnly = false;
   std::vector<std::string> errors;
   bool loaded = false;
   LevelContainer levels;

@@ -10,6 +10,16 @@ jw::Event<>& ResetIsLoaded() {
   return *broadcast;
 }
 
+struct Batching {
+  int depth = 0;
+  bool flushAsked = false;
+};
+
+Batching& Batch() {
+  static Batching batching;
+  return batching;
+}
+
 }  // namespace
 
 jw::ListenerId KTSaveUtility::SubscribeResetIsLoaded(std::function<void()> listener) {
@@ -24,4 +34,19 @@ void KTSaveUtility::ResetKTSaveClasses() {
   if (!ResetIsLoaded().Empty()) ResetIsLoaded().Invoke();
 }
 
-bool KTSaveUtility::SaveAll() { return jw::PreferenceStore::Current().Save(); }
+bool KTSaveUtility::SaveAll() {
+  if (Batch().depth > 0) {
+    Batch().flushAsked = true;
+    return true;
+  }
+  return jw::PreferenceStore::Current().Save();
+}
+
+KTSave::FlushBatch::FlushBatch() { ++Batch().depth; }
+
+KTSave::FlushBatch::~FlushBatch() {
+  Batching& batch = Batch();
+  if (--batch.depth > 0 || !batch.flushAsked) return;
+  batch.flushAsked = false;
+  jw::PreferenceStore::Current().Save();
+}

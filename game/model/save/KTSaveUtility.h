@@ -19,8 +19,25 @@ class KTSaveUtility {
 
   static void ResetKTSaveClasses();
   // Flushes the preference store to disk; false when the write failed (already logged).
+  // Inside a KTSave::FlushBatch the flush waits for the batch's end, and this returns true.
   static bool SaveAll();
 };
+
+namespace KTSave {
+
+// While one lives, every flush asked for (SaveAll, the coin and gem setters, tool ownership)
+// waits; the outermost batch's end makes one, if any was asked for. A purchase writes what was
+// paid and what it bought inside one batch, so the file on disk has both or neither: a kill
+// between two flushes would otherwise keep the payment and lose the purchase.
+class FlushBatch {
+ public:
+  FlushBatch();
+  ~FlushBatch();
+  FlushBatch(const FlushBatch&) = delete;
+  FlushBatch& operator=(const FlushBatch&) = delete;
+};
+
+}  // namespace KTSave
 
 // Raised to the caller when a stored text cannot be turned into the value's type (a piece of
 // an array that is not a number, a date that does not exist, class JSON that does not fit).

@@ -1,6 +1,8 @@
 #include "game/model/save/SaveData.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include "game/model/save/KTSaveInt.h"
 #include "game/model/save/KTSaveString.h"
@@ -65,7 +67,8 @@ int SaveData::Gems() { return F()._gems.Value(); }
 void SaveData::SetGems(int value) { SetCurrency(F()._gems, "Gems", value); }
 CharacterIds::Ids SaveData::CharacterSelected() { return F()._characterSelected.Value(); }
 void SaveData::SetCharacterSelected(CharacterIds::Ids value) { F()._characterSelected.SetValue(value); }
-int SaveData::LastUnlockedLevel() { return F()._lastUnlockedLevel.Value(); }
+// A damaged or hand-edited save can hold a negative index; nothing can be played from there.
+int SaveData::LastUnlockedLevel() { return std::max(0, F()._lastUnlockedLevel.Value()); }
 void SaveData::SetLastUnlockedLevel(int value) { F()._lastUnlockedLevel.SetValue(value); }
 int SaveData::LastEquippedGunIndex() { return F()._lastEquippedGunIndex.Value(); }
 void SaveData::SetLastEquippedGunIndex(int value) { F()._lastEquippedGunIndex.SetValue(value); }
@@ -97,6 +100,20 @@ void SaveData::SetCurrency(KTSaveInt& saved, const char* currency, int value) {
   if (!currencyUpdated.Empty()) currencyUpdated.Invoke();
   KTSaveUtility::SaveAll();
 }
+
+namespace {
+// A total that would pass an int limit stays at it: wrapping would turn a rich player's coins
+// negative (and log the gain as a spend of four billion).
+int SaturatedTotal(int total, int64_t amount) {
+  constexpr int64_t kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+  // The amount is held first, so that the sum fits in 64 bits whatever is passed.
+  const int64_t sum = int64_t{total} + std::clamp(amount, 2 * kMin, 2 * kMax);
+  return static_cast<int>(std::clamp(sum, kMin, kMax));
+}
+}  // namespace
+
+void SaveData::AddCoins(int64_t amount) { SetCoins(SaturatedTotal(Coins(), amount)); }
+void SaveData::AddGems(int64_t amount) { SetGems(SaturatedTotal(Gems(), amount)); }
 
 const std::string& SaveData::LevelUnlockString() { return F()._levelUnlockString.Value(); }
 

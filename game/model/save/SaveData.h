@@ -5,17 +5,19 @@
 //
 // Setters write into the store without flushing, except SetCoins and SetGems, which record
 // the spend or earning with analytics, raise currencyUpdated and flush; SetToolOwnship and
-// SaveAll flush too. Main thread only.
+// SaveAll flush too (a KTSave::FlushBatch makes those one write). Main thread only.
+// Every earning and spending goes through AddCoins and AddGems, which stop at the int limits:
+// a total never wraps round to the other end.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Event.h"
 #include "game/model/economy/CharacterIds.h"
 #include "game/model/save/KTSaveBool.h"
 #include "game/model/save/KTSaveEnum.h"
-
-class KTSaveInt;
+#include "game/model/save/KTSaveInt.h"
 
 template <>
 struct KTSaveEnumTraits<CharacterIds::Ids> {
@@ -47,8 +49,12 @@ class SaveData {
   static void SetCoins(int value);
   static int Gems();
   static void SetGems(int value);
+  // The total plus `amount` (negative to spend), held at the int limits.
+  static void AddCoins(int64_t amount);
+  static void AddGems(int64_t amount);
   static CharacterIds::Ids CharacterSelected();
   static void SetCharacterSelected(CharacterIds::Ids value);
+  // A stored negative index reads as 0.
   static int LastUnlockedLevel();
   static void SetLastUnlockedLevel(int value);
   static int LastEquippedGunIndex();

@@ -3,6 +3,17 @@
 #include "game/model/save/SaveData.h"
 #include "game/flow/player/PlayerMovement.h"
 
+namespace {
+
+// Tutorial steps are flushed when done: a kill must not show a finished step again.
+void CompleteLookAround() {
+  if (SaveData::HasCompletedLookAround()) return;
+  SaveData::SetHasCompletedLookAround(true);
+  SaveData::SaveAll();
+}
+
+}  // namespace
+
 void JoystickController::Start() {
   const jw::Handle<JoystickController> self(this);
   auto move = [self](jw::Vector2 v) {
@@ -38,7 +49,10 @@ void JoystickController::OnLevelEnded() {
 
 void JoystickController::OnMoveDirectionUpdate(jw::Vector2 _moveDirection) {
   moveDirection = _moveDirection;
-  if (!SaveData::HasCompletedMovement()) SaveData::SetHasCompletedMovement(true);
+  if (!SaveData::HasCompletedMovement()) {
+    SaveData::SetHasCompletedMovement(true);
+    SaveData::SaveAll();
+  }
 }
 
 void JoystickController::OnLookDirectionUpdate(jw::Vector2 _lookDirection) {
@@ -48,7 +62,7 @@ void JoystickController::OnLookDirectionUpdate(jw::Vector2 _lookDirection) {
 void JoystickController::OnLookStickUpdate(jw::Vector2 _stick) { PlayerMovement::Instance()->RotateCameraWithStick(_stick); }
 
 void JoystickController::OnLookDirectionRelease() {
-  if (SaveData::HasCompletedMovement()) SaveData::SetHasCompletedLookAround(true);
+  if (SaveData::HasCompletedMovement()) CompleteLookAround();
 }
 
-void JoystickController::OnLookDirectionReleaseTutorial() { SaveData::SetHasCompletedLookAround(true); }
+void JoystickController::OnLookDirectionReleaseTutorial() { CompleteLookAround(); }

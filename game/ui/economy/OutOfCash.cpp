@@ -51,6 +51,6 @@ void OutOfCash::OnRewardedAd() {
 
 void OutOfCash::VideoAdCoinsWatched() {
   AudioController::OnCashChanged();
-  SaveData::SetCoins(SaveData::Coins() + earnAmount);
+  SaveData::AddCoins(earnAmount);
   ClosePanel();
 }

@@ -61,9 +61,11 @@ void LevelUIItem::UnlockLevelAd() {
 }
 
 void LevelUIItem::VideoAdCoinsWatched() {
-  // Written now, flushed with the next save of the store.
+  // Flushed at once, with the advert count written just before: the player has paid with the
+  // advert, so a kill now must not lock the level again.
   SaveData::UnlockLevel(index);
   SaveData::SetLastUnlockedLevel(index);
+  SaveData::SaveAll();
   ApplyLook(false);
   SelectLevel();
 }

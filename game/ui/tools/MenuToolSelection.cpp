@@ -1,5 +1,8 @@
 #include "game/ui/tools/MenuToolSelection.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -8,6 +11,7 @@
 #include "game/model/economy/CurrencyController.h"
 #include "game/ui/economy/MoneyControl.h"
 #include "game/ui/economy/OutOfCash.h"
+#include "game/model/save/KTSaveUtility.h"
 #include "game/model/save/SaveData.h"
 #include "game/model/services/AudioController.h"
 #include "game/model/tools/EquippedTools.h"
@@ -97,6 +101,7 @@ void MenuToolSelection::Hide() {
       jw::Tweens::Kill(&hand->GetTransform());
     }
     SaveData::SetHasCompletedToolMenuTutorial(true);
+    SaveData::SaveAll();
   }
   openedInGame = false;
 }
@@ -210,8 +215,12 @@ void MenuToolSelection::BuyTool() {
   AudioController::PlayButtonClick();
   if (selectedToolData == nullptr) return;
   const int price = selectedToolData->price;
+  // The coins and the tool reach the disk in one write.
+  const KTSave::FlushBatch together;
   if (!CurrencyController::RemoveCurrency(price)) {
-    OutOfCash::Instance()->Initialize(price - SaveData::Coins());
+    // In 64 bits: a damaged save can hold a total far below zero.
+    const int64_t shortfall = int64_t{price} - SaveData::Coins();
+    OutOfCash::Instance()->Initialize(static_cast<int>(std::min<int64_t>(shortfall, std::numeric_limits<int>::max())));
     return;
   }
   jw::Vector3 at{};

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "game/ui/FPS.h"
 #include "tests/game/ui/UiFixture.h"
 
@@ -90,6 +92,16 @@ TEST_F(MenuCheatsTest, ButtonsChangeTheTotalsThroughSaveData) {
   EXPECT_EQ(refreshes, 8);
   StepFrame();
   EXPECT_EQ(bar->coinsAmountText->GetText(), "0");
+}
+
+TEST_F(MenuCheatsTest, AddingStopsAtTheIntLimit) {
+  manager->PushMenu(cheats);
+  SaveData::SetCoins(INT32_MAX - 50);
+  SaveData::SetGems(INT32_MAX);
+  addCoins[0]->Click();
+  addGems[0]->Click();
+  EXPECT_EQ(SaveData::Coins(), INT32_MAX);
+  EXPECT_EQ(SaveData::Gems(), INT32_MAX);
 }
 
 TEST_F(MenuCheatsTest, TheFpsButtonFlipsTheOverlay) {

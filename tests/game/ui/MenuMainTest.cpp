@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "engine/core/Application.h"
 #include "game/model/state/GameConstants.h"
 #include "tests/support/game/ScriptedServices.h"
@@ -111,6 +113,17 @@ TEST_F(MenuMainTest, TheVideoAdvertPaysAHundredOnceAndHidesItsButton) {
   ASSERT_TRUE(StepUntil([&] { return !main->videoAdCoinsButton->GetSceneObject()->ActiveSelf(); }));
   EXPECT_EQ(SaveData::Coins(), 105);
   EXPECT_EQ(services.AdvertPresenter().shown.back().second, "MainMenuVideoCoins");
+}
+
+TEST_F(MenuMainTest, TheVideoAdvertNearTheTopStopsAtTheIntLimit) {
+  ScriptedServices services;
+  KTAdvertManager::Create({});
+  SaveData::SetFirstOpen(false);
+  SaveData::SetCoins(INT32_MAX - 30);
+  StepFrame();
+  main->videoAdCoinsButton->Click();
+  ASSERT_TRUE(StepUntil([&] { return !main->videoAdCoinsButton->GetSceneObject()->ActiveSelf(); }));
+  EXPECT_EQ(SaveData::Coins(), INT32_MAX);
 }
 
 TEST_F(MenuMainTest, AFailedVideoAdvertPaysNothing) {

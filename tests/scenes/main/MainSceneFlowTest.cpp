@@ -17,6 +17,7 @@
 #include "game/ui/KTMsgBox.h"
 #include "game/ui/MenuInGame.h"
 #include "game/ui/MenuLevelEnd.h"
+#include "tests/game/model/save/FlushRecorder.h"
 #include "tests/scenes/MainGameDriver.h"
 
 using maintest::MainGameDriver;
@@ -178,6 +179,26 @@ TEST_F(MainSceneFlowTest, ARewardedUnlockSelectsTheRowAndTheNextShowPreselectsIt
   driver.Step(3);
   EXPECT_TRUE(SaveData::IsLevelLocked(6));
   EXPECT_TRUE(KTMsgBox::IsShowingDialog());
+}
+
+// The advert is the price: the level it unlocks is flushed with the advert count at once,
+// not whenever something else next saves.
+TEST_F(MainSceneFlowTest, ARewardedUnlockIsFlushedWithTheAdvertThatPaidForIt) {
+  SaveData::SetLastUnlockedLevel(2);
+  Load(8);
+  MenuManager* menus = MainGameDriver::Menus();
+  menus->PushMenu(menus->levelSelectionMenu.Get());
+  const int watched = SaveData::RewardedVideosWatched();
+  jw::test::FlushRecorder saves(folder.Path());
+  List()->levelUIItemList[5]->UnlockLevelAd();
+  driver.Step(2);
+  ASSERT_EQ(saves.Files().size(), 1u);
+  const jw::PreferenceMap& file = saves.Files()[0];
+  const std::string locks = jw::test::FlushRecorder::Text(file, "LevelUnlockString").value_or("");
+  ASSERT_GT(locks.size(), 5u);
+  EXPECT_EQ(locks[5], '0');
+  EXPECT_EQ(jw::test::FlushRecorder::Int(file, "Level"), 5);
+  EXPECT_EQ(jw::test::FlushRecorder::Int(file, "RewardedVideosWatched"), watched + 1);
 }
 
 TEST_F(MainSceneFlowTest, PlayStartsTheChosenLevelAndClearsFirstOpen) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Application.h"
@@ -140,6 +141,18 @@ TEST_F(MainSceneTest, RewardedPayoutPaysTwoHundredAndShowsNoInterstitial) {
   EXPECT_EQ(SaveData::Coins(), 360);
   EXPECT_EQ(InterstitialsShown(), 0);
   ExpectListOnMainMenu();
+}
+
+TEST_F(MainSceneTest, APayoutNearTheTopStopsAtTheIntLimit) {
+  ReturningPlayer();
+  SaveData::SetCoins(INT32_MAX - 50);
+  driver.Load(levels);
+  driver.Step(70);
+  PlayLevelZero();
+  CleanTheLevel();
+  ASSERT_TRUE(driver.Click("RewardButton"));
+  driver.StepSeconds(3.0f);
+  EXPECT_EQ(SaveData::Coins(), INT32_MAX);
 }
 
 TEST_F(MainSceneTest, AFailedRewardedAdvertPaysNothingAndLeavesTheScreenAsItWas) {

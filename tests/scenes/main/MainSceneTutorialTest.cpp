@@ -6,6 +6,7 @@
 #include "game/flow/GameController.h"
 #include "game/ui/controls/JoystickController.h"
 #include "game/ui/MenuInGame.h"
+#include "tests/game/model/save/FlushRecorder.h"
 #include "tests/scenes/MainGameDriver.h"
 
 using maintest::MainGameDriver;
@@ -90,6 +91,29 @@ TEST_F(MainSceneTutorialTest, StepsAlreadyDoneAreSkippedAndTheLookHintHidesOnlyP
   EXPECT_FALSE(Shown(hud->btnTutorialEye));
   driver.StepSeconds(1.1f);
   EXPECT_FALSE(hud->tutorialCanvas->GetSceneObject()->ActiveSelf());
+}
+
+// Each step is on disk as soon as it is done: a kill must not show a finished step again.
+TEST_F(MainSceneTutorialTest, EveryStepDoneIsFlushedAtOnce) {
+  Start();
+  const auto onDisk = [&](const char* key) { return jw::test::FlushRecorder::Int(jw::test::ReadSavedFile(folder.Path()), key); };
+  ASSERT_TRUE(driver.Click("TutorialWash"));
+  EXPECT_EQ(onDisk("HasCompletedTurnOnWater"), 1);
+  driver.Step();
+  JoystickController* controls = hud->GetComponent<JoystickController>();
+  controls->OnMoveDirectionUpdate({0.0f, 1.0f});
+  EXPECT_EQ(onDisk("HasCompletedMovement"), 1);
+  controls->OnMoveDirectionUpdate({0.0f, 0.0f});
+  driver.Step(2);
+  TurnBody(9.0f);
+  driver.Step(2);
+  controls->OnLookDirectionRelease();
+  EXPECT_EQ(onDisk("HasCompletedLookAround"), 1);
+  driver.Step(2);
+  ASSERT_TRUE(driver.Click("TutorialEye"));
+  EXPECT_EQ(onDisk("HasCompletedEye"), 1);
+  driver.Step();
+  EXPECT_EQ(onDisk("HasCompletedTutorial"), 1);
 }
 
 TEST_F(MainSceneTutorialTest, ATurnAcrossZeroDegreesCountsAsALargeTurn) {

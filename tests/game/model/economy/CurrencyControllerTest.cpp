@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "game/model/save/SaveData.h"
 #include "tests/game/ui/UiFixture.h"
 
@@ -44,6 +46,24 @@ TEST_F(CurrencyControllerTest, AddRaisesTheTotal) {
   SaveData::SetCoins(10);
   CurrencyController::AddCurrency(25);
   EXPECT_EQ(SaveData::Coins(), 35);
+}
+
+// Once seen: 2147483600 + 100 became -2147483596, logged as a spend of 4294967196.
+TEST_F(CurrencyControllerTest, TheTotalStopsAtTheIntLimitsInsteadOfWrapping) {
+  SaveData::SetCoins(2147483600);
+  analytics->events.clear();
+  CurrencyController::AddCurrency(100);
+  EXPECT_EQ(SaveData::Coins(), INT32_MAX);
+  ASSERT_EQ(CurrencyEvents(), 1u);
+  EXPECT_EQ(analytics->events.back().name, KTCloudAnalytics::kEarnCurrencyEvent);
+
+  // Taking a negative amount adds it, and stops at the top too.
+  SaveData::SetCoins(INT32_MAX - 1);
+  EXPECT_TRUE(CurrencyController::RemoveCurrency(-10));
+  EXPECT_EQ(SaveData::Coins(), INT32_MAX);
+  SaveData::SetCoins(INT32_MIN + 5);
+  CurrencyController::AddCurrency(INT32_MIN);
+  EXPECT_EQ(SaveData::Coins(), INT32_MIN);
 }
 
 }  // namespace

@@ -251,6 +251,34 @@ TEST_F(ContentDatabaseTest, FirstToolsTogetherMustBeAffordable) {
   EXPECT_TRUE(Load()) << db.ErrorText();
 }
 
+// The fuzz target's load: the records and the refusals of a full load, without the reach rays
+// and the icon pictures.
+TEST_F(ContentDatabaseTest, ACheckOnlyLoadReadsAndRefusesAsAFullLoadDoes) {
+  ASSERT_TRUE(Load()) << db.ErrorText();
+  ContentDatabase check;
+  check.SetCheckOnly(true);
+  ASSERT_TRUE(check.Load(folder.Path())) << check.ErrorText();
+  EXPECT_EQ(check.Levels().levelList.size(), db.Levels().levelList.size());
+  EXPECT_EQ(check.Tools().toolCategoryDataList.size(), db.Tools().toolCategoryDataList.size());
+  const PartRecipe& full = db.FindRecipe("car")->parts[0];
+  const PartRecipe& checked = check.FindRecipe("car")->parts[0];
+  ASSERT_TRUE(checked.mesh);
+  EXPECT_EQ(checked.mesh->TriangleCount(), full.mesh->TriangleCount());
+  EXPECT_EQ(checked.mask.width, full.mask.width);
+  ASSERT_TRUE(checked.reach);
+  EXPECT_EQ(checked.reach->count, 0u);  // every pixel counts as reachable
+  EXPECT_GT(full.reach->count, 0u);
+  EXPECT_TRUE(db.Characters()[0].objectIcon->texture);  // drawn from its model
+  EXPECT_FALSE(check.Characters()[0].objectIcon->texture);
+
+  content.levels["levelList"][0]["size"] = "big";
+  content.car["parts"][0]["mask"]["size"] = -1;
+  EXPECT_FALSE(Load());
+  EXPECT_FALSE(check.Load(folder.Path()));
+  EXPECT_EQ(check.Errors(), db.Errors());
+  EXPECT_TRUE(check.Levels().levelList.empty());
+}
+
 TEST_F(ContentDatabaseTest, SeveralViolationsAreAllReported) {
   content.levels["levelList"][0]["size"] = "big";
   content.car["parts"][0]["mask"]["size"] = -1;

@@ -9,6 +9,7 @@
 #include "game/model/save/KTSaveInt.h"
 #include "game/model/save/KTSaveList.h"
 #include "game/model/save/KTSaveString.h"
+#include "tests/game/model/save/FlushRecorder.h"
 #include "tests/game/model/save/PersistenceFixture.h"
 
 namespace {
@@ -84,6 +85,36 @@ TEST_F(KTSaveUtilityTest, SaveAllFlushesTheStore) {
   KTSaveInt("I", 0).SetValue(77);
   EXPECT_TRUE(KTSaveUtility::SaveAll());
   EXPECT_EQ(OnDisk().at("I").intValue, 77);
+}
+
+// A purchase's writes inside a batch reach the disk as one file: a kill keeps both or neither.
+TEST_F(KTSaveUtilityTest, ABatchTurnsItsFlushesIntoOneWriteAtItsEnd) {
+  using jw::test::FlushRecorder;
+  FlushRecorder saves(folder.Path());
+  {
+    const KTSave::FlushBatch outer;
+    KTSaveInt("Coins", 0).SetValue(5);
+    EXPECT_TRUE(KTSaveUtility::SaveAll());
+    {
+      const KTSave::FlushBatch inner;
+      KTSaveBool("gun_red", false).SetValue(true);
+      KTSaveUtility::SaveAll();
+    }
+    EXPECT_TRUE(saves.Files().empty());  // only the outermost end writes
+    EXPECT_TRUE(Store().HasUnsavedChanges());
+  }
+  ASSERT_EQ(saves.Files().size(), 1u);
+  EXPECT_EQ(FlushRecorder::Int(saves.Files()[0], "Coins"), 5);
+  EXPECT_EQ(FlushRecorder::Int(saves.Files()[0], "gun_red"), 1);
+
+  {
+    const KTSave::FlushBatch quiet;  // nobody asks for a flush: nothing is written
+    KTSaveInt("Level", 0).SetValue(3);
+  }
+  EXPECT_EQ(saves.Files().size(), 1u);
+  EXPECT_TRUE(KTSaveUtility::SaveAll());  // outside a batch: at once
+  ASSERT_EQ(saves.Files().size(), 2u);
+  EXPECT_EQ(FlushRecorder::Int(saves.Files()[1], "Level"), 3);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "game/model/save/SaveData.h"
 
+#include <cstdint>
+#include <string>
+
 #include "game/model/services/KTCloudAnalytics.h"
 #include "tests/support/game/ScriptedServices.h"
 #include "tests/game/model/save/PersistenceFixture.h"
@@ -151,6 +154,57 @@ TEST_F(SaveDataTest, HugeCurrencySwingsDoNotOverflow) {
   const auto earns = services.EventsNamed(KTCloudAnalytics::kEarnCurrencyEvent);
   ASSERT_EQ(earns.size(), 1u);
   EXPECT_EQ(*earns[0].Find("value"), KTAnalyticsParameter::ValueType(int64_t{4294967295LL}));
+}
+
+// A total that would pass an int limit stays at it, for both currencies; the record is of
+// what really changed.
+TEST_F(SaveDataTest, EarningAndSpendingStopAtTheIntLimits) {
+  constexpr int kMax = INT32_MAX, kMin = INT32_MIN;
+  const struct {
+    const char* what;
+    int before;
+    int64_t amount;
+    int after;
+    int64_t earned, spent;  // analytics values, 0 for no record
+  } cases[] = {
+      {"the reported wrap: +100 near the top", 2147483600, 100, kMax, 47, 0},
+      {"at the top already", kMax, 1, kMax, 0, 0},
+      {"a huge amount", 5, INT64_MAX, kMax, kMax - 5, 0},
+      {"spending below the bottom", kMin + 10, -100, kMin, 0, 10},
+      {"a huge spend", 0, INT64_MIN, kMin, 0, int64_t{0} - kMin},
+      {"an ordinary earning", 160, 100, 260, 100, 0},
+      {"an ordinary spend", 160, -60, 100, 0, 60},
+  };
+  for (const bool gems : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(gems ? "gems, " : "coins, ") + c.what);
+      if (gems) SaveData::SetGems(c.before);
+      else SaveData::SetCoins(c.before);
+      services.ClearAnalytics();
+      if (gems) SaveData::AddGems(c.amount);
+      else SaveData::AddCoins(c.amount);
+      EXPECT_EQ(gems ? SaveData::Gems() : SaveData::Coins(), c.after);
+      EXPECT_EQ(OnDisk().at(gems ? "Gems" : "Coins").intValue, c.after);
+      const auto earns = services.EventsNamed(KTCloudAnalytics::kEarnCurrencyEvent);
+      const auto spends = services.EventsNamed(KTCloudAnalytics::kSpendCurrencyEvent);
+      ASSERT_EQ(earns.size(), c.earned != 0 ? 1u : 0u);
+      ASSERT_EQ(spends.size(), c.spent != 0 ? 1u : 0u);
+      if (c.earned != 0) EXPECT_EQ(*earns[0].Find("value"), KTAnalyticsParameter::ValueType(c.earned));
+      if (c.spent != 0) EXPECT_EQ(*spends[0].Find("value"), KTAnalyticsParameter::ValueType(c.spent));
+    }
+  }
+}
+
+// PLAY starts the last unlocked level; from a negative one it would start nothing.
+TEST_F(SaveDataTest, AStoredNegativeLevelReadsAsZero) {
+  for (const int stored : {-1, -2147483647 - 1}) {
+    Store().SetInt("Level", stored);
+    KTSaveUtility::ResetKTSaveClasses();
+    EXPECT_EQ(SaveData::LastUnlockedLevel(), 0) << stored;
+  }
+  Store().SetInt("Level", 4);
+  KTSaveUtility::ResetKTSaveClasses();
+  EXPECT_EQ(SaveData::LastUnlockedLevel(), 4);
 }
 
 TEST_F(SaveDataTest, ToolOwnershipPersistsUnderTheBareId) {

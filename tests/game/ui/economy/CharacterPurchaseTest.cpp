@@ -5,6 +5,7 @@
 #include "game/model/economy/CharacterData.h"
 #include "game/model/save/SaveData.h"
 #include "game/model/services/AudioController.h"
+#include "tests/game/model/save/FlushRecorder.h"
 #include "tests/game/ui/UiFixture.h"
 
 namespace {
@@ -127,6 +128,26 @@ TEST_F(CharacterPurchaseTest, PurchaseCases) {
     EXPECT_EQ(cashSounds, c.cashSounds);
     if (KTMsgBox::IsShowingDialog()) box->OkPressed();
     StepFrame();
+  }
+}
+
+// Once seen: the gem spend was flushed and the unlock was not, so a kill right after the
+// purchase kept the spend and lost the character. Every file written has both or neither.
+TEST_F(CharacterPurchaseTest, ThePriceAndTheCharacterAreFlushedInOneWrite) {
+  for (const auto type : {UnlockMethod::CostType::Gems, UnlockMethod::CostType::Coins}) {
+    const bool gems = type == UnlockMethod::CostType::Gems;
+    SCOPED_TRACE(gems ? "gems" : "coins");
+    PreferenceStore::Current().DeleteKey("RookieUnlocked");
+    Rookie()._isUnlocked.reset();
+    Rookie().unlockCostType = type;
+    Rookie().unlockCost = 30;
+    SaveData::SetCoins(100);
+    SaveData::SetGems(100);
+    test::FlushRecorder saves(folder.Path());
+    Rookie().Purchase();
+    ASSERT_EQ(saves.Files().size(), 1u);
+    EXPECT_EQ(test::FlushRecorder::Int(saves.Files()[0], gems ? "Gems" : "Coins"), 70);
+    EXPECT_EQ(test::FlushRecorder::Int(saves.Files()[0], "RookieUnlocked"), 1);
   }
 }
 

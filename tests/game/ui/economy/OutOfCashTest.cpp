@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "game/model/economy/CurrencyController.h"
 #include "game/model/save/SaveData.h"
 #include "tests/support/game/ScriptedServices.h"
@@ -61,6 +63,16 @@ TEST_F(OutOfCashTest, OffersTheShortfallAndTheRewardPaysItAndCloses) {
   EXPECT_EQ(services.AdvertPresenter().shown[0].second, "LevelSelectionUnlock");
   Buy(500);
   EXPECT_EQ(SaveData::Coins(), 0);
+}
+
+TEST_F(OutOfCashTest, ARewardNearTheTopStopsAtTheIntLimit) {
+  ScriptedServices services;
+  KTAdvertManager::Create({});
+  SaveData::SetCoins(INT32_MAX - 10);
+  panel->Initialize(380);
+  panel->watchAdButton->Click();
+  ASSERT_TRUE(StepUntil([&] { return !panel->IsPanelShowing(); }));
+  EXPECT_EQ(SaveData::Coins(), INT32_MAX);
 }
 
 TEST_F(OutOfCashTest, OkClosesWithoutPayment) {

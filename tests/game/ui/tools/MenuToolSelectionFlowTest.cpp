@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/model/save/SaveData.h"
+#include "tests/game/model/save/FlushRecorder.h"
 #include "tests/game/ui/tools/ToolMenuFixture.h"
 
 namespace {
@@ -134,6 +135,18 @@ TEST_F(MenuToolSelectionFlowTest, CoinsFlownArePriceOverTenAndCheapToolsFlyNone)
   }
 }
 
+// The coins and the tool used to be two flushes: a kill between them kept the spend and lost
+// the tool. Every file written has both or neither.
+TEST_F(MenuToolSelectionFlowTest, TheCoinsAndTheToolAreFlushedInOneWrite) {
+  OpenMenu(FirstRunSpecs());
+  FlushRecorder saves(folder.Path());
+  ClickOn(menu->buyButton.Get());
+  ASSERT_EQ(saves.Files().size(), 1u);
+  EXPECT_EQ(FlushRecorder::Int(saves.Files()[0], "Coins"), 60);
+  EXPECT_EQ(FlushRecorder::Int(saves.Files()[0], "gunA"), 1);
+  EXPECT_EQ(FlushRecorder::Int(saves.Files()[0], "EquippedGun"), 0);
+}
+
 TEST_F(MenuToolSelectionFlowTest, TooDearOpensTheOutOfCashPanelWithTheShortfall) {
   SaveData::SetCoins(120);
   OpenMenu({{K::WashGun, false, {{"gunA", 500}}}, {K::Nozzle, false, {{"nozA", 50}}}});
@@ -145,6 +158,15 @@ TEST_F(MenuToolSelectionFlowTest, TooDearOpensTheOutOfCashPanelWithTheShortfall)
   EXPECT_EQ(SaveData::Coins(), 120);
   EXPECT_FALSE(SaveData::GetToolOwnship("gunA").Value());
   EXPECT_EQ(CoinsFlying(), 0);
+}
+
+TEST_F(MenuToolSelectionFlowTest, AFarNegativeTotalOffersTheLargestShortfall) {
+  SaveData::SetCoins(-2147483596);  // what the old wrap left in some saves
+  OpenMenu(FirstRunSpecs());
+  ClickOn(menu->buyButton.Get());
+  EXPECT_TRUE(outOfCash->IsPanelShowing());
+  EXPECT_EQ(outOfCash->earnAmountText->GetText(), "2147483647");
+  EXPECT_EQ(SaveData::Coins(), -2147483596);
 }
 
 TEST_F(MenuToolSelectionFlowTest, FewToolsStartOneSlotIn) {
@@ -248,6 +270,7 @@ TEST_F(MenuToolSelectionFlowTest, TheHandShowsOnTheFirstVisitOnly) {
   manager->ClearToMainMenu(true);  // any way out
   EXPECT_FALSE(hand.GetSceneObject()->ActiveSelf());
   EXPECT_TRUE(SaveData::HasCompletedToolMenuTutorial());
+  EXPECT_EQ(FlushRecorder::Int(ReadSavedFile(folder.Path()), "HasCompletedToolMenu"), 1);  // flushed at once
   manager->PushMenu(menu);
   StepFrames(2);
   EXPECT_FALSE(hand.GetSceneObject()->ActiveSelf());
