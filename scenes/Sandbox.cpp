@@ -298,6 +298,7 @@ void BuildHud(Transform* root) {
   auto* crossImage = cross->AddComponent<Image>();
   crossImage->SetSprite(Sprite::Named("crosshair"));
   crossImage->SetRaycastTarget(false);
+  cross->AddComponent<ScreenCentre>();
   hud->crosshairContainer = cross;
 
   Image* waterBack = nullptr;

@@ -65,6 +65,8 @@ void BuildInterfaceFrame(const Interface& ui, jw::Transform* root, bool overlays
 void BuildMainMenu(const Interface& ui);
 void BuildSettingsMenu(const Interface& ui);
 void BuildToolMenu(const Interface& ui, std::shared_ptr<const ToolDataContainer> tools);
+// The out-of-cash panel over the tool menu (built first), closing with it.
+void BuildOutOfCash(const Interface& ui);
 void BuildLevelList(const Interface& ui);
 void BuildHud(const Interface& ui);
 void BuildLevelEnd(const Interface& ui);

@@ -1,6 +1,7 @@
 // The tool menu: a category bar, six row slots in two rows of three on the left, the large
 // picture with name, text and price on the right, the buy, next and play buttons in one place
-// (only one shows at a time), the first-visit hand, and the out-of-cash panel above it all.
+// (only one shows at a time), the first-visit hand; and the out-of-cash panel, which the
+// interface frame puts above the top bar.
 #include "engine/core/Engine.h"
 #include "engine/core/Template.h"
 #include "engine/ui/RectTransform.h"
@@ -64,11 +65,14 @@ SceneObject* BuildCategoryButton(Transform* bar) {
   return o;
 }
 
+}  // namespace
+
 void BuildOutOfCash(const Interface& ui) {
   SceneObject* holder = UiObject("OutOfCash", ui.screen, {0.5f, 0.5f}, {0, 0}, {});
   RectOf(holder)->Stretch();
   holder->SetActive(false);
   auto* panel = holder->AddComponent<OutOfCash>();
+  if (MenuBase* tools = ui.menus->toolSelectionMenu.Get()) panel->ownerScreen = tools->menuRootObject;
   SceneObject* dim = UiObject("Panel", &holder->GetTransform(), {0.5f, 0.5f}, {0, 0}, {});
   RectOf(dim)->Stretch();
   Panel(dim, {0, 0, 0, 0.6f}, "rounded");
@@ -88,8 +92,6 @@ void BuildOutOfCash(const Interface& ui) {
   dim->SetActive(false);
   holder->SetActive(true);
 }
-
-}  // namespace
 
 void BuildToolMenu(const Interface& ui, std::shared_ptr<const ToolDataContainer> tools) {
   const MenuFrame f = MakeMenuFrame(ui, "MenuToolSelection");
@@ -155,7 +157,6 @@ void BuildToolMenu(const Interface& ui, std::shared_ptr<const ToolDataContainer>
                           }};
   ui.menus->toolSelectionMenu = menu;
   f.holder->SetActive(true);
-  BuildOutOfCash(ui);
 }
 
 }  // namespace mainscene
