@@ -14,6 +14,7 @@
 #include "game/flow/tools/GunController.h"
 #include "game/ui/tools/MenuToolSelection.h"
 #include "game/ui/economy/OutOfCash.h"
+#include "game/ui/FPS.h"
 #include "game/ui/MenuInGame.h"
 #include "game/model/economy/MoneyEntity.h"
 #include "game/ui/KTMsgBox.h"
@@ -355,6 +356,35 @@ TEST_F(MainSceneTest, TheOutOfCashPanelCoversTheTopBarAndClosesWithTheToolMenu) 
   EXPECT_EQ(MainGameDriver::Top(), menus->inGameMenu.Get());
   EXPECT_FALSE(broke->IsPanelShowing());
   EXPECT_EQ(SaveData::Coins(), 10);
+}
+
+// The frame-rate overlay sits over the left of the screen; taps go through it to what lies
+// under it: the cheats' smallest coin and gem buttons, the HUD's tool button.
+TEST_F(MainSceneTest, TheFrameRateOverlayTakesNoTaps) {
+  ReturningPlayer();
+  driver.Load(levels);
+  driver.Step(70);
+  FPS::Instance()->ToggleActiveState();
+  driver.Step();
+  ASSERT_TRUE(FPS::Instance()->panel->ActiveInHierarchy());
+  MenuManager* menus = MainGameDriver::Menus();
+  menus->PushMenu(menus->cheatsMenu.Get());
+  driver.Step(2);
+  const int coins = SaveData::Coins();
+  const int gems = SaveData::Gems();
+  for (const char* name : {"AddCoinsSmall", "AddGemsSmall"}) {
+    const jw::Rect r = jw::RectOf(MainGameDriver::FindButton(name)->GetSceneObject())->WorldRect();
+    EXPECT_TRUE(jw::RectOf(FPS::Instance()->panel.Get())->WorldRect().Contains(r.Center())) << name << " is under it";
+    ASSERT_TRUE(driver.Click(name));
+  }
+  EXPECT_EQ(SaveData::Coins(), coins + 100);
+  EXPECT_EQ(SaveData::Gems(), gems + 1);
+  menus->ClearToMainMenu(true);
+  driver.Step();
+  PlayLevelZero();
+  ASSERT_TRUE(driver.Click("ToolButton"));
+  driver.Step();
+  EXPECT_EQ(MainGameDriver::Top(), menus->toolSelectionMenu.Get());
 }
 
 TEST_F(MainSceneTest, StartUpShowsTheMainMenuAtSixtyFramesAndFillsTheLevelRowsAfterASecond) {
