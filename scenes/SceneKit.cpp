@@ -1,6 +1,7 @@
 #include "scenes/SceneKit.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/physics/MeshCollider.h"
@@ -95,6 +96,15 @@ void FitInside::Fit() {
   const float s = std::min({1.0f, room.x / size.x, room.y / size.y});
   const Vector3 now = GetTransform().LocalScale();
   if (now.x != s || now.y != s) GetTransform().SetLocalScale({s, s, 1.0f});
+}
+
+void ScreenCentre::LateUpdate() {
+  const Vector2 centre{static_cast<float>(Screen::Width()) * 0.5f, static_cast<float>(Screen::Height()) * 0.5f};
+  const Vector2 now = RectOf(GetSceneObject())->WorldRect().Center();
+  const Vector2 off = centre - now;
+  if (std::abs(off.x) < 0.01f && std::abs(off.y) < 0.01f) return;
+  const Vector3 p = GetTransform().Position();
+  GetTransform().SetPosition({p.x + off.x, p.y + off.y, p.z});
 }
 
 void StripWindow::LateUpdate() {

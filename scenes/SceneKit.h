@@ -81,6 +81,14 @@ class FitInside : public jw::Component {
   void Fit();
 };
 
+// Keeps its rectangle's centre on the screen's centre, wherever the safe area puts its parent:
+// the crosshair marks where the camera looks (the middle of the whole 3D view), which a notch
+// on one side or a home bar does not move.
+class ScreenCentre : public jw::Component {
+ protected:
+  void LateUpdate() override;
+};
+
 // Hides (and stops taking pointers for) the children of `strip` that do not lie wholly inside
 // this rectangle: a scrolled strip shows only the rows on the screen.
 class StripWindow : public jw::Component {

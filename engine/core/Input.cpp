@@ -6,6 +6,7 @@ void Input::BeginFrame() {
   pointerEvents.clear();
   keysDown.fill(false);
   buttonsDown.fill(false);
+  wheel = {};
 }
 
 void Input::SetKey(Key k, bool down) {

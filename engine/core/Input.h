@@ -38,6 +38,12 @@ class Input {
     rightStick = right;
   }
   void SetGamepadConnected(bool connected) { gamepadConnected = connected; }
+  // The mouse wheel turned: `notches` (x > 0 to the right, y > 0 away from the player; a
+  // touchpad gives fractions) with the mouse at `position` (pixels). Adds up over the frame.
+  void AddWheel(Vector2 notches, Vector2 position) {
+    wheel = wheel + notches;
+    wheelPosition = position;
+  }
   // Whether the window has the keyboard focus (always true headless).
   void SetFocused(bool focused) { hasFocus = focused; }
   void SetScreenSize(int width, int height) {
@@ -57,6 +63,9 @@ class Input {
   // The back key (Escape, the phone's back button, the gamepad's back) was pressed this frame.
   bool BackPressed() const { return GetKeyDown(Key::Escape) || GetKeyDown(Key::Back) || GetButtonDown(GamepadButton::East); }
   bool HasFocus() const { return hasFocus; }
+  // This frame's wheel turn (zero when it did not turn) and where the mouse was.
+  Vector2 Wheel() const { return wheel; }
+  Vector2 WheelPosition() const { return wheelPosition; }
   int ScreenWidth() const { return screenWidth; }
   int ScreenHeight() const { return screenHeight; }
 
@@ -69,6 +78,8 @@ class Input {
   Vector2 leftStick;
   Vector2 rightStick;
   bool gamepadConnected = false;
+  Vector2 wheel;
+  Vector2 wheelPosition;
   bool hasFocus = true;
   int screenWidth = 1920;
   int screenHeight = 1080;

@@ -25,6 +25,21 @@ bool HasHandler(const SceneObject* o) {
   return false;
 }
 
+bool TakesDrags(const SceneObject* o) {
+  for (const auto& c : o->Components()) {
+    if (!c->IsDestroyRequested() && c->Enabled() && dynamic_cast<IDragHandler*>(c.get()) != nullptr) return true;
+  }
+  return false;
+}
+
+// The nearest object above `o` that takes drags, or none.
+SceneObject* DragTakerAbove(const SceneObject* o) {
+  for (Transform* t = o->GetTransform().Parent(); t != nullptr; t = t->Parent()) {
+    if (TakesDrags(t->GetSceneObject())) return t->GetSceneObject();
+  }
+  return nullptr;
+}
+
 // The receiving object for a hit: the first one up the tree with a handler, else the hit itself.
 SceneObject* ResolveTarget(Graphic* hit) {
   if (hit == nullptr) return nullptr;
@@ -212,10 +227,24 @@ void EventSystem::Press(const PointerEvent& e) {
 }
 
 void EventSystem::Drag(const PointerEvent& e) {
-  const auto it = pointers.find(e.pointerId);
+  auto it = pointers.find(e.pointerId);
   if (it == pointers.end()) return;  // a drag without a press (the press landed before we ran)
+  Vector2 delta = e.position - it->second.lastPosition;
+  SceneObject* held = it->second.pressTarget.Get();
+  if (held != nullptr && !TakesDrags(held) && (e.position - it->second.pressPosition).Magnitude() >= dragThreshold) {
+    SceneObject* taker = DragTakerAbove(held);
+    if (taker != nullptr && CanTakePointer(taker)) {
+      const Handle<SceneObject> old = it->second.pressTarget;
+      it->second.pressTarget = taker;
+      const PointerEventData up{e.pointerId, it->second.lastPosition, it->second.pressPosition, {}, held};
+      Send<IPointerUpHandler>(old, [&](IPointerUpHandler& h) { h.OnPointerUp(up); });
+      it = pointers.find(e.pointerId);  // the handler may have changed what is held
+      if (it == pointers.end()) return;
+      delta = e.position - it->second.pressPosition;  // the taker follows the pointer from its press
+    }
+  }
   PointerState& s = it->second;
-  const PointerEventData data{e.pointerId, e.position, s.pressPosition, e.position - s.lastPosition, s.pressTarget.Get()};
+  const PointerEventData data{e.pointerId, e.position, s.pressPosition, delta, s.pressTarget.Get()};
   s.lastPosition = e.position;
   const Handle<SceneObject> target = s.pressTarget;
   Send<IDragHandler>(target, [&](IDragHandler& h) { h.OnDrag(data); });

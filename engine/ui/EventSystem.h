@@ -6,6 +6,10 @@
 // handler above it still takes the press (that is how panels block what lies under them).
 // Drag and release of the pointer go to its press target, wherever the pointer is. The
 // release is a click when the element under the release resolves to the same press target.
+// A press target that takes no drags (a button) hands a pointer that moves DragThreshold()
+// pixels from its press to the nearest object above it that takes drags (a scroll view): the
+// button hears a release (no click), and that object gets the drag, measured from the press
+// point, and every later drag and the release.
 // A second press of a pointer id that is still down first releases the old press (no click).
 // A press target that is destroyed, hidden, disabled, on a disabled canvas or under a canvas
 // group that stops interaction while held loses the pointer before the next event is routed:
@@ -40,6 +44,9 @@ class EventSystem {
   bool IsPointerDown(int pointerId) const { return pointers.count(pointerId) != 0; }
   // True when a held pointer pressed on the interface (desktop controls leave it alone).
   bool IsPointerOverUi(int pointerId) const;
+  // Pixels a pointer moves before a press on a button becomes a drag of what holds it.
+  float DragThreshold() const { return dragThreshold; }
+  void SetDragThreshold(float pixels) { dragThreshold = pixels; }
   // Forget every held pointer without sending releases (tests, scene change).
   void Reset() { pointers.clear(); }
 
@@ -77,6 +84,7 @@ class EventSystem {
   void RefreshBackKeyHolder() const;
 
   std::unordered_map<int, PointerState> pointers;
+  float dragThreshold = 12.0f;
   mutable std::vector<BackKeyHolderEntry> backKeyHolders;
   mutable long long heldFrame = -1;
   mutable Handle<SceneObject> backKeyHolder;

@@ -87,6 +87,10 @@ void FPS::ResetOnClick() {
   totalSplitsFPS = 0.0f;
   minuteSplitIndex = 0;
   lastIntervalSeconds = lastIntervalMinutes = t;
+  // The smoothing starts again too, from the first frame measured (see Update), and that
+  // frame writes the current rate.
+  deltaTime = 0.0f;
+  dontUpdateTextEveryFrame = 0;
   const std::string w = preTextColour;
   Write(currentText, w + "CUR: --");
   Write(averageSecondsText, w + "AVG 1SEC: --");
@@ -100,7 +104,13 @@ void FPS::ResetOnClick() {
 void FPS::Update() {
   const jw::SceneObject* p = panel.Get();
   if (p == nullptr || !p->ActiveSelf()) return;
-  deltaTime += (jw::Time::UnscaledDeltaTime() - deltaTime) * 0.1f;
+  const float frame = jw::Time::UnscaledDeltaTime();
+  // Smoothing from 0 would read ten times the rate on the first frame: start at the frame's time.
+  if (deltaTime <= 0.0f) {
+    deltaTime = frame;
+  } else {
+    deltaTime += (frame - deltaTime) * 0.1f;
+  }
   currentFPS = deltaTime > 0.0f ? RoundOne(1.0f / deltaTime) : 0.0f;
   if (dontUpdateTextEveryFrame <= 0) {
     Write(currentText, ColourFor(currentFPS) + "CUR: " + N0(currentFPS));

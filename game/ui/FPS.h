@@ -2,7 +2,9 @@
 // and the last minute, and five one-minute splits with their average. Texts are rich text,
 // each value prefixed with a colour tag: good at 45 and above, average above 30, poor below.
 // Measures only while its panel is shown; every toggle and the reset button restart the
-// measurements. One live instance, kept across scene loads; a second one removes itself.
+// measurements, the smoothed frame time included: it starts at the first measured frame's
+// time, so the figures are right from that frame on. One live instance, kept across scene
+// loads; a second one removes itself.
 #pragma once
 
 #include <string>

@@ -192,6 +192,7 @@ Button* BuildHudPlayControls(MenuInGame* hud, SceneObject* holder, Transform* me
   BuildProgressPanel(hud, menu, belowTopButtons);
   SceneObject* cross = UiObject("Crosshair", menu, {0.5f, 0.5f}, {64, 64}, {});
   Panel(cross, Color::White(), "crosshair")->SetRaycastTarget(false);
+  cross->AddComponent<ScreenCentre>();  // where the spray lands, not the middle of the safe area
   hud->crosshairContainer = cross;
 
   const Handle<MenuInGame> self(hud);

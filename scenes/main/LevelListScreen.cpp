@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Template.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
 #include "game/ui/levels/LevelUIItem.h"
 #include "game/ui/levels/MenuLevelSelection.h"
 #include "game/ui/MenuManager.h"
@@ -58,13 +59,19 @@ void BuildLevelList(const Interface& ui) {
   Text* title = Label(UiObject("Title", root, {0.5f, 1.0f}, {1000, 120}, {0, -200}), "CHOOSE A JOB", 80,
                       TextAlignment::MiddleCenter, kGold);
   title->SetBold(true);
-  SceneObject* strip = UiObject("Strip", root, {0.5f, 0.5f}, {kRowSize.x, kRowSize.y}, {0, 40});
-  menu->levelUIItemContainer = strip;
-  // The strip scrolls the chosen level to the middle; only the rows wholly on screen show.
+  // The strip scrolls inside a window across the screen (drags on the rows or between them,
+  // the wheel, the keys); only the rows wholly inside it show.
   SceneObject* window = UiObject("StripWindow", root, {0.5f, 0.5f}, {0, kRowSize.y + 10.0f}, {0, 40});
   RectOf(window)->SetAnchors({0.0f, 0.5f}, {1.0f, 0.5f});
   RectOf(window)->SetSizeDelta({0.0f, kRowSize.y + 10.0f});
+  Panel(window, Color::Clear(), "rounded:0");
+  SceneObject* strip = UiObject("Strip", &window->GetTransform(), {0.5f, 0.5f}, {kRowSize.x, kRowSize.y}, {0, 0});
+  menu->levelUIItemContainer = strip;
   window->AddComponent<StripWindow>()->strip = strip;
+  auto* scroll = window->AddComponent<ScrollView>();
+  scroll->content = RectOf(strip);
+  scroll->wheelStep = MenuLevelSelection::kRowSpacing;
+  menu->scrollView = scroll;
   menu->levelUIItemTemplate = TemplateOf<LevelUIItem>(Template("LevelRow", BuildRow));
   menu->playButton = TextButton(root, "PlayButton", "PLAY", {0.5f, 0.0f}, {460, 140}, {0, 230}, kButtonGreen);
   ui.menus->levelSelectionMenu = menu;

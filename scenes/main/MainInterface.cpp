@@ -157,6 +157,9 @@ Interface BuildInterface(Transform* root) {
 
 void BuildInterfaceFrame(const Interface& ui, Transform* root, bool overlays) {
   BuildTopBar(ui);
+  // Drawn over the top bar, so its back button cannot leave the panel behind; under the
+  // advert blocker, which covers the panel's advert as it loads.
+  BuildOutOfCash(ui);
   // Above the menus: the frame the banner sits in, and the blocker while an advert loads.
   SceneObject* banner = UiObject("BannerFrame", ui.screen, {0.5f, 0.0f}, {0, 150}, {0, 0}, {0.5f, 0.0f});
   RectOf(banner)->SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/SceneObject.h"
 #include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 
@@ -65,6 +67,11 @@ void BuildInterfaceFrame(const Interface& ui, jw::Transform* root, bool overlays
 void BuildMainMenu(const Interface& ui);
 void BuildSettingsMenu(const Interface& ui);
 void BuildToolMenu(const Interface& ui, std::shared_ptr<const ToolDataContainer> tools);
+// Where the tool menu puts the rows of a category of `count` tools, in order, around the
+// grid's middle: rows of up to three (four as two pairs), each row centred, the block centred.
+std::vector<jw::Vector2> ToolGridPositions(int count, jw::Vector2 centre);
+// The out-of-cash panel over the tool menu (built first), closing with it.
+void BuildOutOfCash(const Interface& ui);
 void BuildLevelList(const Interface& ui);
 void BuildHud(const Interface& ui);
 void BuildLevelEnd(const Interface& ui);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "game/flow/SettingsApplier.h"
 #include "game/ui/FPS.h"
@@ -72,12 +73,16 @@ void BuildFpsOverlay() {
   SceneObject* safe = UiObject("SafeArea", &canvasObject->GetTransform(), {0.5f, 0.5f}, {0, 0}, {});
   RectOf(safe)->Stretch();
   safe->AddComponent<SafeAreaFitter>();
-  // Below the top bar's buttons, on the left.
-  SceneObject* holder = UiObject("FPS", &safe->GetTransform(), {0.0f, 1.0f}, {420, 560}, {230, -420});
+  // Below the top bar's buttons, on the left, over whatever screen shows: it takes no taps, so
+  // every one reaches what lies under it (it has no reset button; showing it again resets it).
+  SceneObject* holder = UiObject("FPS", &safe->GetTransform(), {0.0f, 1.0f}, {420, 520}, {230, -400});
   holder->SetActive(false);
+  auto* seeThrough = holder->AddComponent<CanvasGroup>();
+  seeThrough->SetBlocksRaycasts(false);
+  seeThrough->SetInteractable(false);
   auto* fps = holder->AddComponent<FPS>();
-  SceneObject* panel = UiObject("Panel", &holder->GetTransform(), {0.5f, 0.5f}, {420, 560}, {});
-  Panel(panel, {0, 0, 0, 0.7f}, "rounded");
+  SceneObject* panel = UiObject("Panel", &holder->GetTransform(), {0.5f, 0.5f}, {420, 520}, {});
+  Panel(panel, {0, 0, 0, 0.7f}, "rounded")->SetRaycastTarget(false);
   Transform* p = &panel->GetTransform();
   Handle<Text>* texts[] = {&fps->currentText,          &fps->averageSecondsText,    &fps->lowestText,
                            &fps->highestText,          &fps->averageMinutesText,    &fps->minutesSplitOneText,
@@ -87,10 +92,10 @@ void BuildFpsOverlay() {
   for (Handle<Text>* t : texts) {
     Text* label = Label(UiObject("Line", p, {0.5f, 1.0f}, {380, 40}, {0, y}), "", 28, TextAlignment::MiddleLeft);
     label->SetRichText(true);
+    label->SetRaycastTarget(false);
     *t = label;
     y -= 42.0f;
   }
-  fps->resetButton = TextButton(p, "ResetFpsButton", "RESET", {0.5f, 0.0f}, {200, 56}, {0, 36}, kButtonIdle);
   fps->panel = panel;
   panel->SetActive(false);
   holder->SetActive(true);

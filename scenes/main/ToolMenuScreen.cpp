@@ -1,9 +1,15 @@
-// The tool menu: a category bar, six row slots in two rows of three on the left, the large
-// picture with name, text and price on the right, the buy, next and play buttons in one place
-// (only one shows at a time), the first-visit hand, and the out-of-cash panel above it all.
+// The tool menu: a category bar, the row slots on the left (the open category's tools as a
+// block of rows of up to three), the large picture with name, text and price on the right, the
+// buy, next and play buttons in one place (only one shows at a time), the first-visit hand; and
+// the out-of-cash panel, which the interface frame puts above the top bar.
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Template.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "game/model/tools/ToolDataContainer.h"
 #include "game/ui/economy/OutOfCash.h"
 #include "game/ui/levels/MenuLevelSelection.h"
 #include "game/ui/tools/MenuToolSelection.h"
@@ -17,12 +23,37 @@ using namespace scenekit;
 namespace mainscene {
 namespace {
 
-constexpr int kSlots = 6;
+// One slot for every tool a category may hold (the content check refuses more).
+constexpr int kSlots = ToolDataContainer::MaxToolsPerCategory;
 constexpr Vector2 kRowSize{200.0f, 200.0f};
+constexpr Vector2 kGridStep{240.0f, 250.0f};
+// The middle of the grid: left of the picture card, or upright across the top above it.
+constexpr Vector2 kLandscapeGrid{-460.0f, 5.0f};
+constexpr Vector2 kPortraitGrid{0.0f, 395.0f};
 
-Vector2 SlotPosition(int i) { return {-700.0f + static_cast<float>(i % 3) * 240.0f, 130.0f - static_cast<float>(i / 3) * 250.0f}; }
-// Upright: the slots across the top, the picture card under them.
-Vector2 PortraitSlotPosition(int i) { return {-240.0f + static_cast<float>(i % 3) * 240.0f, 520.0f - static_cast<float>(i / 3) * 250.0f}; }
+// Places the slots that hold a row, in slot order, by ToolGridPositions (the menu fills the
+// slots; this decides where they are), so any number of tools sits as a tidy block.
+class ToolGrid : public Component {
+ public:
+  std::vector<Handle<SceneObject>> slots;
+
+ protected:
+  void LateUpdate() override {
+    std::vector<RectTransform*> used;
+    for (const Handle<SceneObject>& h : slots) {
+      SceneObject* slot = h.Get();
+      if (slot == nullptr) continue;
+      bool holds = false;
+      for (Transform* child : slot->GetTransform().Children()) holds = holds || child->GetSceneObject()->ActiveSelf();
+      if (holds) used.push_back(RectOf(slot));
+    }
+    const bool upright = Screen::Height() > Screen::Width();
+    const std::vector<Vector2> at = ToolGridPositions(static_cast<int>(used.size()), upright ? kPortraitGrid : kLandscapeGrid);
+    for (size_t i = 0; i < used.size(); ++i) {
+      if (used[i]->AnchoredPosition() != at[i]) used[i]->SetAnchoredPosition(at[i]);
+    }
+  }
+};
 
 SceneObject* BuildRow(Transform* parent) {
   SceneObject* row = UiObject("ToolRow", parent, {0.5f, 0.5f}, kRowSize, {});
@@ -64,11 +95,30 @@ SceneObject* BuildCategoryButton(Transform* bar) {
   return o;
 }
 
+}  // namespace
+
+std::vector<Vector2> ToolGridPositions(int count, Vector2 centre) {
+  std::vector<Vector2> out;
+  if (count <= 0) return out;
+  // Up to three a row; four as two pairs rather than three and one.
+  const int columns = count == 4 ? 2 : std::min(count, 3);
+  const int rows = (count + columns - 1) / columns;
+  for (int i = 0; i < count; ++i) {
+    const int row = i / columns;
+    const int inRow = std::min(columns, count - row * columns);
+    const float x = (static_cast<float>(i % columns) - static_cast<float>(inRow - 1) * 0.5f) * kGridStep.x;
+    const float y = (static_cast<float>(rows - 1) * 0.5f - static_cast<float>(row)) * kGridStep.y;
+    out.push_back({centre.x + x, centre.y + y});
+  }
+  return out;
+}
+
 void BuildOutOfCash(const Interface& ui) {
   SceneObject* holder = UiObject("OutOfCash", ui.screen, {0.5f, 0.5f}, {0, 0}, {});
   RectOf(holder)->Stretch();
   holder->SetActive(false);
   auto* panel = holder->AddComponent<OutOfCash>();
+  if (MenuBase* tools = ui.menus->toolSelectionMenu.Get()) panel->ownerScreen = tools->menuRootObject;
   SceneObject* dim = UiObject("Panel", &holder->GetTransform(), {0.5f, 0.5f}, {0, 0}, {});
   RectOf(dim)->Stretch();
   Panel(dim, {0, 0, 0, 0.6f}, "rounded");
@@ -89,8 +139,6 @@ void BuildOutOfCash(const Interface& ui) {
   holder->SetActive(true);
 }
 
-}  // namespace
-
 void BuildToolMenu(const Interface& ui, std::shared_ptr<const ToolDataContainer> tools) {
   const MenuFrame f = MakeMenuFrame(ui, "MenuToolSelection");
   f.holder->SetActive(false);  // wired before it wakes
@@ -105,10 +153,11 @@ void BuildToolMenu(const Interface& ui, std::shared_ptr<const ToolDataContainer>
   menu->categoryButtonContainer = bar;
   menu->categoryButtonTemplate = TemplateOf<ToolCategoryItem>(Template("CategoryButton", BuildCategoryButton));
 
+  auto* grid = root->GetSceneObject()->AddComponent<ToolGrid>();
   for (int i = 0; i < kSlots; ++i) {
-    SceneObject* slot = UiObject("Slot" + std::to_string(i), root, {0.5f, 0.5f}, kRowSize, SlotPosition(i));
-    Place(slot, SlotPosition(i), PortraitSlotPosition(i));
+    SceneObject* slot = UiObject("Slot" + std::to_string(i), root, {0.5f, 0.5f}, kRowSize, kLandscapeGrid);
     menu->toolUIContainer.emplace_back(slot);
+    grid->slots.emplace_back(slot);
   }
   SceneObject* discarded = UiObject("Discarded", &f.holder->GetTransform(), {0.5f, 0.5f}, {0, 0}, {});
   discarded->SetActive(false);
@@ -155,7 +204,6 @@ void BuildToolMenu(const Interface& ui, std::shared_ptr<const ToolDataContainer>
                           }};
   ui.menus->toolSelectionMenu = menu;
   f.holder->SetActive(true);
-  BuildOutOfCash(ui);
 }
 
 }  // namespace mainscene

@@ -128,6 +128,41 @@ TEST_F(ScreenLayoutTest, EveryMenuFitsEveryScreenShape) {
   }
 }
 
+// The spray lands at the middle of the 3D view, which covers the whole screen: the crosshair
+// marks that spot whatever safe area the HUD is fitted to.
+TEST_F(ScreenLayoutTest, TheCrosshairMarksTheScreenCentreWhateverTheSafeArea) {
+  RuntimeUtility::Install(engine);
+  RegisterSandboxScene(engine.Scenes(), SandboxOptions{});
+  const jw::Rect areas[] = {{0, 0, 1280, 720}, {300, 0, 980, 720}, {0, 60, 1200, 660}, {88, 34, 1104, 686}};
+  for (const jw::Rect& area : areas) {
+    SCOPED_TRACE(testing::Message() << area.x << "," << area.y << "," << area.width << "," << area.height);
+    jw::Screen::SetSafeArea(area);
+    TempData::ResetForTests();
+    MainGameDriver driver(engine);
+    driver.Load(levels, 1280, 720);
+    driver.Step(5);
+    MenuManager* menus = MainGameDriver::Menus();
+    menus->PushMenu(menus->levelSelectionMenu.Get());
+    driver.Step(2);
+    ASSERT_TRUE(driver.Click("PlayButton"));
+    driver.StepSeconds(1.0f);
+    const auto* hud = static_cast<MenuInGame*>(menus->inGameMenu.Get());
+    ASSERT_TRUE(hud->IsMenuShowing());
+    const jw::Vector2 main = jw::RectOf(hud->crosshairContainer.Get())->WorldRect().Center();
+    EXPECT_NEAR(main.x, 640.0f, 0.5f);
+    EXPECT_NEAR(main.y, 360.0f, 0.5f);
+
+    engine.Scenes().LoadSceneNow(kSandboxSceneIndex);
+    for (int i = 0; i < 10; ++i) engine.RunFrame(maintest::kFrame);
+    const jw::SceneObject* cross = nullptr;
+    for (const MenuInGame* h : engine.FindObjectsOfType<MenuInGame>()) cross = h->crosshairContainer.Get();
+    ASSERT_NE(cross, nullptr);
+    const jw::Vector2 sandbox = jw::RectOf(const_cast<jw::SceneObject*>(cross))->WorldRect().Center();
+    EXPECT_NEAR(sandbox.x, 640.0f, 0.5f);
+    EXPECT_NEAR(sandbox.y, 360.0f, 0.5f);
+  }
+}
+
 TEST_F(ScreenLayoutTest, TheSandboxHudFitsEveryScreenShape) {
   RuntimeUtility::Install(engine);
   RegisterSandboxScene(engine.Scenes(), SandboxOptions{});

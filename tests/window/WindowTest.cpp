@@ -204,6 +204,15 @@ TEST(WindowTest, SafeAreaMovesTheInterface) {
   EXPECT_GT(img.Count(790, 195, 890, 240, IsYellow), 60);
 }
 
+// A notch down one side moves the HUD's panels, not the crosshair: it marks the middle of the
+// 3D view, where the spray lands.
+TEST(WindowTest, TheCrosshairStaysWhereTheSprayLandsWithAnUnevenSafeArea) {
+  const Image img = Shot("safe_side", "--frames 20 --safe-area 300,0,980,720");
+  ASSERT_TRUE(img.Valid());
+  EXPECT_GT(img.Count(615, 335, 665, 385, IsWhite), 40);
+  EXPECT_EQ(img.Count(765, 335, 815, 385, IsWhite), 0);  // the safe area's middle
+}
+
 // Phone shapes with a notch: the percentage stays on screen and inside the safe area, the stick
 // and the buttons keep to their corners (the layout check in tests/scenes covers every shape).
 TEST(WindowTest, PhoneShapesKeepTheHudInsideTheSafeArea) {

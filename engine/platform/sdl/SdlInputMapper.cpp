@@ -94,14 +94,28 @@ bool SdlInputMapper::Handle(const SDL_Event& event, Input& input) {
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return false;
       if (mouseHeld) return true;
       mouseHeld = true;
-      lastMouse = MouseToPixels(event.button.x, event.button.y);
+      lastMouse = hoverMouse = MouseToPixels(event.button.x, event.button.y);
       input.PushPointer({0, PointerPhase::Press, lastMouse});
       return true;
     case SDL_MOUSEMOTION:
-      if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseHeld) return false;
-      lastMouse = MouseToPixels(event.motion.x, event.motion.y);
+      if (event.motion.which == SDL_TOUCH_MOUSEID) return false;
+      // Hovering moves no pointer, but the wheel needs to know where the mouse is.
+      hoverMouse = MouseToPixels(event.motion.x, event.motion.y);
+      if (!mouseHeld) return false;
+      lastMouse = hoverMouse;
       input.PushPointer({0, PointerPhase::Drag, lastMouse});
       return true;
+    case SDL_MOUSEWHEEL: {
+      if (event.wheel.which == SDL_TOUCH_MOUSEID) return false;
+      const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      const Vector2 notches{event.wheel.preciseX * flip, event.wheel.preciseY * flip};
+      if (notches.x == 0.0f && notches.y == 0.0f) return true;
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+      hoverMouse = MouseToPixels(event.wheel.mouseX, event.wheel.mouseY);
+#endif
+      input.AddWheel(notches, hoverMouse);
+      return true;
+    }
     case SDL_MOUSEBUTTONUP:
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return false;
       if (!mouseHeld) return true;

@@ -1,6 +1,7 @@
 // Turns SDL events into the engine's per-frame Input: the mouse becomes pointer 0, touch-screen
 // fingers pointers 1, 2, ... (lowest free number first, freed on release), keys and gamepad
-// buttons become Input keys and buttons, and the gamepad sticks are read with a dead zone.
+// buttons become Input keys and buttons, the wheel becomes Input's wheel turn (at the mouse's
+// position), and the gamepad sticks are read with a dead zone.
 // Pure mapping: no window and no SDL_Init needed, so tests feed it hand-made events.
 // Positions are drawable pixels with the origin at the bottom-left, as Input promises.
 #pragma once
@@ -53,6 +54,7 @@ class SdlInputMapper {
   int drawableH = 720;
   bool mouseHeld = false;
   Vector2 lastMouse;
+  Vector2 hoverMouse;
   std::map<SDL_FingerID, int> fingers;  // SDL finger -> pointer id
   std::map<SDL_FingerID, Vector2> fingerPositions;
 };

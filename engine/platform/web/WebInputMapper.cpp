@@ -46,6 +46,14 @@ void WebInputMapper::MouseUp(int button, double cssX, double cssY, Input& input)
   input.PushPointer({0, PointerPhase::Release, lastMouse});
 }
 
+void WebInputMapper::Wheel(double deltaX, double deltaY, int deltaMode, double cssX, double cssY, Input& input) {
+  // A notch of a common mouse: 100 pixels, or 3 lines, as browsers report it; a page is one.
+  const double perNotch = deltaMode == 0 ? 100.0 : (deltaMode == 1 ? 3.0 : 1.0);
+  const Vector2 notches{static_cast<float>(deltaX / perNotch), static_cast<float>(-deltaY / perNotch)};
+  if (!std::isfinite(notches.x) || !std::isfinite(notches.y) || (notches.x == 0.0f && notches.y == 0.0f)) return;
+  input.AddWheel(notches, ToPixels(cssX, cssY));
+}
+
 void WebInputMapper::Touch(TouchPhase phase, long identifier, double cssX, double cssY, Input& input) {
   const Vector2 p = ToPixels(cssX, cssY);
   const auto it = touches.find(identifier);

@@ -1,7 +1,7 @@
 // Turns browser input into the engine's per-frame Input: the mouse is pointer 0, touches are
 // pointers 1, 2, ... (lowest free number first, freed on end or cancel), keys by their
 // KeyboardEvent.code (walking keys) or key (action letters), and a Gamepad API pad in the
-// standard mapping. Positions arrive in CSS pixels from the canvas' top-left and leave as
+// standard mapping; the wheel as Input's notches. Positions arrive in CSS pixels from the canvas' top-left and leave as
 // drawable pixels from the bottom-left, as Input promises.
 // Pure mapping: no browser needed, so tests feed it hand-made events on any build.
 #pragma once
@@ -24,6 +24,10 @@ class WebInputMapper {
   void MouseDown(int button, double cssX, double cssY, Input& input);
   void MouseMove(double cssX, double cssY, Input& input);
   void MouseUp(int button, double cssX, double cssY, Input& input);
+
+  // A WheelEvent: deltas as the browser gives them (y > 0 scrolls the page down, towards the
+  // player) in its unit (0 pixels, 1 lines, 2 pages), at the mouse's position.
+  void Wheel(double deltaX, double deltaY, int deltaMode, double cssX, double cssY, Input& input);
 
   enum class TouchPhase { Start, Move, End, Cancel };
   void Touch(TouchPhase phase, long identifier, double cssX, double cssY, Input& input);

@@ -74,6 +74,14 @@ struct WebPlatform::Callbacks {
     return EM_TRUE;
   }
 
+  static EM_BOOL Wheel(int, const EmscriptenWheelEvent* e, void*) {
+    const double dx = e->deltaX, dy = e->deltaY;
+    const int mode = static_cast<int>(e->deltaMode);
+    const double x = static_cast<double>(e->mouse.targetX), y = static_cast<double>(e->mouse.targetY);
+    Queue().push_back([dx, dy, mode, x, y](WebInputMapper& m, Input& in) { m.Wheel(dx, dy, mode, x, y, in); });
+    return EM_TRUE;  // the game's, not the page's scroll
+  }
+
   static EM_BOOL Key(int type, const EmscriptenKeyboardEvent* e, void* user) {
     auto* self = static_cast<WebPlatform*>(user);
     const std::string code = e->code, key = e->key;
@@ -150,6 +158,7 @@ bool WebPlatform::Open(std::string& error) {
   emscripten_set_mousedown_callback(canvas, this, EM_TRUE, &Callbacks::Mouse);
   emscripten_set_mousemove_callback(canvas, this, EM_TRUE, &Callbacks::Mouse);
   emscripten_set_mouseup_callback(canvas, this, EM_TRUE, &Callbacks::Mouse);
+  emscripten_set_wheel_callback(canvas, this, EM_TRUE, &Callbacks::Wheel);
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &Callbacks::Key);
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &Callbacks::Key);
   emscripten_set_visibilitychange_callback(this, EM_TRUE, &Callbacks::Visibility);

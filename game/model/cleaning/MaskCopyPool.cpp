@@ -125,6 +125,9 @@ std::shared_ptr<jw::Texture2D> MaskCopyPool::CopyOf(const jw::Texture2D& source)
   reused->SetName(source.Name());
   reused->SetWrapMode(source.WrapMode());
   reused->SetFilterMode(source.GetFilterMode());
+  // A reused copy keeps its id, and the renderer may still hold the last play's pixels under
+  // it: a new version with everything applied makes it send them all before the next draw.
+  reused->Apply();
   return Adopt(std::move(reused));
 }
 

@@ -25,7 +25,9 @@ struct ObjectRecipe;
 class MaskCopyPool {
  public:
   // An RGBA8 texture with the pixels (converted from a float source), name and settings of
-  // `source` and everything pending upload.
+  // `source`, all of them still to be sent: a fresh one has everything pending; a reused one
+  // (same id) has a new version with everything applied, so a renderer that drew it in the
+  // last level sends it whole again before drawing it.
   static std::shared_ptr<jw::Texture2D> CopyOf(const jw::Texture2D& source);
   // `count` flags, all 0.
   static std::vector<uint8_t> TakeFlags(size_t count);

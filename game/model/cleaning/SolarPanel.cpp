@@ -11,6 +11,7 @@ void SolarPanel::Awake() {
   if (!dirtMaskTextureBase) return;
   dirtMaskTexture = dirtMaskTextureBase->Copy();
   dirtMaskTexture->MarkAllDirty();
+  dirtMaskTexture->Apply();
   if (material) material->SetTexture("_DirtMask", dirtMaskTexture);
   dirtAmountTotal = 0.0f;
   for (int x = 0; x < dirtMaskTextureBase->Width(); ++x) {
@@ -61,5 +62,7 @@ bool SolarPanel::PaintAt(int _x, int _y) {
       dirtMaskTexture->SetPixel(mx, my, jw::Color{0.0f, b * m, 0.0f, 1.0f});
     }
   }
+  // Uploaded at once: the renderer sends only what this stamp changed.
+  dirtMaskTexture->Apply();
   return true;
 }

@@ -2,7 +2,8 @@
 // button or the first touch) is held, the pointer's ray is cast from the main camera and a
 // brush is stamped into the object's own dirt mask where it hits, at least 7 pixels (counted
 // along the axes) from the last stamp. The green channel is the dirt; each stamp leaves the
-// brush's green share of the dirt under each brush pixel, so repeated stamps fade it.
+// brush's green share of the dirt under each brush pixel, so repeated stamps fade it. Each
+// stamp is uploaded at once (Apply), so what the panel shows follows its count.
 // It keeps its own total, independent of the level object, the hose and the HUD.
 //
 // Brush pixels that fall outside the mask are skipped: neither read, written nor counted, so

@@ -55,6 +55,10 @@ std::vector<std::string> ToolDataContainer::CheckRules(const std::string& file,
       fail(At(c) + ".toolList", "must hold at least one tool");
       continue;
     }
+    if (cat.toolList.size() > static_cast<size_t>(MaxToolsPerCategory)) {
+      fail(At(c) + ".toolList", "holds " + std::to_string(cat.toolList.size()) + " tools; the tool menu shows at most " +
+                                    std::to_string(MaxToolsPerCategory) + " a category");
+    }
     const int firstPrice = cat.toolList.front().price;
     if (firstPrice > StartingCoins) {
       fail(At(c, 0) + ".price", "the first tool of a category must cost at most " + std::to_string(StartingCoins) +

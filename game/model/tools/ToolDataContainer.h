@@ -14,10 +14,14 @@ struct ToolDataContainer {
 
   // Coins a new player starts with (SaveData's default).
   static constexpr int StartingCoins = 160;
+  // Tools one category may hold: the tool menu's grid has room for this many (two rows of
+  // three), and a tool it could not show could never be chosen.
+  static constexpr int MaxToolsPerCategory = 6;
 
   // One message per violation, each starting with `file` and naming the field:
   //  - at least two categories; position 0 is WashGun, position 1 is Nozzle;
-  //  - position 0 is not locked; every category has at least one tool;
+  //  - position 0 is not locked; every category has at least one tool and at most
+  //    MaxToolsPerCategory;
   //  - each tool's category equals its list's;
   //  - ids are non-empty, unique, and none equals a key the preference store already uses;
   //  - each category's first tool costs at most StartingCoins (or 0), and the first tools of

@@ -52,10 +52,21 @@ void MenuCharacters::BuyOnClick() {
   Refresh();
 }
 
+bool MenuCharacters::Owned(CharacterData::Data& _data) {
+  return _data.IsUnlocked() || SaveData::CharacterSelected() == _data.charId;
+}
+
 void MenuCharacters::SelectOnClick() {
   CharacterData::Data* d = Shown();
-  if (d == nullptr || !d->IsUnlocked()) return;
+  if (d == nullptr || !Owned(*d)) return;
   AudioController::PlayButtonClick();
+  // The character in use from the start was never bought: it stays the player's when another
+  // one is chosen.
+  if (CharacterData* c = characters.Get()) {
+    for (CharacterData::Data& current : c->dataList) {
+      if (current.charId == SaveData::CharacterSelected() && &current != d) current.Unlock(UnlockMethod::Method::Free);
+    }
+  }
   SaveData::SetCharacterSelected(d->charId);
   Refresh();
 }
@@ -66,8 +77,8 @@ void MenuCharacters::Refresh() {
   if (jw::Image* icon = iconImage.Get()) icon->SetSprite(d->objectIcon);
   if (jw::Text* t = nameText.Get()) t->SetText(d->name);
   if (jw::Text* t = descriptionText.Get()) t->SetText(d->description);
-  const bool unlocked = d->IsUnlocked();
-  const bool selected = unlocked && SaveData::CharacterSelected() == d->charId;
+  const bool selected = SaveData::CharacterSelected() == d->charId;
+  const bool unlocked = Owned(*d);
   std::string status;
   if (selected) status = kSelectedText;
   else if (unlocked) status = kUnlockedText;

@@ -1,7 +1,10 @@
 // A small screen over the character catalogue: one character at a time with its icon, name,
 // description and price; previous and next walk the catalogue; buy pays for a locked character
 // (CharacterData::Data::Purchase, which shows its own "Not Enough ..." message); select chooses
-// an unlocked one. Reached from the main menu.
+// an unlocked one. The character in use counts as the player's even if never bought (the
+// default one, selected from the start): it shows "Selected", is never offered for sale, and
+// is unlocked for free when another is chosen, so it can be chosen again. Reached from the main
+// menu.
 #pragma once
 
 #include "engine/core/Handle.h"
@@ -39,5 +42,6 @@ class MenuCharacters : public MenuBase {
 
  private:
   CharacterData::Data* Shown();
+  static bool Owned(CharacterData::Data& _data);
   void Refresh();
 };

@@ -18,6 +18,12 @@ void OutOfCash::OnDisable() {
   okListener = watchAdListener = 0;
 }
 
+void OutOfCash::LateUpdate() {
+  // Later than every Update, so a screen left this frame takes the panel along before drawing.
+  const jw::SceneObject* owner = ownerScreen.Get();
+  if (owner != nullptr && !owner->ActiveInHierarchy() && IsPanelShowing()) ClosePanel();
+}
+
 void OutOfCash::Initialize(int _earnAmount) {
   DisplayPanel();
   earnAmount = _earnAmount;

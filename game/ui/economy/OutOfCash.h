@@ -2,6 +2,9 @@
 // rewarded advert ("LevelSelectionUnlock" placement). OK closes it without payment; a paid-out
 // advert adds the coins, plays the cash sound and closes it; a failed advert shows the advert
 // failure message and leaves the panel open. The purchase itself is not retried.
+// It belongs to the screen it was opened over (`ownerScreen`, the tool menu's root): when that
+// screen hides, by back, the top bar or the HUD's return, the panel closes with it, so it never
+// waits over the main menu or the HUD.
 // Scene singleton; only `_panel` is shown and hidden, the component stays active. Main thread.
 #pragma once
 
@@ -17,6 +20,8 @@ class OutOfCash : public Singleton<OutOfCash> {
   jw::Handle<jw::Button> okButton;
   jw::Handle<jw::Button> watchAdButton;
   jw::Handle<jw::Text> earnAmountText;
+  // Authored: the screen the panel is opened over; none, and it stays until closed.
+  jw::Handle<jw::SceneObject> ownerScreen;
   int earnAmount = 0;
 
   void Initialize(int _earnAmount);
@@ -28,6 +33,7 @@ class OutOfCash : public Singleton<OutOfCash> {
  protected:
   void OnEnable() override;
   void OnDisable() override;
+  void LateUpdate() override;
 
  private:
   void ClosePanel();

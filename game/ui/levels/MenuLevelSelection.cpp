@@ -1,17 +1,24 @@
 #include "game/ui/levels/MenuLevelSelection.h"
 
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+#include "engine/core/Time.h"
 #include "game/model/state/WaitTimers.h"
 #include "game/flow/levels/LevelController.h"
 #include "game/model/save/SaveData.h"
 #include "game/model/services/AudioController.h"
 #include "game/model/state/GameEvents.h"
+#include "game/ui/KTMsgBox.h"
 
 MenuLevelSelection::MenuLevelSelection() {
   instance = this;
-  onLevelsLoaded = jw::Listen(this, GameEvents::Current().levelsLoaded,
+  GameEvents& events = GameEvents::Current();
+  onLevelsLoaded = jw::Listen(this, events.levelsLoaded,
                               [](MenuLevelSelection& m, const std::shared_ptr<const LevelContainer>& levels) {
                                 m.CreateLevelHolders(levels);
                               });
+  onLevelBuilt = jw::Listen(this, events.levelBuilt, [](MenuLevelSelection& m) { m.levelInPlay = true; });
+  onLevelClosed = jw::Listen(this, events.levelClosed, [](MenuLevelSelection& m) { m.levelInPlay = false; });
   popMenuOnBackButtonPressed = true;
 }
 
@@ -37,8 +44,15 @@ void MenuLevelSelection::Start() {
 
 jw::Coroutine MenuLevelSelection::StartUp() {
   co_await WaitTimers::waitOneSecond;
+  // A list opened or a level started within the second keeps its choice: the level-end
+  // screen shows the picture of the level that was played.
+  if (choiceMade || levelInPlay) {
+    RefreshRows();
+    co_return;
+  }
   UpdateLevelInformation();
-  if (LevelCount() > 0) SelectLevel(&levelDataContainer->levelList.front());
+  const int count = LevelCount();
+  if (count > 0 && selectedLevelIndex >= 0) SelectLevel(&levelDataContainer->levelList[static_cast<size_t>(selectedLevelIndex)]);
 }
 
 int MenuLevelSelection::LevelCount() const {
@@ -55,15 +69,25 @@ void MenuLevelSelection::CreateLevelHolders(std::shared_ptr<const LevelContainer
   }
 }
 
-void MenuLevelSelection::UpdateLevelInformation() {
+void MenuLevelSelection::RefreshRows() {
   const int count = LevelCount();
   for (size_t i = 0; i < levelUIItemList.size() && static_cast<int>(i) < count; ++i) {
     if (LevelUIItem* row = levelUIItemList[i].Get()) {
       row->Initialize(&levelDataContainer->levelList[i], static_cast<int>(i));
     }
   }
-  selectedLevelIndex = SaveData::LastUnlockedLevel();
-  if (selectedLevelIndex >= count) selectedLevelIndex = count - 1;
+}
+
+int MenuLevelSelection::LastUnlockedIndex() const {
+  const int count = LevelCount();
+  const int last = SaveData::LastUnlockedLevel();
+  return last >= count ? count - 1 : last;
+}
+
+void MenuLevelSelection::UpdateLevelInformation() {
+  RefreshRows();
+  selectedLevelIndex = LastUnlockedIndex();
+  choiceMade = true;
 }
 
 void MenuLevelSelection::Show() {
@@ -74,11 +98,36 @@ void MenuLevelSelection::Show() {
   if (count > 0 && selectedLevelIndex >= 0) {
     SelectLevel(&levelDataContainer->levelList[static_cast<size_t>(selectedLevelIndex)]);
   }
-  if (jw::SceneObject* strip = levelUIItemContainer.Get()) {
-    const jw::Vector3 p = strip->GetTransform().LocalPosition();
-    strip->GetTransform().SetLocalPosition({-static_cast<float>(selectedLevelIndex) * kRowSpacing, p.y, p.z});
+  if (!scrollView) {
+    if (jw::SceneObject* strip = levelUIItemContainer.Get()) {
+      const jw::Vector3 p = strip->GetTransform().LocalPosition();
+      strip->GetTransform().SetLocalPosition({-static_cast<float>(selectedLevelIndex) * kRowSpacing, p.y, p.z});
+    }
   }
   MenuBase::Show();
+  // After the base Show, which fits the screen to the safe area the view is measured in.
+  BringChoiceIntoView();
+}
+
+void MenuLevelSelection::BringChoiceIntoView() {
+  jw::ScrollView* view = scrollView.Get();
+  if (view == nullptr || selectedLevelIndex < 0 || static_cast<size_t>(selectedLevelIndex) >= levelUIItemList.size()) return;
+  const LevelUIItem* row = levelUIItemList[static_cast<size_t>(selectedLevelIndex)].Get();
+  if (row == nullptr) return;
+  if (const jw::RectTransform* rect = row->GetComponent<jw::RectTransform>()) view->CentreOn(*rect);
+}
+
+void MenuLevelSelection::OnUpdate() {
+  jw::ScrollView* view = scrollView.Get();
+  if (view == nullptr || !IsMenuShowing() || KTMsgBox::IsShowingDialog()) return;
+  const jw::Input& input = jw::Engine::Get().Service<jw::Input>();
+  float rows = 0.0f;
+  if (input.GetKeyDown(jw::Key::Right) || input.GetButtonDown(jw::GamepadButton::RightShoulder)) rows += 1.0f;
+  if (input.GetKeyDown(jw::Key::Left) || input.GetButtonDown(jw::GamepadButton::LeftShoulder)) rows -= 1.0f;
+  // Later rows come in from the right: the strip moves the other way.
+  float sweep = -rows * kRowSpacing;
+  if (input.GamepadConnected()) sweep -= input.LeftStick().x * kStickSweep * jw::Time::UnscaledDeltaTime();
+  if (sweep != 0.0f) view->ScrollBy({sweep, 0.0f});
 }
 
 void MenuLevelSelection::SelectLevel(const LevelData* _levelData) {
@@ -92,6 +141,7 @@ void MenuLevelSelection::SelectLevel(const LevelData* _levelData) {
     if (LevelUIItem* row = handle.Get()) row->ToggleSelection(false);
   }
   selectedLevelIndex = position;
+  choiceMade = true;
   if (static_cast<size_t>(position) < levelUIItemList.size()) {
     if (LevelUIItem* row = levelUIItemList[static_cast<size_t>(position)].Get()) row->ToggleSelection(true);
   }
@@ -102,6 +152,7 @@ void MenuLevelSelection::SelectFirstLevel() {
 }
 
 void MenuLevelSelection::PlayOnClick() {
+  if (selectedLevelIndex < 0 || selectedLevelIndex >= LevelCount() || SaveData::IsLevelLocked(selectedLevelIndex)) return;
   AudioController::PlayButtonClick();
   StartCoroutine(LevelController::Instance()->ShowLevel(selectedLevelIndex));
   SaveData::SetFirstOpen(false);

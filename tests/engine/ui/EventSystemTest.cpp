@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,35 @@ class Recorder : public Component, public IPointerDownHandler, public IDragHandl
 
  private:
   void Add(const char* kind, const PointerEventData& e) { log->push_back(name + ":" + kind + ":" + std::to_string(e.pointerId)); }
+  std::vector<std::string>* log;
+  std::string name;
+};
+
+// A button's share of the callbacks: press, release and click, no drags.
+class Presser : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
+ public:
+  Presser(std::vector<std::string>* l, std::string n) : log(l), name(std::move(n)) {}
+  void OnPointerDown(const PointerEventData&) override { log->push_back(name + ":down"); }
+  void OnPointerUp(const PointerEventData&) override { log->push_back(name + ":up"); }
+  void OnPointerClick(const PointerEventData&) override { log->push_back(name + ":click"); }
+
+ private:
+  std::vector<std::string>* log;
+  std::string name;
+};
+
+// A scroller's share: drags and the release.
+class Dragger : public Component, public IDragHandler, public IPointerUpHandler {
+ public:
+  Dragger(std::vector<std::string>* l, std::string n) : log(l), name(std::move(n)) {}
+  void OnDrag(const PointerEventData& e) override {
+    log->push_back(name + ":drag");
+    moved = moved + e.delta;
+  }
+  void OnPointerUp(const PointerEventData&) override { log->push_back(name + ":up"); }
+  Vector2 moved;
+
+ private:
   std::vector<std::string>* log;
   std::string name;
 };
@@ -147,6 +177,61 @@ TEST_F(EventSystemTest, DragCarriesDeltaAndPressPosition) {
   feed.Drag(3, {530, 490});
   feed.Frame();
   EXPECT_EQ(r->lastDelta, (Vector2{10, 0}));
+}
+
+// A row of buttons inside something that scrolls: a press that moves hands over, one that
+// stays put clicks.
+class DragHandOffTest : public EventSystemTest {
+ protected:
+  void SetUp() override {
+    EventSystemTest::SetUp();
+    SceneObject* strip = test::MakeElement("strip", canvas->GetTransform(), {500, 500}, {800, 200});
+    strip->AddComponent<Image>();
+    scroller = strip->AddComponent<Dragger>(&log, "strip");
+    SceneObject* row = test::MakeElement("row", strip->GetTransform(), {400, 100}, {150, 150});
+    row->AddComponent<Image>();
+    row->AddComponent<Presser>(&log, "row");
+  }
+  Dragger* scroller = nullptr;
+};
+
+TEST_F(DragHandOffTest, APressThatMovesPastTheThresholdGoesToTheScrollerWithoutAClick) {
+  ASSERT_EQ(UiSystem::Get().Events().DragThreshold(), 12.0f);
+  feed.Press(1, {500, 500});
+  feed.Frame();
+  feed.Drag(1, {505, 500});  // under the threshold: still the row's press
+  feed.Frame();
+  EXPECT_EQ(log, (std::vector<std::string>{"row:down"}));
+  feed.Drag(1, {530, 500}).Drag(1, {540, 500});
+  feed.Frame();
+  // The row lets go; the strip follows the pointer from where it pressed.
+  EXPECT_EQ(log, (std::vector<std::string>{"row:down", "row:up", "strip:drag", "strip:drag"}));
+  EXPECT_EQ(scroller->moved, (Vector2{40, 0}));
+  EXPECT_EQ(UiSystem::Get().Events().PressTargetOf(1), scroller->GetSceneObject());
+  feed.Release(1, {500, 500});  // back over the row: no click now
+  feed.Frame();
+  EXPECT_EQ(log.back(), "strip:up");
+  EXPECT_EQ(std::count(log.begin(), log.end(), "row:click"), 0);
+}
+
+TEST_F(DragHandOffTest, APressThatStaysWithinTheThresholdStillClicks) {
+  feed.Press(1, {500, 500});
+  feed.Frame();
+  feed.Drag(1, {508, 506}).Release(1, {508, 506});
+  feed.Frame();
+  EXPECT_EQ(log, (std::vector<std::string>{"row:down", "row:up", "row:click"}));
+  EXPECT_EQ(scroller->moved, (Vector2{0, 0}));
+}
+
+TEST_F(DragHandOffTest, NothingAboveThatTakesDragsLeavesThePressWhereItIs) {
+  Destroy(scroller);
+  StepFrame();
+  log.clear();
+  feed.Press(1, {500, 500});
+  feed.Frame();
+  feed.Drag(1, {600, 500}).Release(1, {500, 500});
+  feed.Frame();
+  EXPECT_EQ(log, (std::vector<std::string>{"row:down", "row:up", "row:click"}));
 }
 
 TEST_F(EventSystemTest, TargetDestroyedWhileHeldGetsNothingMore) {

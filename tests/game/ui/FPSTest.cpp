@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/NumberFormat.h"
 #include "tests/game/ui/UiFixture.h"
 
 namespace {
@@ -80,6 +81,21 @@ TEST_F(FPSTest, TheFirstFrameAfterAResetWritesLowAndHigh) {
   EXPECT_NE(T(fps->lowestText), "<color=#FFFFFFFF>LOW: --");
   EXPECT_NE(T(fps->highestText), "<color=#FFFFFFFF>HIGH: --");
   EXPECT_NE(T(fps->currentText), "<color=#FFFFFFFF>CUR: --");
+}
+
+TEST_F(FPSTest, TheFirstFrameShownReadsTheRealRate) {
+  for (const double rate : {60.0, 30.0, 144.0}) {
+    SCOPED_TRACE(rate);
+    Run(20, 1.0);  // hidden meanwhile, at another rate
+    fps->ToggleActiveState();
+    StepFrame(1.0 / rate);
+    const std::string n = jw::Format("{0:N0}", rate);
+    EXPECT_NEAR(fps->currentFPS, rate, 0.05);
+    EXPECT_EQ(T(fps->highestText), fps->ColourFor(static_cast<float>(rate)) + "HIGH: " + n);
+    EXPECT_EQ(T(fps->lowestText), fps->ColourFor(static_cast<float>(rate)) + "LOW: " + n);
+    EXPECT_EQ(T(fps->currentText), fps->ColourFor(static_cast<float>(rate)) + "CUR: " + n);
+    fps->ToggleActiveState();
+  }
 }
 
 TEST_F(FPSTest, SteadyRatesShowTheirColoursAndTheSecondAverage) {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/core/DateTime.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/model/cleaning/Cleaning.h"
 #include "game/model/cleaning/CleaningEvents.h"
 #include "game/flow/GameController.h"
@@ -31,6 +32,14 @@ class MainSceneFlowTest : public maintest::MainSceneFixture {
     return level->levelItemParts[0]->InstantiatedMaterial()->GetFloat("_VisualIndicator");
   }
   static MenuLevelSelection* List() { return MenuLevelSelection::Instance(); }
+  // Row i shows whole in the strip's window (so it takes taps), as last laid out.
+  static bool RowShows(int i) {
+    const LevelUIItem* row = List()->levelUIItemList[static_cast<size_t>(i)].Get();
+    const jw::Rect r = jw::RectOf(row->GetSceneObject())->WorldRect();
+    const jw::Rect w = List()->scrollView->Viewport();
+    return r.XMin() >= w.XMin() - 0.5f && r.XMax() <= w.XMax() + 0.5f &&
+           jw::CanvasGroup::EffectiveBlocksRaycasts(row->GetSceneObject());
+  }
 };
 
 TEST_F(MainSceneFlowTest, EachLevelShowsOnlyItsEnvironmentAndScalesTheWallsUntilItCloses) {
@@ -124,8 +133,9 @@ TEST_F(MainSceneFlowTest, ShowingTheListSelectsTheLastUnlockedLevelAndScrollsToI
   ASSERT_EQ(SaveData::LevelUnlockString(), "0110");
   MenuManager* menus = MainGameDriver::Menus();
   menus->PushMenu(menus->levelSelectionMenu.Get());
+  driver.Step();
   EXPECT_EQ(List()->selectedLevelIndex, 3);
-  EXPECT_FLOAT_EQ(List()->levelUIItemContainer->GetTransform().LocalPosition().x, -525.0f);
+  EXPECT_TRUE(RowShows(3));
   for (int i = 0; i < 8; ++i) {
     const LevelUIItem* row = List()->levelUIItemList[static_cast<size_t>(i)].Get();
     const bool locked = i == 1 || i == 2 || i > 3;
@@ -152,7 +162,8 @@ TEST_F(MainSceneFlowTest, AfterTheLastLevelTheChoiceIsClampedToIt) {
   MainGameDriver::Menus()->PushMenu(MainGameDriver::Menus()->levelSelectionMenu.Get());
   EXPECT_EQ(List()->selectedLevelIndex, 7);
   EXPECT_EQ(List()->GetCurrentLevelData(), &List()->levelDataContainer->levelList[7]);
-  EXPECT_FLOAT_EQ(List()->levelUIItemContainer->GetTransform().LocalPosition().x, -7 * 175.0f);
+  driver.Step();
+  EXPECT_TRUE(RowShows(7));
 }
 
 TEST_F(MainSceneFlowTest, ARewardedUnlockSelectsTheRowAndTheNextShowPreselectsIt) {

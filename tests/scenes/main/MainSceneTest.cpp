@@ -14,6 +14,8 @@
 #include "game/flow/levels/RoomController.h"
 #include "game/flow/tools/GunController.h"
 #include "game/ui/tools/MenuToolSelection.h"
+#include "game/ui/economy/OutOfCash.h"
+#include "game/ui/FPS.h"
 #include "game/ui/MenuInGame.h"
 #include "game/model/economy/MoneyEntity.h"
 #include "game/ui/KTMsgBox.h"
@@ -289,6 +291,86 @@ TEST_F(MainSceneTest, FirstRunGoesFromTheMainMenuThroughTheToolMenuStraightIntoL
   driver.Step();
   EXPECT_FALSE(hud->btnTutorialWash->GetSceneObject()->ActiveSelf());
   EXPECT_TRUE(hud->movementHand->ActiveSelf());
+}
+
+// The out-of-cash panel belongs to the tool menu: it covers the top bar while it shows and goes
+// when the tool menu goes, to the main menu or back to the HUD.
+TEST_F(MainSceneTest, TheOutOfCashPanelCoversTheTopBarAndClosesWithTheToolMenu) {
+  ReturningPlayer();
+  SaveData::SetCoins(10);
+  driver.Load(levels);
+  driver.Step(70);
+  MenuManager* menus = MainGameDriver::Menus();
+  OutOfCash* broke = OutOfCash::Instance();
+  const auto tooDear = [&] {
+    MenuToolSelection* tools = MenuToolSelection::Instance();
+    tools->SelectTool(1);
+    driver.Step();
+    ASSERT_TRUE(driver.Click("BuyButton"));
+    driver.Step();
+    ASSERT_TRUE(broke->IsPanelShowing());
+  };
+  const auto pressBack = [&] {
+    jw::Input& in = engine.Service<jw::Input>();
+    in.BeginFrame();
+    in.SetKey(jw::Key::Escape, true);
+    driver.Step();
+    in.SetKey(jw::Key::Escape, false);
+    in.BeginFrame();
+    driver.Step();
+  };
+
+  menus->PushMenu(menus->toolSelectionMenu.Get());
+  driver.Step(2);
+  tooDear();
+  // The top bar's back button lies under the panel: a tap there lands on the panel.
+  ASSERT_TRUE(driver.Click("BackButton"));
+  driver.Step();
+  EXPECT_EQ(MainGameDriver::Top(), menus->toolSelectionMenu.Get());
+  EXPECT_TRUE(broke->IsPanelShowing());
+  pressBack();  // the back key still leaves the tool menu, and the panel goes with it
+  EXPECT_EQ(MainGameDriver::Top(), menus->mainMenu.Get());
+  EXPECT_FALSE(broke->IsPanelShowing());
+
+  // From the HUD, the same: back in the level with nothing over it.
+  PlayLevelZero();
+  ASSERT_TRUE(driver.Click("ToolButton"));
+  driver.Step(2);
+  ASSERT_EQ(MainGameDriver::Top(), menus->toolSelectionMenu.Get());
+  tooDear();
+  pressBack();
+  EXPECT_EQ(MainGameDriver::Top(), menus->inGameMenu.Get());
+  EXPECT_FALSE(broke->IsPanelShowing());
+  EXPECT_EQ(SaveData::Coins(), 10);
+}
+
+// The frame-rate overlay sits over the left of the screen; taps go through it to what lies
+// under it: the cheats' smallest coin and gem buttons, the HUD's tool button.
+TEST_F(MainSceneTest, TheFrameRateOverlayTakesNoTaps) {
+  ReturningPlayer();
+  driver.Load(levels);
+  driver.Step(70);
+  FPS::Instance()->ToggleActiveState();
+  driver.Step();
+  ASSERT_TRUE(FPS::Instance()->panel->ActiveInHierarchy());
+  MenuManager* menus = MainGameDriver::Menus();
+  menus->PushMenu(menus->cheatsMenu.Get());
+  driver.Step(2);
+  const int coins = SaveData::Coins();
+  const int gems = SaveData::Gems();
+  for (const char* name : {"AddCoinsSmall", "AddGemsSmall"}) {
+    const jw::Rect r = jw::RectOf(MainGameDriver::FindButton(name)->GetSceneObject())->WorldRect();
+    EXPECT_TRUE(jw::RectOf(FPS::Instance()->panel.Get())->WorldRect().Contains(r.Center())) << name << " is under it";
+    ASSERT_TRUE(driver.Click(name));
+  }
+  EXPECT_EQ(SaveData::Coins(), coins + 100);
+  EXPECT_EQ(SaveData::Gems(), gems + 1);
+  menus->ClearToMainMenu(true);
+  driver.Step();
+  PlayLevelZero();
+  ASSERT_TRUE(driver.Click("ToolButton"));
+  driver.Step();
+  EXPECT_EQ(MainGameDriver::Top(), menus->toolSelectionMenu.Get());
 }
 
 TEST_F(MainSceneTest, StartUpShowsTheMainMenuAtSixtyFramesAndFillsTheLevelRowsAfterASecond) {

@@ -86,6 +86,33 @@ TEST_F(SdlInputMapperTest, MouseMotionWithoutButtonAndOtherButtonsAreIgnored) {
   EXPECT_TRUE(input.PointerEvents().empty());
 }
 
+SDL_Event Wheel(float x, float y, int mouseX, int mouseY, Uint32 direction = SDL_MOUSEWHEEL_NORMAL) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.preciseX = x;
+  e.wheel.preciseY = y;
+  e.wheel.x = static_cast<Sint32>(x);
+  e.wheel.y = static_cast<Sint32>(y);
+  e.wheel.direction = direction;
+  e.wheel.mouseX = mouseX;
+  e.wheel.mouseY = mouseY;
+  return e;
+}
+
+TEST_F(SdlInputMapperTest, TheWheelAddsUpItsNotchesAtTheMouseUntilTheNextFrame) {
+  EXPECT_TRUE(mapper.Handle(Wheel(0.0f, -1.0f, 100, 500), input));
+  EXPECT_TRUE(mapper.Handle(Wheel(0.5f, -1.0f, 100, 500), input));
+  EXPECT_EQ(input.Wheel(), (Vector2{0.5f, -2.0f}));
+  EXPECT_FLOAT_EQ(input.WheelPosition().x, 100.5f);
+  EXPECT_FLOAT_EQ(input.WheelPosition().y, 99.5f);
+  EXPECT_TRUE(input.PointerEvents().empty());  // turning the wheel presses nothing
+  input.BeginFrame();
+  EXPECT_EQ(input.Wheel(), (Vector2{0.0f, 0.0f}));
+  // "Natural" scrolling reports flipped values: the game sees the turn the player made.
+  mapper.Handle(Wheel(0.0f, 3.0f, 10, 10, SDL_MOUSEWHEEL_FLIPPED), input);
+  EXPECT_EQ(input.Wheel(), (Vector2{0.0f, -3.0f}));
+}
+
 TEST_F(SdlInputMapperTest, HighDpiScalesMouseToDrawablePixels) {
   mapper.SetWindowSize(800, 600, 1600, 1200);
   mapper.Handle(MouseButton(SDL_MOUSEBUTTONDOWN, 400, 300), input);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace jw {
 namespace {
 
@@ -52,6 +54,19 @@ TEST_F(WebInputMapperTest, UnknownOrRepeatedTouchesAreDroppedAndCancelReleases) 
   ASSERT_EQ(e.size(), 2u);
   EXPECT_EQ(e[1].phase, PointerPhase::Release);
   EXPECT_EQ(mapper.TouchesDown(), 0u);
+}
+
+TEST_F(WebInputMapperTest, TheWheelBecomesNotchesWhateverUnitTheBrowserUses) {
+  mapper.SetCanvasSize(1280.0, 720.0, 1280, 720);
+  mapper.Wheel(0.0, 100.0, 0, 640.0, 100.0, input);  // one notch down, in pixels
+  EXPECT_EQ(input.Wheel(), (Vector2{0.0f, -1.0f}));
+  EXPECT_EQ(input.WheelPosition(), (Vector2{640.0f, 620.0f}));
+  mapper.Wheel(0.0, -3.0, 1, 640.0, 100.0, input);  // one notch up, in lines
+  mapper.Wheel(1.0, 0.0, 2, 640.0, 100.0, input);   // a page to the right
+  EXPECT_EQ(input.Wheel(), (Vector2{1.0f, 0.0f}));
+  mapper.Wheel(0.0, std::nan(""), 0, 1.0, 1.0, input);  // nonsense changes nothing
+  EXPECT_EQ(input.Wheel(), (Vector2{1.0f, 0.0f}));
+  EXPECT_TRUE(input.PointerEvents().empty());
 }
 
 TEST_F(WebInputMapperTest, MouseIsPointerZeroAndOnlyTheMainButtonCounts) {

@@ -196,17 +196,19 @@ TEST_F(CleaningTest, SprayingOneSpotRemovesDirtOnlyInTheFirstStep) {
 TEST_F(CleaningTest, WhileSprayingTheMaskUploadsEverySecondFrame) {
   LevelItemPart* part = StartLevel({PartSetup{"Door", Mask(64, 64, 1.0f)}});
   hose->ToggleCleaning(true);
+  // Counted from the copy's version at the start (a copy reused from the pool has one already).
+  const uint64_t start = part->DirtMaskTexture()->Version();
   std::vector<uint64_t> versions;
   for (int frame = 0; frame < 8; ++frame) {
     AimAtPixel(cam, part, 4 + frame * 6, 30);  // fresh dirt every step
     Step();
-    versions.push_back(part->DirtMaskTexture()->Version());
+    versions.push_back(part->DirtMaskTexture()->Version() - start);
   }
   EXPECT_EQ(versions, (std::vector<uint64_t>{0, 1, 1, 2, 2, 3, 3, 4}));
   // Idle: no change pending, no upload.
   hose->ToggleCleaning(false);
   StepFrames(5, 0.02);
-  EXPECT_EQ(part->DirtMaskTexture()->Version(), 4u);
+  EXPECT_EQ(part->DirtMaskTexture()->Version() - start, 4u);
   EXPECT_EQ(part->InstantiatedMaterial()->GetTexture("_DirtMask"), part->DirtMaskTexture());
 }
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/MeshBuilder.h"
@@ -104,7 +105,9 @@ TEST_F(MaskCopyPoolTest, FirstLevelStartTakesEveryCopyFromAWarmedPoolAndOnlyFrom
       ASSERT_EQ(part->textureWidth, source.Width());
       ASSERT_EQ(part->textureHeight, source.Height());
       EXPECT_EQ(part->DirtMaskTexture()->GetPixels(), source.ConvertedTo(jw::TextureFormat::RGBA8)->GetPixels());
-      EXPECT_EQ(part->DirtMaskTexture()->PendingRect(), (jw::RectInt{0, 0, source.Width(), source.Height()}));
+      // Still to be sent whole (pending, or applied and not taken).
+      EXPECT_EQ(jw::RectInt::Union(part->DirtMaskTexture()->PendingRect(), part->DirtMaskTexture()->UploadedRect()),
+                (jw::RectInt{0, 0, source.Width(), source.Height()}));
       EXPECT_FALSE(part->IsPixelCleaned(source.Width() - 1, source.Height() - 1));
       EXPECT_FLOAT_EQ(part->DirtAmountTotal(), LevelItemPart::SumRed(source));
       total += part->DirtAmountTotal();
@@ -112,6 +115,68 @@ TEST_F(MaskCopyPoolTest, FirstLevelStartTakesEveryCopyFromAWarmedPoolAndOnlyFrom
     EXPECT_FLOAT_EQ(level->dirtAmountTotal, total);
     level->DestroyLevel();
     StepFrame();
+  }
+}
+
+// What the renderer keeps of each texture, by the rules it follows (engine/gl's texture cache):
+// a texture id it has not seen is sent whole; a version it has not drawn sends the applied
+// rectangle; otherwise nothing is sent and the copy it holds is drawn.
+class SentTextures {
+ public:
+  void Draw(jw::Texture2D& t) {
+    auto it = sent.find(t.Id());
+    if (it == sent.end()) {
+      t.TakeAllChanges();
+      sent[t.Id()] = {t.Version(), t.GetPixels()};
+      return;
+    }
+    if (it->second.version == t.Version()) return;
+    it->second.version = t.Version();
+    const jw::RectInt r = t.TakeDirtyRect();
+    for (int y = r.y; y < r.y + r.height; ++y) {
+      for (int x = r.x; x < r.x + r.width; ++x) it->second.pixels[static_cast<size_t>(x + y * t.Width())] = t.GetPixel(x, y);
+    }
+  }
+  // What the screen shows of the texture.
+  const std::vector<jw::Color>& Shown(const jw::Texture2D& t) const { return sent.at(t.Id()).pixels; }
+
+ private:
+  struct Copy {
+    uint64_t version = 0;
+    std::vector<jw::Color> pixels;
+  };
+  std::unordered_map<uint64_t, Copy> sent;
+};
+
+TEST_F(MaskCopyPoolTest, AReusedCopyIsSentAgainBeforeItIsDrawn) {
+  const auto recipe = Recipe(sizes);
+  SentTextures screen;
+  // The first play: drawn, then scrubbed clean, the way a part uploads its stamps.
+  LevelItem* first = StartLevel(recipe);
+  std::vector<uint64_t> ids;
+  for (const auto& handle : first->levelItemParts) {
+    jw::Texture2D& mask = *handle->DirtMaskTexture();
+    ids.push_back(mask.Id());
+    screen.Draw(mask);
+    for (jw::Color32& c : mask.Pixels32()) c = jw::Color32{0, 0, 0, 255};
+    mask.MarkAllDirty();
+    mask.Apply();
+    screen.Draw(mask);
+  }
+  first->DestroyLevel();
+  StepFrame();
+
+  // The replay reuses the same textures (the renderer still knows them) and must show them
+  // as dirty as they are counted.
+  const MaskCopyPool::Counts before = MaskCopyPool::Totals();
+  LevelItem* replay = StartLevel(recipe);
+  EXPECT_EQ(MaskCopyPool::Totals().copiesReused - before.copiesReused, sizes.size());
+  for (size_t i = 0; i < sizes.size(); ++i) {
+    jw::Texture2D& mask = *replay->levelItemParts[i]->DirtMaskTexture();
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), mask.Id()), 1) << i;
+    screen.Draw(mask);
+    EXPECT_TRUE(screen.Shown(mask) == recipe->parts[i].dirtMask->ConvertedTo(jw::TextureFormat::RGBA8)->GetPixels())
+        << "part " << i << " shows the last play's mask";
   }
 }
 

@@ -67,6 +67,20 @@ TEST_F(SolarPanelTest, AStampLeavesTheBrushShareAndCoversItsSquare) {
   EXPECT_NEAR(p->dirtMaskTexture->GetPixel(10, 10).g, 0.05f, 1e-5f);
 }
 
+TEST_F(SolarPanelTest, AStampIsUploadedAndOnlyWhatItChangedIsSent) {
+  SolarPanel* p = Make();
+  Texture2D& mask = *p->dirtMaskTexture;
+  mask.TakeAllChanges();  // the renderer sent the fresh copy whole
+  const uint64_t drawn = mask.Version();
+  ASSERT_TRUE(p->PaintAt(10, 10));
+  EXPECT_GT(mask.Version(), drawn);
+  EXPECT_EQ(mask.TakeDirtyRect(), (RectInt{8, 8, 5, 5}));
+  // A stamp skipped for being too close uploads nothing.
+  const uint64_t after = mask.Version();
+  EXPECT_FALSE(p->PaintAt(12, 12));
+  EXPECT_EQ(mask.Version(), after);
+}
+
 TEST_F(SolarPanelTest, BrushPixelsOffTheMaskAreNotCounted) {
   SolarPanel* p = Make(1.0f, 0.0f);
   ASSERT_TRUE(p->PaintAt(39, 39));  // only a 3 x 3 corner is on the mask
@@ -89,11 +103,15 @@ TEST_F(SolarPanelTest, DraggingThePointerOverThePanelCleansIt) {
     in.PushPointer({0, phase, at});
     StepFrame();
   };
+  const uint64_t before = p->dirtMaskTexture->Version();
   frame(PointerPhase::Press, {100, 100});
   const float afterPress = p->GetDirtAmount();
   EXPECT_LT(afterPress, 1.0f);
+  const uint64_t afterPressVersion = p->dirtMaskTexture->Version();
+  EXPECT_GT(afterPressVersion, before);  // what the screen shows changes with the count
   frame(PointerPhase::Drag, {130, 100});
   EXPECT_LT(p->GetDirtAmount(), afterPress);
+  EXPECT_GT(p->dirtMaskTexture->Version(), afterPressVersion);
   frame(PointerPhase::Release, {160, 100});
   const float released = p->GetDirtAmount();
   in.BeginFrame();

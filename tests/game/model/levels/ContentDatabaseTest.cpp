@@ -179,6 +179,14 @@ TEST_F(ContentDatabaseTest, EveryViolationGivesOneMessageNamingFileAndField) {
        "tools.json", "toolCategoryDataList[1].toolList[0].id: \"Coins\" is already a saved-data key"},
       {"id is a character key", [](Content& c) { c.tools["toolCategoryDataList"][1]["toolList"][0]["id"] = "Character1Unlocked"; },
        "tools.json", "toolCategoryDataList[1].toolList[0].id: \"Character1Unlocked\" is already a saved-data key"},
+      {"a seventh gun", [](Content& c) {
+         Json& guns = c.tools["toolCategoryDataList"][0]["toolList"];
+         for (int i = 0; i < 5; ++i) {
+           Json gun = guns[1];
+           gun["id"] = "gun_more_" + std::to_string(i);
+           guns.push_back(gun);
+         }
+       }, "tools.json", "toolCategoryDataList[0].toolList: holds 7 tools; the tool menu shows at most 6 a category"},
       {"first gun too dear", [](Content& c) { c.tools["toolCategoryDataList"][0]["toolList"][0]["price"] = 161; }, "tools.json",
        "toolCategoryDataList[0].toolList[0].price: the first tool of a category must cost at most 160 coins (the starting coins), not 161"},
       {"unknown model", [](Content& c) { c.tools["toolCategoryDataList"][0]["toolList"][0]["model"] = "lance"; }, "tools.json",

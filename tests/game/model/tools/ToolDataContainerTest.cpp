@@ -57,6 +57,10 @@ TEST(ToolDataContainerTest, EachRuleFailsWithItsOwnMessage) {
        "tools.json: toolCategoryDataList[0].toolList[1].sizeX: a wash gun's footprint must be at least 1 pixel wide"},
       {[](ToolDataContainer& c) { c.toolCategoryDataList[1].toolList.clear(); },
        "tools.json: toolCategoryDataList[1].toolList: must hold at least one tool"},
+      {[](ToolDataContainer& c) {
+         for (int i = 0; i < 5; ++i) c.toolCategoryDataList[0].toolList.push_back(Tool(("gun_" + std::to_string(i)).c_str(), C::WashGun, 700));
+       },
+       "tools.json: toolCategoryDataList[0].toolList: holds 7 tools; the tool menu shows at most 6 a category"},
   };
   for (const Case& k : cases) {
     ToolDataContainer c = Catalogue();

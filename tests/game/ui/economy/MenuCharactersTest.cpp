@@ -27,8 +27,7 @@ class MenuCharactersTest : public test::UiFixture {
     b.charId = CharacterIds::Ids::Character2;
     b.unlockCostType = UnlockMethod::CostType::Coins;
     b.unlockCost = 1500;
-    catalogue->dataList = {a, b};
-    catalogue->dataList[0].Unlock(UnlockMethod::Method::Free);
+    catalogue->dataList = {a, b};  // a fresh install: Rookie in use from the start, never bought
 
     SceneObject* o = CreateObject("CharactersMenu", &canvas->GetTransform());
     o->SetActive(false);
@@ -76,6 +75,28 @@ TEST_F(MenuCharactersTest, OpensOnTheSelectedCharacterAndWalksTheCatalogue) {
   EXPECT_EQ(menu->nameText->GetText(), "Rookie");
   menu->previousButton->Click();
   EXPECT_EQ(menu->nameText->GetText(), "Pro");
+}
+
+TEST_F(MenuCharactersTest, TheCharacterInUseFromTheStartIsOwnedAndStaysSo) {
+  ASSERT_FALSE(catalogue->dataList[0].IsUnlocked());
+  EXPECT_EQ(menu->statusText->GetText(), "Selected");
+  EXPECT_FALSE(Shown(menu->buyButton));
+  SaveData::SetGems(0);
+  SaveData::SetCoins(1500);
+  menu->nextButton->Click();
+  menu->buyButton->Click();
+  menu->selectButton->Click();
+  ASSERT_EQ(SaveData::CharacterSelected(), CharacterIds::Ids::Character2);
+  // Rookie was the player's all along: chosen again for nothing, never sold.
+  menu->nextButton->Click();
+  EXPECT_EQ(menu->nameText->GetText(), "Rookie");
+  EXPECT_EQ(menu->statusText->GetText(), "Unlocked");
+  EXPECT_FALSE(Shown(menu->buyButton));
+  ASSERT_TRUE(Shown(menu->selectButton));
+  menu->selectButton->Click();
+  EXPECT_EQ(SaveData::CharacterSelected(), CharacterIds::Ids::Character1);
+  EXPECT_EQ(menu->statusText->GetText(), "Selected");
+  EXPECT_EQ(SaveData::Coins(), 0);
 }
 
 TEST_F(MenuCharactersTest, BuyingThenSelecting) {

@@ -75,6 +75,22 @@ TEST_F(OutOfCashTest, ARewardNearTheTopStopsAtTheIntLimit) {
   EXPECT_EQ(SaveData::Coins(), INT32_MAX);
 }
 
+TEST_F(OutOfCashTest, ClosesWithTheScreenItWasOpenedOver) {
+  SceneObject* screen = CreateObject("ToolMenuRoot", &canvas->GetTransform());
+  panel->ownerScreen = screen;
+  SaveData::SetCoins(0);
+  panel->Initialize(300);
+  StepFrame();
+  EXPECT_TRUE(panel->IsPanelShowing());  // stays while its screen shows
+  screen->SetActive(false);              // back to the main menu or the HUD
+  StepFrame();
+  EXPECT_FALSE(panel->IsPanelShowing());
+  screen->SetActive(true);  // and the screen comes back without it
+  StepFrame();
+  EXPECT_FALSE(panel->IsPanelShowing());
+  EXPECT_EQ(SaveData::Coins(), 0);
+}
+
 TEST_F(OutOfCashTest, OkClosesWithoutPayment) {
   SaveData::SetCoins(0);
   panel->Initialize(1234567);
