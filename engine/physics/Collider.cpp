@@ -99,6 +99,10 @@ bool Collider::CapsuleContacts(Vector3 a, Vector3 b, float radius, std::vector<S
     contact.distance = std::sqrt(d2);
     contact.collider = const_cast<Collider*>(this);
     contact.triangleIndex = index;
+    // Wound so the corners' cross product is the front.
+    contact.corners[0] = wa;
+    contact.corners[1] = facing > 0.0f ? wb : wc;
+    contact.corners[2] = facing > 0.0f ? wc : wb;
     out.push_back(contact);
   });
   return out.size() > before;

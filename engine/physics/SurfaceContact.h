@@ -1,7 +1,8 @@
 // What a shape query found on one face of a collider: the nearest pair of points between the
 // query shape's core (a capsule's axis, a sphere's centre) and that face. `collider` is valid
 // until the end of the frame, as for ray hits. Mesh faces carry their triangle; box and plane
-// faces have triangleIndex -1.
+// faces have triangleIndex -1. The face's corners come along, so a shape that moves can measure
+// itself against the face again without another query.
 #pragma once
 
 #include "engine/math/Vector3.h"
@@ -17,6 +18,7 @@ struct SurfaceContact {
   float distance = 0.0f; // between point and queryPoint; the shape overlaps the face where it is below its radius
   Collider* collider = nullptr;
   int triangleIndex = -1;
+  Vector3 corners[3]{};  // the face's triangle, world space, wound as `normal` says
 };
 
 }  // namespace jw
