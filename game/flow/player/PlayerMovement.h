@@ -3,7 +3,7 @@
 // start pitch) from look deltas, keeps the body 1 unit above the ground with a downward ray
 // every physics step, and sets the eye height for crouching. Reads no input itself: the touch
 // controls feed it, the level controller places it, the HUD crouches it.
-// The body is a upright capsule of kBodyRadius from just above the ground up to the eye (the
+// The body is an upright capsule of kBodyRadius from just above the ground up to the eye (the
 // camera is the centre of its top): a walk slides along whatever the colliders on `bodyMask`
 // put in its way and never enters it, at any frame time and speed. The camera's near plane
 // stays inside that capsule at any window shape, so it never cuts into a mesh.
@@ -114,5 +114,5 @@ class PlayerMovement : public Singleton<PlayerMovement> {
   void TryToStand();
 
   bool standWanted = false;
-  mutable std::vector<jw::SurfaceContact> contacts;
+  std::vector<jw::SurfaceContact> contacts;  // reused by Settle
 };
