@@ -115,8 +115,8 @@ bool PlayerMovement::Settle(jw::Vector3& p, jw::Vector3 direction) {
         p.z += nz * depth;
       }
     }
-    if (!pushed) return true;
-    if (worst <= kTolerance && round > 0) break;
+    // Nothing left to push; what could not be pushed (a face right over the head) still counts.
+    if (!pushed || (worst <= kTolerance && round > 0)) break;
   }
   return ClearAt(p, head, kTolerance);
 }
@@ -127,11 +127,16 @@ void PlayerMovement::Walk(jw::Vector3 offset) {
   const float length = std::sqrt(offset.x * offset.x + offset.z * offset.z);
   if (!(length > 0.0f) || !std::isfinite(length)) return;
   jw::Vector3 p = body->Position();
-  // A body put where it overlaps something (placed there, not walked) walks freely until it
-  // is out.
-  if (Head() == nullptr || !ClearAt(p, HeadOffset(), kTolerance)) {
-    body->SetPosition(p + jw::Vector3{offset.x, 0.0f, offset.z});
-    return;
+  if (Head() == nullptr) return;
+  if (!ClearAt(p, HeadOffset(), kTolerance)) {
+    // Put where it overlaps something (placed there, not walked): pushed out when a push frees
+    // it, else it walks freely until it is out.
+    jw::Vector3 freed = p;
+    if (!Settle(freed, {})) {
+      body->SetPosition(p + jw::Vector3{offset.x, 0.0f, offset.z});
+      return;
+    }
+    p = freed;
   }
   const jw::Vector3 direction{offset.x / length, 0.0f, offset.z / length};
   const int steps = std::min(kMaxSteps, static_cast<int>(std::ceil(length / kMaxStep)));

@@ -282,9 +282,33 @@ TEST_F(PlayerBodyTest, GroundStepsLowBlocksHighAndStandsUpOnlyWithRoom) {
   EXPECT_TRUE(player->BodyIsClear());
 }
 
-// Put where it overlaps something (placed, not walked), the body can walk out.
-TEST_F(PlayerBodyTest, ABodyPlacedInsideSomethingWalksOut) {
+// A thin shelf whose underside only just reaches into the top of the body (5 mm): the body
+// stops at its edge, at any pace, rather than slipping under it.
+TEST_F(PlayerBodyTest, AShelfGrazingTheTopOfTheBodyStopsIt) {
+  const float underside = PlayerMovement::EyeHeight(false) + kR - 0.005f;
+  Block("Shelf", {0.0f, underside + 0.01f, 3.0f}, {4.0f, 0.02f, 2.0f});  // from z = 2
+  for (const double delta : {1.0 / 60.0, 0.1, 1.0 / 3.0}) {
+    player->SetInitialPosition({0.0f, 1.0f, 0.0f});
+    Hold(0.0f, 1.0f, static_cast<int>(3.0 / delta), delta);
+    EXPECT_LT(Position().z, 2.0f) << delta;
+    EXPECT_GT(Position().z, 2.0f - 0.06f) << delta;
+  }
+}
+
+// Put where it overlaps something (placed, not walked): a body a little in is pushed out at
+// its first step; one deep inside walks out freely, and once out it stays out.
+TEST_F(PlayerBodyTest, ABodyPlacedInsideSomethingGetsOut) {
+  jw::SceneObject* wall = Block("Wall", {0.0f, 1.8f, 1.0f}, {10.0f, 3.6f, 0.2f});  // face at z = 0.9
+  player->SetInitialPosition({0.0f, 1.0f, 0.9f - kR + 0.05f});
+  ASSERT_FALSE(player->BodyIsClear());
+  Hold(1.0f, 0.0f, 10);  // sideways along the wall
+  EXPECT_NEAR(Position().z, 0.9f - kR, 1e-3f);
+  EXPECT_GT(Position().x, 0.5f);
+  jw::Destroy(wall);
+  StepFrame();
+
   Block("Crate", {0.0f, 0.5f, 0.0f}, {1.0f, 1.0f, 1.0f});
+  player->SetInitialPosition({0.0f, 1.0f, 0.0f});
   ASSERT_FALSE(player->BodyIsClear());
   StepFrame();
   player->MoveCamera({0.0f, 1.0f, 0.0f});
@@ -295,7 +319,7 @@ TEST_F(PlayerBodyTest, ABodyPlacedInsideSomethingWalksOut) {
   }
   EXPECT_TRUE(player->BodyIsClear());
   const float out = Position().z;
-  Hold(0.0f, -1.0f, 30);  // and once out, it stays out
+  Hold(0.0f, -1.0f, 30);
   EXPECT_NEAR(Position().z, 0.5f + kR, 1e-3f);
   EXPECT_GE(out, 0.5f + kR - 1e-3f);
 }
