@@ -1,5 +1,6 @@
 // The headless frame loop: no window, no sound card; frames advance by a fixed step.
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -56,7 +57,7 @@ int RunHeadless(const Options& options) {
     saveStress.emplace(*ContentDatabase::Shared());
     saveStress->ReportLoaded();
   }
-  TapScript taps(options.taps);
+  TapScript taps(options.taps, options.keys);
   long long frame = 0;
   while (!platform.QuitRequested() && !jw::Application::IsQuitRequested()) {
     platform.PumpEvents();
@@ -75,6 +76,10 @@ int RunHeadless(const Options& options) {
     if (autoplay && autoplay->Done()) break;
   }
   platform.Close();
+  if (options.stats) {
+    std::printf("%s\n", PlayerPositionLine().c_str());
+    std::fflush(stdout);
+  }
   jw::Log::Info("Jetwash: ran " + std::to_string(engine.Clock().frameCount) + " frames (" +
                 std::to_string(engine.Clock().time) + " s of game time)");
   if (autoplay && autoplay->Bot() != nullptr) jw::Log::Info(DescribeAutoplay(*autoplay->Bot()));

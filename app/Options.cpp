@@ -87,7 +87,9 @@ int ParseOptions(int argc, char** argv, Options& options) {
   cli.add_option("--frame-step", options.frameStep,
                  "Every frame advances this many seconds of game time, up to 0.25 (accelerated autoplay)")
       ->check(CLI::Range(0.001, 0.25));
-  cli.add_flag("--stats", options.stats, "Print frame-time statistics at exit");
+  cli.add_flag("--stats", options.stats,
+               "Print frame-time statistics at exit (in the window), then player_position X Y Z (the camera's place in "
+               "metres, headless too)");
   cli.add_flag("--save-stress", options.saveStress,
                "Test, headless: every frame write and flush coins, level unlocks and tool purchases");
   cli.add_option("--resize-at", options.resizeAt, "Test: frame at which the window is resized to --resize-to")
@@ -106,6 +108,9 @@ int ParseOptions(int argc, char** argv, Options& options) {
       ->check(NonNegativeWhole);
   cli.add_option("--tap", options.tapTexts,
                  "Test and demo: FRAME:BUTTON taps the active button of that name at that frame (repeatable)");
+  cli.add_option("--key", options.keyTexts,
+                 "Test and demo: FRAME:KEY[:FRAMES] holds the key (as SDL names it: W, Space, Escape, ...) from that "
+                 "frame for FRAMES frames, 1 unless given (repeatable)");
   cli.add_option("--screenshot-at", options.shotTexts, "Test: FRAME:FILE writes a PNG after that frame (repeatable)");
   cli.add_option("--spray-scale", options.sprayScale, "Test and demo: scales every level's spray footprint")
       ->check(CLI::Range(0.01f, 1000.0f));
@@ -175,6 +180,15 @@ int ParseOptions(int argc, char** argv, Options& options) {
       return 2;
     }
     options.taps.push_back(tap);
+  }
+  for (const std::string& text : options.keyTexts) {
+    ScriptedKey key;
+    std::string error;
+    if (!ParseKey(text, key, error)) {
+      std::fprintf(stderr, "Jetwash: %s\n", error.c_str());
+      return 2;
+    }
+    options.keys.push_back(key);
   }
   for (const std::string& text : options.shotTexts) {
     const auto colon = text.find(':');

@@ -54,6 +54,8 @@ struct Options {
   int qualityLevel = -1;
   std::vector<std::string> tapTexts;
   std::vector<ScriptedTap> taps;
+  std::vector<std::string> keyTexts;
+  std::vector<ScriptedKey> keys;
   std::vector<std::string> shotTexts;
   std::vector<std::pair<long long, std::string>> shotsAt;  // extra screenshots: frame, file
   float sprayScale = 1.0f;

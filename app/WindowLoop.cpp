@@ -58,7 +58,7 @@ int RunWindowed(const Options& options, const std::function<int()>& contentReady
     jw::Haptics::Get().SetDevice(std::make_shared<jw::SdlHaptics>(
         [&platform](float strength, int milliseconds) { return platform.Rumble(strength, milliseconds); }));
 
-    TapScript taps(options.taps);
+    TapScript taps(options.taps, options.keys);
     StartScene(engine, options);
     const std::unique_ptr<AutoplaySession> autoplay = StartAutoplay(engine, options);
     long long autoplayDoneFrame = -1;
@@ -135,6 +135,7 @@ int RunWindowed(const Options& options, const std::function<int()>& contentReady
       const jw::FrameRenderStats& r = renderer->LastFrame();
       std::printf("render_target %dx%d samples %d shadows %d quality %s\n", r.sceneWidth, r.sceneHeight, r.samples,
                   renderer->Quality().shadows ? 1 : 0, renderer->Quality().name);
+      std::printf("%s\n", PlayerPositionLine().c_str());
       std::fflush(stdout);
     }
     platform.SetAudioSource(nullptr);

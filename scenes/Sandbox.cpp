@@ -163,10 +163,11 @@ void BuildGarage(Transform* root, float size) {
   MeshObject("WallFront", root, MeshBuilder::Box({half * 2, 3.6f, 0.2f}), wall, {0, 1.8f, -half}, {}, true);
   MeshObject("WallLeft", root, MeshBuilder::Box({0.2f, 3.6f, half * 2}), wall, {-half, 1.8f, 0}, {}, true);
   MeshObject("WallRight", root, MeshBuilder::Box({0.2f, 3.6f, half * 2}), wall, {half, 1.8f, 0}, {}, true);
-  MeshObject("Shelf", root, MeshBuilder::Box({0.5f, 0.08f, 2.4f}), trim, {half - 0.35f, 1.5f, 1.0f});
-  MeshObject("Workbench", root, MeshBuilder::Box({0.8f, 0.9f, 2.0f}), trim, {half - 0.5f, 0.45f, -1.5f});
+  // The player's body walks into the furniture as into the walls.
+  MeshObject("Shelf", root, MeshBuilder::Box({0.5f, 0.08f, 2.4f}), trim, {half - 0.35f, 1.5f, 1.0f}, {}, true);
+  MeshObject("Workbench", root, MeshBuilder::Box({0.8f, 0.9f, 2.0f}), trim, {half - 0.5f, 0.45f, -1.5f}, {}, true);
   MeshObject("Toolbox", root, MeshBuilder::RoundedBox({0.5f, 0.4f, 0.7f}, 0.04f), Lit({0.75f, 0.12f, 0.1f, 1.0f}, 0.6f),
-             {-half + 0.45f, 0.2f, 2.5f});
+             {-half + 0.45f, 0.2f, 2.5f}, {}, true);
   MeshObject("LampPanel", root, MeshBuilder::Box({0.4f, 0.04f, 1.6f}), Lit({1.0f, 1.0f, 0.95f, 1.0f}, 0.0f), {0, 3.53f, 0});
 }
 
@@ -174,11 +175,14 @@ void BuildYard(Transform* root, float size) {
   const float half = 15.0f * std::max(size, 0.5f);
   MeshObject("Lawn", root, MeshBuilder::Plane(half * 2, half * 2, 6, 6), Lit({0.36f, 0.55f, 0.25f, 1.0f}, 0.05f), {0, 0, 0}, {}, true);
   MeshObject("Driveway", root, MeshBuilder::Box({5.0f, 0.02f, 10.0f}), Lit({0.52f, 0.5f, 0.48f, 1.0f}, 0.1f), {0, 0.01f, 0}, {}, true);
+  // Fenced all round, and the fences and the house stop the player's body.
   const auto fence = Lit({0.62f, 0.45f, 0.3f, 1.0f}, 0.1f);
-  MeshObject("FenceBack", root, MeshBuilder::Box({half * 2, 1.2f, 0.08f}), fence, {0, 0.6f, half});
-  MeshObject("FenceLeft", root, MeshBuilder::Box({0.08f, 1.2f, half * 2}), fence, {-half, 0.6f, 0});
-  MeshObject("FenceRight", root, MeshBuilder::Box({0.08f, 1.2f, half * 2}), fence, {half, 0.6f, 0});
-  MeshObject("House", root, MeshBuilder::Box({8.0f, 4.0f, 6.0f}), Lit({0.85f, 0.8f, 0.72f, 1.0f}, 0.1f), {-7.0f, 2.0f, 9.0f});
+  MeshObject("FenceBack", root, MeshBuilder::Box({half * 2, 1.2f, 0.08f}), fence, {0, 0.6f, half}, {}, true);
+  MeshObject("FenceFront", root, MeshBuilder::Box({half * 2, 1.2f, 0.08f}), fence, {0, 0.6f, -half}, {}, true);
+  MeshObject("FenceLeft", root, MeshBuilder::Box({0.08f, 1.2f, half * 2}), fence, {-half, 0.6f, 0}, {}, true);
+  MeshObject("FenceRight", root, MeshBuilder::Box({0.08f, 1.2f, half * 2}), fence, {half, 0.6f, 0}, {}, true);
+  MeshObject("House", root, MeshBuilder::Box({8.0f, 4.0f, 6.0f}), Lit({0.85f, 0.8f, 0.72f, 1.0f}, 0.1f), {-7.0f, 2.0f, 9.0f},
+             {}, true);
 }
 
 void BuildHud(Transform* root) {

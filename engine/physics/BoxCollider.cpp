@@ -38,6 +38,23 @@ bool BoxCollider::RaycastLocal(Vector3 origin, Vector3 direction, float maxT, Lo
   return true;
 }
 
+void BoxCollider::TrianglesNear(const Bounds& box, const TriangleVisitor& visit) const {
+  const Bounds self = LocalBounds();
+  if (self.min.x > box.max.x || self.min.y > box.max.y || self.min.z > box.max.z || self.max.x < box.min.x ||
+      self.max.y < box.min.y || self.max.z < box.min.z) {
+    return;
+  }
+  const auto corner = [&](int i) {
+    return Vector3{(i & 1) ? self.max.x : self.min.x, (i & 2) ? self.max.y : self.min.y, (i & 4) ? self.max.z : self.min.z};
+  };
+  // Two triangles a face, wound so their fronts face out: -x, +x, -y, +y, -z, +z.
+  static constexpr int kFaces[6][4] = {{0, 4, 6, 2}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 2, 3, 1}, {4, 5, 7, 6}};
+  for (const auto& f : kFaces) {
+    visit(-1, corner(f[0]), corner(f[1]), corner(f[2]));
+    visit(-1, corner(f[0]), corner(f[2]), corner(f[3]));
+  }
+}
+
 Bounds BoxCollider::LocalBounds() const {
   const Vector3 s{std::fabs(size.x), std::fabs(size.y), std::fabs(size.z)};
   return Bounds::FromCenterSize(center, s);

@@ -22,6 +22,7 @@ class BoxCollider : public Collider {
  protected:
   bool RaycastLocal(Vector3 origin, Vector3 direction, float maxT, LocalHit& hit) const override;
   Bounds LocalBounds() const override;
+  void TrianglesNear(const Bounds& box, const TriangleVisitor& visit) const override;
 
  private:
   Vector3 center{};

@@ -41,6 +41,26 @@ class Bvh {
   // Reference answer for tests and the benchmark: every triangle tested.
   bool RaycastBruteForce(Vector3 origin, Vector3 direction, float maxT, Hit& hit, Culling culling = Culling::None) const;
 
+  // Every triangle whose box meets `box`: visit(sourceIndex, a, b, c), in no particular order.
+  template <class Visit>
+  void ForEachTriangleNear(const Bounds& box, Visit&& visit) const {
+    wide::Overlap(tree, box, [&](uint32_t leaf) {
+      const Packet& p = packets[leaf];
+      for (int lane = 0; lane < 4; ++lane) {
+        if (p.index[lane] < 0) continue;
+        const Vector3 a{p.v[0][0][lane], p.v[0][1][lane], p.v[0][2][lane]};
+        const Vector3 b{p.v[1][0][lane], p.v[1][1][lane], p.v[1][2][lane]};
+        const Vector3 c{p.v[2][0][lane], p.v[2][1][lane], p.v[2][2][lane]};
+        const Vector3 lo = Vector3::Min(Vector3::Min(a, b), c), hi = Vector3::Max(Vector3::Max(a, b), c);
+        if (lo.x > box.max.x || lo.y > box.max.y || lo.z > box.max.z || hi.x < box.min.x || hi.y < box.min.y ||
+            hi.z < box.min.z) {
+          continue;
+        }
+        visit(static_cast<int>(p.index[lane]), a, b, c);
+      }
+    });
+  }
+
   bool Empty() const { return triangleCount == 0; }
   int TriangleCount() const { return triangleCount; }
   int NodeCount() const { return static_cast<int>(tree.nodes.size()); }

@@ -4,8 +4,12 @@
 #include <atomic>
 #include <cmath>
 
+#include <glm/mat3x3.hpp>
+#include <glm/matrix.hpp>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/ClosestPoints.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace jw {
@@ -58,6 +62,50 @@ bool Collider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const
   hit.barycentricCoordinate = local.barycentric;
   hit.textureCoord = local.uv;
   return true;
+}
+
+bool Collider::CapsuleContacts(Vector3 a, Vector3 b, float radius, std::vector<SurfaceContact>& out) const {
+  if (!(radius >= 0.0f)) return false;
+  for (int k = 0; k < 3; ++k) {
+    if (!std::isfinite(a[k]) || !std::isfinite(b[k]) || !std::isfinite(radius)) return false;
+  }
+  const CachedMatrices& m = Matrices();
+  // The query's box taken into local space: every face that can come within reach is in it.
+  const Vector3 r{radius, radius, radius};
+  const Vector3 lo = Vector3::Min(a, b) - r, hi = Vector3::Max(a, b) + r;
+  Bounds local;
+  for (int i = 0; i < 8; ++i) {
+    local.Encapsulate(m.worldToLocal.MultiplyPoint3x4({(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z}));
+  }
+  // The same few ulps of slack the broad phase gives a ray.
+  const Vector3 pad = (local.max - local.min) * 1e-5f + Vector3{1e-6f, 1e-6f, 1e-6f};
+  local = {local.min - pad, local.max + pad};
+  const glm::mat3 linear(m.localToWorld.m);
+  // Under a mirroring transform the wound normal turns inside out; the front is kept.
+  const float facing = glm::determinant(linear) < 0.0f ? -1.0f : 1.0f;
+  const float reach2 = radius * radius;
+  const size_t before = out.size();
+  TrianglesNear(local, [&](int index, Vector3 la, Vector3 lb, Vector3 lc) {
+    // Distances are measured in world space, so any scale or shear is exact.
+    const Vector3 wa = m.localToWorld.MultiplyPoint3x4(la);
+    const Vector3 wb = m.localToWorld.MultiplyPoint3x4(lb);
+    const Vector3 wc = m.localToWorld.MultiplyPoint3x4(lc);
+    SurfaceContact contact;
+    const float d2 = ClosestPointsSegmentTriangle(a, b, wa, wb, wc, contact.queryPoint, contact.point);
+    if (!(d2 <= reach2)) return;
+    const Vector3 n = Vector3::Cross(wb - wa, wc - wa) * facing;
+    const float length = n.Magnitude();
+    contact.normal = length > 0.0f ? n * (1.0f / length) : Vector3{};
+    contact.distance = std::sqrt(d2);
+    contact.collider = const_cast<Collider*>(this);
+    contact.triangleIndex = index;
+    // Wound so the corners' cross product is the front.
+    contact.corners[0] = wa;
+    contact.corners[1] = facing > 0.0f ? wb : wc;
+    contact.corners[2] = facing > 0.0f ? wc : wb;
+    out.push_back(contact);
+  });
+  return out.size() > before;
 }
 
 Bounds Collider::WorldBounds() const {

@@ -2,16 +2,20 @@
 // (position, rotation and scale, also non-uniform); rays are taken into the collider's local
 // space, so distances stay world distances. Enabled colliders on active objects are listed in
 // the engine's PhysicsWorld service; disabling the component or its object removes it from
-// ray casts. The object's layer decides which masks see it.
+// ray casts. The object's layer decides which masks see it. Shape queries (CapsuleContacts)
+// see the collider's surface from both sides, whatever side ray casts hit.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Ray.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/physics/SurfaceContact.h"
 
 namespace jw {
 
@@ -20,6 +24,11 @@ class Collider : public Component {
   // Nearest hit of this collider alone, within maxDistance (world units). Fills `hit` only
   // on a hit.
   bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const;
+
+  // Appends one contact for every face of this collider that comes within `radius` of the
+  // segment a-b (world space; a == b for a sphere). Exact for any transform, non-uniform scale
+  // and mirroring included. Returns whether it appended any.
+  bool CapsuleContacts(Vector3 a, Vector3 b, float radius, std::vector<SurfaceContact>& out) const;
 
   // World-space box around the collider.
   Bounds WorldBounds() const;
@@ -45,6 +54,10 @@ class Collider : public Component {
   virtual Bounds LocalBounds() const = 0;
   // Local box of what RaycastLocal can hit (LocalBounds unless a shape knows better).
   virtual Bounds RayBounds() const { return LocalBounds(); }
+  // The shape's faces as triangles in local space, at least those whose boxes meet `box`
+  // (local space too), with their triangle index (-1 where the shape has none).
+  using TriangleVisitor = std::function<void(int index, Vector3 a, Vector3 b, Vector3 c)>;
+  virtual void TrianglesNear(const Bounds& box, const TriangleVisitor& visit) const = 0;
   // Setters that change RayBounds call this.
   static void ShapeChanged();
 

@@ -47,6 +47,10 @@ Bounds MeshCollider::RayBounds() const {
   return tree != nullptr && !tree->Empty() ? tree->RootBounds() : Bounds{};
 }
 
+void MeshCollider::TrianglesNear(const Bounds& box, const TriangleVisitor& visit) const {
+  if (const Bvh* tree = GetBvh()) tree->ForEachTriangleNear(box, visit);
+}
+
 Bounds MeshCollider::LocalBounds() const { return mesh ? mesh->GetBounds() : Bounds{}; }
 
 }  // namespace jw

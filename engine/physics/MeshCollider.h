@@ -28,6 +28,7 @@ class MeshCollider : public Collider {
  protected:
   bool RaycastLocal(Vector3 origin, Vector3 direction, float maxT, LocalHit& hit) const override;
   Bounds LocalBounds() const override;
+  void TrianglesNear(const Bounds& box, const TriangleVisitor& visit) const override;
   Bounds RayBounds() const override;  // the tree's own box: exactly the triangles
 
  private:

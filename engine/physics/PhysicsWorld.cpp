@@ -94,6 +94,28 @@ bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, int layerMask, Ray
   return found;
 }
 
+bool PhysicsWorld::CapsuleContacts(Vector3 a, Vector3 b, float radius, int layerMask, std::vector<SurfaceContact>& out) {
+  if (!(radius >= 0.0f) || !std::isfinite(radius)) return false;
+  for (int k = 0; k < 3; ++k) {
+    if (!std::isfinite(a[k]) || !std::isfinite(b[k])) return false;
+  }
+  RefreshBroadPhase();
+  const LayerMask mask(layerMask);
+  const Vector3 r{radius, radius, radius};
+  const Bounds box{Vector3::Min(a, b) - r, Vector3::Max(a, b) + r};
+  std::vector<uint32_t> near;
+  wide::Overlap(broadPhase, box, [&](uint32_t leaf) { near.push_back(broadPhase.order[broadPhase.leaves[leaf].first]); });
+  // The same answer whatever the tree's shape.
+  std::sort(near.begin(), near.end());
+  const size_t before = out.size();
+  for (const uint32_t order : near) {
+    const Collider* c = colliders[order];
+    if (c->IsDestroyRequested() || !mask.Contains(c->GetSceneObject()->Layer())) continue;
+    c->CapsuleContacts(a, b, radius, out);
+  }
+  return out.size() > before;
+}
+
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, int layerMask) {
   std::vector<RaycastHit> hits;
   if (!(maxDistance >= 0.0f) || !Finite(ray)) return hits;

@@ -14,6 +14,7 @@
 #include "engine/math/Ray.h"
 #include "engine/physics/Bvh.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/physics/SurfaceContact.h"
 #include "engine/physics/WideBvh.h"
 #include "engine/render/Mesh.h"
 
@@ -36,6 +37,11 @@ class PhysicsWorld {
   bool Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit& out);
   // Every such hit, nearest first (equal distances in enabling order).
   std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance, int layerMask);
+
+  // Appends a contact for every face within `radius` of segment a-b (world space) of the
+  // colliders not being destroyed whose object's layer is in layerMask, colliders in enabling
+  // order; returns whether it appended any.
+  bool CapsuleContacts(Vector3 a, Vector3 b, float radius, int layerMask, std::vector<SurfaceContact>& out);
 
   // Times the broad phase's tree was rebuilt (for tests).
   uint64_t BroadPhaseBuilds() const { return broadPhaseBuilds; }

@@ -25,6 +25,7 @@ class PlaneCollider : public Collider {
  protected:
   bool RaycastLocal(Vector3 origin, Vector3 direction, float maxT, LocalHit& hit) const override;
   Bounds LocalBounds() const override;
+  void TrianglesNear(const Bounds& box, const TriangleVisitor& visit) const override;
 
  private:
   Vector3 center{};

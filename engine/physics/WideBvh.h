@@ -151,4 +151,28 @@ void Traverse(const Tree& tree, const RayBoxes& ray, float& best, OnLeaf&& onLea
   }
 }
 
+// Every leaf whose box meets `box` (touching counts), in no particular order.
+template <class OnLeaf>
+void Overlap(const Tree& tree, const Bounds& box, OnLeaf&& onLeaf) {
+  if (tree.nodes.empty() || box.IsEmpty()) return;
+  uint32_t stack[7 * 50 + 1];
+  int sp = 0;
+  stack[sp++] = 0;
+  while (sp > 0) {
+    const Node& node = tree.nodes[stack[--sp]];
+    for (int i = 0; i < kWidth; ++i) {
+      const uint32_t ref = node.child[i];
+      if (ref == Node::kEmpty) continue;
+      bool meets = true;
+      for (int a = 0; a < 3 && meets; ++a) meets = node.bounds[a][0][i] <= box.max[a] && node.bounds[a][1][i] >= box.min[a];
+      if (!meets) continue;
+      if (ref & Node::kLeaf) {
+        onLeaf(ref & ~Node::kLeaf);
+      } else {
+        stack[sp++] = ref;
+      }
+    }
+  }
+}
+
 }  // namespace jw::wide

@@ -46,12 +46,13 @@ SceneObject* BuildGarage(Transform* root, RoomController* room) {
   room->rightWallTransform = Wall(g, "WallRight", {kHalf, 0, 0}, false, wall);
   room->frontWallTransform = Wall(g, "WallFront", {0, 0, -kHalf}, true, wall);
   room->backWallTransform = Wall(g, "WallBack", {0, 0, kHalf}, true, wall);
-  // Furniture hangs on the walls, so it moves out with them.
+  // Furniture hangs on the walls, so it moves out with them; the player's body walks into it
+  // as into the walls.
   Transform* right = &room->rightWallTransform->GetTransform();
-  MeshObject("Shelf", right, MeshBuilder::Box({0.5f, 0.08f, 2.4f}), trim, {-0.35f, 1.5f, 1.0f});
-  MeshObject("Workbench", right, MeshBuilder::Box({0.8f, 0.9f, 2.0f}), trim, {-0.5f, 0.45f, -1.5f});
+  MeshObject("Shelf", right, MeshBuilder::Box({0.5f, 0.08f, 2.4f}), trim, {-0.35f, 1.5f, 1.0f}, {}, true);
+  MeshObject("Workbench", right, MeshBuilder::Box({0.8f, 0.9f, 2.0f}), trim, {-0.5f, 0.45f, -1.5f}, {}, true);
   MeshObject("Toolbox", &room->leftWallTransform->GetTransform(), MeshBuilder::RoundedBox({0.5f, 0.4f, 0.7f}, 0.04f),
-             Lit({0.75f, 0.12f, 0.1f, 1.0f}, 0.6f), {0.45f, 0.2f, 2.5f});
+             Lit({0.75f, 0.12f, 0.1f, 1.0f}, 0.6f), {0.45f, 0.2f, 2.5f}, {}, true);
   MeshObject("LampPanel", g, MeshBuilder::Box({0.4f, 0.04f, 1.6f}), Lit({1.0f, 1.0f, 0.95f, 1.0f}, 0.0f),
              {0, kWallHeight - 0.07f, 0});
   return garage;
@@ -65,11 +66,14 @@ SceneObject* BuildYard(Transform* root) {
              true);
   MeshObject("Driveway", y, MeshBuilder::Box({5.0f, 0.02f, 10.0f}), Lit({0.52f, 0.5f, 0.48f, 1.0f}, 0.1f), {0, 0.01f, 0}, {},
              true);
+  // Fenced all round, and the fences and the house stop the player's body.
   const auto fence = Lit({0.62f, 0.45f, 0.3f, 1.0f}, 0.1f);
-  MeshObject("FenceBack", y, MeshBuilder::Box({half * 2, 1.2f, 0.08f}), fence, {0, 0.6f, half});
-  MeshObject("FenceLeft", y, MeshBuilder::Box({0.08f, 1.2f, half * 2}), fence, {-half, 0.6f, 0});
-  MeshObject("FenceRight", y, MeshBuilder::Box({0.08f, 1.2f, half * 2}), fence, {half, 0.6f, 0});
-  MeshObject("House", y, MeshBuilder::Box({8.0f, 4.0f, 6.0f}), Lit({0.85f, 0.8f, 0.72f, 1.0f}, 0.1f), {-7.0f, 2.0f, 9.0f});
+  MeshObject("FenceBack", y, MeshBuilder::Box({half * 2, 1.2f, 0.08f}), fence, {0, 0.6f, half}, {}, true);
+  MeshObject("FenceFront", y, MeshBuilder::Box({half * 2, 1.2f, 0.08f}), fence, {0, 0.6f, -half}, {}, true);
+  MeshObject("FenceLeft", y, MeshBuilder::Box({0.08f, 1.2f, half * 2}), fence, {-half, 0.6f, 0}, {}, true);
+  MeshObject("FenceRight", y, MeshBuilder::Box({0.08f, 1.2f, half * 2}), fence, {half, 0.6f, 0}, {}, true);
+  MeshObject("House", y, MeshBuilder::Box({8.0f, 4.0f, 6.0f}), Lit({0.85f, 0.8f, 0.72f, 1.0f}, 0.1f), {-7.0f, 2.0f, 9.0f}, {},
+             true);
   return yard;
 }
 

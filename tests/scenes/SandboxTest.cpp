@@ -16,6 +16,7 @@
 #include "game/model/cleaning/LevelItem.h"
 #include "game/model/cleaning/LevelItemPart.h"
 #include "tests/engine/ui/UiTestHelpers.h"
+#include "game/flow/player/PlayerMovement.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -95,6 +96,39 @@ TEST_F(SandboxTest, KeysAndPadWalkAndLookThroughTheStickHandlers) {
   const float yaw = GetSandboxStatus().playerYaw;
   EXPECT_GT(yaw, 1.0f);
   EXPECT_LT(yaw, 180.0f);  // turned right
+}
+
+// The sandbox's garage and yard stop the player's body as the main scene's do: walking
+// forwards ends at the object, backwards at the wall or the yard's fence, without ever
+// overlapping anything.
+TEST_F(SandboxTest, WalksEndAgainstTheObjectAndTheRoomIndoorsAndOut) {
+  for (const bool yard : {false, true}) {
+    SandboxOptions options;
+    options.forceOutdoor = yard;
+    Load(options);
+    StepFrames(2);
+    PlayerMovement* player = PlayerMovement::Instance();
+    ASSERT_NE(player, nullptr);
+    auto& input = engine.Service<jw::Input>();
+    for (const jw::Key key : {jw::Key::W, jw::Key::S}) {
+      input.SetKey(key, true);
+      float at300 = 0.0f;
+      for (int frame = 1; frame <= 600; ++frame) {
+        StepFrame();
+        ASSERT_TRUE(player->BodyIsClear()) << (yard ? "yard" : "garage") << " frame " << frame;
+        if (frame == 300) at300 = GetSandboxStatus().playerZ;
+      }
+      input.SetKey(key, false);
+      StepFrame();
+      EXPECT_NEAR(GetSandboxStatus().playerZ, at300, 1e-3f) << (yard ? "yard" : "garage");
+      // Level 0's car stands round the middle; the garage's wall is at z = -6, the yard's fence at -15.
+      if (key == jw::Key::W) {
+        EXPECT_LT(at300, -1.5f);
+      } else {
+        EXPECT_NEAR(at300, yard ? -15.0f + 0.04f + 0.3f : -6.0f + 0.1f + 0.3f, 1e-3f);
+      }
+    }
+  }
 }
 
 TEST_F(SandboxTest, TwoFingersWalkOnTheStickAndLookOnThePad) {

@@ -3,14 +3,21 @@
 // start pitch) from look deltas, keeps the body 1 unit above the ground with a downward ray
 // every physics step, and sets the eye height for crouching. Reads no input itself: the touch
 // controls feed it, the level controller places it, the HUD crouches it.
-// Scene singleton; main thread only. Walking does not collide with anything.
+// The body is an upright capsule of kBodyRadius from just above the ground up to the eye (the
+// camera is the centre of its top): a walk slides along whatever the colliders on `bodyMask`
+// put in its way and never enters it, at any frame time and speed. The camera's near plane
+// stays inside that capsule at any window shape, so it never cuts into a mesh.
+// Scene singleton; main thread only.
 #pragma once
+
+#include <vector>
 
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/SurfaceContact.h"
 #include "game/model/state/PlayerBody.h"
 #include "game/model/util/Singleton.h"
 
@@ -20,6 +27,23 @@ class PlayerMovement : public Singleton<PlayerMovement> {
   static constexpr float kStandingHeadOffset = PlayerBody::kStandingHeadOffset;
   static constexpr float kCrouchedHeadOffset = PlayerBody::kCrouchedHeadOffset;
   static constexpr float EyeHeight(bool _isCrouched) { return PlayerBody::EyeHeight(_isCrouched); }
+  static constexpr float kBodyRadius = PlayerBody::kBodyRadius;
+  // The capsule's lowest point stands this far above the ground: lower things are stepped over
+  // (the ground ray starts here, so it never lands on anything the body could not walk onto).
+  static constexpr float kFootClearance = 0.1f;
+  // A walk is cut into steps no longer than this, each settled before the next: a quarter of
+  // the radius cannot carry the body past any face it could reach.
+  static constexpr float kMaxStep = kBodyRadius * 0.25f;
+  // More steps than this in one frame (a very long frame at a high speed) drop the rest.
+  static constexpr int kMaxSteps = 64;
+  // Walking into a face within this angle of head-on stops the body instead of sliding it:
+  // pressing against the object or a wall holds still (a slide would be slow and drift anyway).
+  static constexpr float kHoldAngle = 20.0f;
+  // The near plane's corners stay within this distance of the eye (half the radius).
+  static constexpr float kNearReach = kBodyRadius * 0.5f;
+  static constexpr float kNearClip = 0.05f;
+  // The near distance whose plane corners lie within kNearReach of the eye, at most kNearClip.
+  static float NearClipFor(float verticalFovDegrees, float aspect);
 
   // The body's object: position and yaw (local Euler y). Authored.
   jw::Handle<jw::SceneObject> playerTransform;
@@ -27,6 +51,8 @@ class PlayerMovement : public Singleton<PlayerMovement> {
   jw::LayerMask groundMask = jw::LayerMask::DefaultRaycastLayers;
   // The head's object, a child of the body: pitch (local Euler x) and eye height. Authored.
   jw::Handle<jw::SceneObject> playerHeadTransform;
+  // Layers the body cannot enter (the room, its furniture, the object).
+  jw::LayerMask bodyMask = jw::LayerMask::DefaultRaycastLayers;
   float maxMoveSpeed = 5.0f;
   float maxRotationSpeed = 100.0f;
   float rotationSensivity = 40.0f;
@@ -59,12 +85,34 @@ class PlayerMovement : public Singleton<PlayerMovement> {
   void SetInitialPosition(jw::Vector3 _position);
   void SetInitialRotation(jw::Vector3 _rotation);
   void SetInitialAngle();
+  // Crouching is at once; standing up waits until the body has room for it (under something
+  // low, the eye stays down until the body has walked out).
   void SetCameraHeight(bool _isCrouched);
   void SetMovementSpeedMultipler(float _multipler);
 
   jw::Transform* Body() const;
   jw::Transform* Head() const;
+  // Whether the body overlaps nothing on bodyMask (within a millimetre) where it stands.
+  bool BodyIsClear() const;
 
  protected:
   void FixedUpdate() override;
+  void LateUpdate() override;
+
+ private:
+  // The capsule's axis at body position `p` with the head at its offset `head`.
+  struct Axis {
+    jw::Vector3 bottom, top;
+  };
+  Axis AxisAt(jw::Vector3 p, float head) const;
+  float HeadOffset() const;
+  // Moves the body by a horizontal offset, sliding along what is in the way.
+  void Walk(jw::Vector3 offset);
+  // Pushes `p` out of everything it overlaps, sideways only; false when it cannot get clear.
+  bool Settle(jw::Vector3& p, jw::Vector3 direction);
+  bool ClearAt(jw::Vector3 p, float head, float tolerance) const;
+  void TryToStand();
+
+  bool standWanted = false;
+  std::vector<jw::SurfaceContact> contacts;  // reused by Settle
 };

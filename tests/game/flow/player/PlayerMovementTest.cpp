@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/MeshBuilder.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -134,6 +140,203 @@ TEST_F(PlayerMovementTest, InitialRotationSetsYawAndPitchAndResetsTheOffsets) {
   EXPECT_NEAR(body->GetTransform().LocalEulerAngles().x, 0.0f, 1e-3f);
   EXPECT_NEAR(head->GetTransform().LocalEulerAngles().x, 5.0f, 1e-3f);
   EXPECT_NEAR(head->GetTransform().LocalEulerAngles().z, 0.0f, 1e-3f);  // z has no effect
+}
+
+// A box collider standing in the world: a wall, a step, a table top.
+jw::SceneObject* Block(const char* name, jw::Vector3 centre, jw::Vector3 size) {
+  jw::SceneObject* o = jw::CreateObject(name);
+  o->GetTransform().SetPosition(centre);
+  o->AddComponent<jw::BoxCollider>()->SetSize(size);
+  return o;
+}
+
+// A floor (top at y = 0) and the body standing on it at the origin, facing +Z.
+class PlayerBodyTest : public PlayerMovementTest {
+ protected:
+  void SetUp() override {
+    PlayerMovementTest::SetUp();
+    Block("Floor", {0.0f, -0.5f, 0.0f}, {40.0f, 1.0f, 40.0f});
+    player->SetMovementSpeedMultipler(1.0f);
+    player->SetInitialPosition({0.0f, 1.0f, 0.0f});
+    player->SetInitialRotation({0.0f, 0.0f, 0.0f});
+  }
+  // Frames of `delta` with the stick held at (x, y); the body never overlaps anything between them.
+  void Hold(float x, float y, int frames, double delta = 1.0 / 60.0) {
+    for (int i = 0; i < frames; ++i) {
+      StepFrame(delta);
+      player->MoveCamera({x, y, 0.0f});
+      ASSERT_TRUE(player->BodyIsClear()) << "frame " << i << " at " << Position().x << ", " << Position().z;
+    }
+  }
+  jw::Vector3 Position() const { return body->GetTransform().Position(); }
+  static constexpr float kR = PlayerMovement::kBodyRadius;
+};
+
+struct WalkPace {
+  const char* name;
+  double frameTime;
+  float multiplier;
+};
+
+class WallPaceTest : public PlayerBodyTest, public ::testing::WithParamInterface<WalkPace> {};
+
+// However long the frames and however fast the walk, the body ends touching the wall, never in
+// or past it (a wall 0.2 thick at z = 3, and a thin pane at z = -3 behind).
+TEST_P(WallPaceTest, WalkIntoAWallStopsTouchingIt) {
+  const WalkPace pace = GetParam();
+  player->SetMovementSpeedMultipler(pace.multiplier);
+  Block("Wall", {0.0f, 1.8f, 3.0f}, {10.0f, 3.6f, 0.2f});
+  Block("Pane", {0.0f, 1.0f, -3.0f}, {10.0f, 2.0f, 0.004f});
+  const int frames = static_cast<int>(std::ceil(4.0 / pace.frameTime));
+  Hold(0.0f, 1.0f, frames, pace.frameTime);
+  EXPECT_NEAR(Position().z, 2.9f - kR, 1e-3f);
+  EXPECT_NEAR(Position().x, 0.0f, 1e-5f);
+  Hold(0.0f, -1.0f, frames * 2, pace.frameTime);
+  EXPECT_NEAR(Position().z, -2.998f + kR, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paces, WallPaceTest,
+                         ::testing::Values(WalkPace{"Walk144Hz", 1.0 / 144.0, 1.0f}, WalkPace{"Walk60Hz", 1.0 / 60.0, 1.0f},
+                                           WalkPace{"Walk10Hz", 0.1, 1.0f}, WalkPace{"WalkLongestFrame", 1.0 / 3.0, 1.0f},
+                                           WalkPace{"Fast60Hz", 1.0 / 60.0, 20.0f}, WalkPace{"FastLongestFrame", 1.0 / 3.0, 50.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Pressing into a wall at a slant slides along it; nearly head-on holds still; a corner holds
+// the body touching both walls, the same after twice as long.
+TEST_F(PlayerBodyTest, SlidesAlongWallsAndHoldsInCornersAndHeadOn) {
+  Block("Wall", {0.0f, 1.8f, 1.0f}, {10.0f, 3.6f, 0.2f});   // face at z = 0.9
+  Block("Side", {3.0f, 1.8f, 0.0f}, {0.2f, 3.6f, 10.0f});   // face at x = 2.9
+  player->SetInitialRotation({0.0f, 30.0f, 0.0f});          // 30 degrees off head-on
+  Hold(0.0f, 1.0f, 30);
+  const float touching = 0.9f - kR;
+  EXPECT_NEAR(Position().z, touching, 1e-3f);
+  const float slid = Position().x;
+  Hold(0.0f, 1.0f, 10);
+  EXPECT_NEAR(Position().x - slid, 10.0f / 60.0f * 5.0f * std::sin(30.0f * 3.14159265f / 180.0f), 1e-3f);
+  Hold(0.0f, 1.0f, 300);
+  const jw::Vector3 corner = Position();
+  EXPECT_NEAR(corner.x, 2.9f - kR, 1e-3f);
+  EXPECT_NEAR(corner.z, touching, 1e-3f);
+  Hold(0.0f, 1.0f, 300);
+  EXPECT_NEAR((Position() - corner).Magnitude(), 0.0f, 1e-5f);
+
+  // 8 degrees off head-on, away from the side wall: held still against the wall.
+  player->SetInitialPosition({0.0f, 1.0f, 0.0f});
+  player->SetInitialRotation({0.0f, -8.0f, 0.0f});
+  Hold(0.0f, 1.0f, 60);
+  const jw::Vector3 held = Position();
+  EXPECT_NEAR(held.z, touching, 1e-3f);
+  Hold(0.0f, 1.0f, 120);
+  EXPECT_NEAR((Position() - held).Magnitude(), 0.0f, 1e-5f);
+}
+
+// A round post (a mesh, hit from any side) and a one-sided quad seen from behind: the body
+// goes round neither, nor through.
+TEST_F(PlayerBodyTest, MeshesBlockFromEitherSide) {
+  jw::SceneObject* post = jw::CreateObject("Post");
+  post->GetTransform().SetPosition({0.0f, 0.0f, 2.0f});
+  post->AddComponent<jw::MeshCollider>()->SetSharedMesh(jw::MeshBuilder::Cylinder(0.05f, 2.0f, 12));
+  Hold(0.0f, 1.0f, 120, 0.1);
+  EXPECT_LT(Position().z, 2.0f - 0.05f - kR + 1e-3f);
+  EXPECT_GT(Position().z, 2.0f - 0.05f - kR - 0.01f);  // a 12-sided post is not quite round
+
+  auto quad = std::make_shared<jw::Mesh>("Quad");
+  quad->SetVertices({{-2, 0, 0}, {2, 0, 0}, {2, 2, 0}, {-2, 2, 0}});
+  quad->SetTriangles({0, 2, 1, 0, 3, 2});  // front faces -Z... from where the body comes it is the back
+  jw::SceneObject* pane = jw::CreateObject("Pane");
+  pane->GetTransform().SetPosition({0.0f, 0.0f, -2.0f});
+  pane->AddComponent<jw::MeshCollider>()->SetSharedMesh(quad);
+  Hold(0.0f, -1.0f, 120, 0.1);
+  EXPECT_NEAR(Position().z, -2.0f + kR, 1e-3f);
+}
+
+// The ground ray starts at the body's feet: a low step is walked onto, a high block stops the
+// body at its side (the eye stays at standing height), and a shelf over a crouched body is not
+// climbed onto; standing up waits until the body is out from under it.
+TEST_F(PlayerBodyTest, GroundStepsLowBlocksHighAndStandsUpOnlyWithRoom) {
+  Block("Step", {0.0f, 0.025f, 2.0f}, {4.0f, 0.05f, 1.0f});      // top at 0.05, under the clearance
+  Block("Bonnet", {0.0f, 0.45f, 5.0f}, {4.0f, 0.9f, 2.0f});      // face at z = 4
+  Hold(0.0f, 1.0f, 30);  // 2.5 m: onto the step
+  EXPECT_NEAR(Position().y, 1.05f, 1e-4f);
+  Hold(0.0f, 1.0f, 120);
+  EXPECT_NEAR(Position().z, 4.0f - kR, 1e-3f);
+  EXPECT_NEAR(Position().y, 1.0f, 1e-4f);  // off the step, beside the bonnet, not on it
+  EXPECT_NEAR(head->GetTransform().Position().y, PlayerMovement::EyeHeight(false), 1e-4f);
+
+  // A shelf from 1.2 to 1.3 above the ground over z = 0..2: room for a crouched body (its top
+  // at 0.8 + 0.3), none for a standing one.
+  Block("Shelf", {0.0f, 1.25f, 1.0f}, {4.0f, 0.1f, 2.0f});
+  player->SetInitialPosition({0.0f, 1.0f, -1.0f});
+  player->SetInitialRotation({0.0f, 0.0f, 0.0f});
+  player->SetCameraHeight(true);
+  Hold(0.0f, 1.0f, 20);  // to z = 0.67: under the shelf
+  ASSERT_NEAR(Position().z, 0.6667f, 1e-3f);
+  StepFrames(5, 0.02);
+  EXPECT_NEAR(Position().y, 1.0f, 1e-4f);  // the ray did not land on the shelf
+  player->SetCameraHeight(false);
+  EXPECT_NEAR(head->GetTransform().Position().y, PlayerMovement::EyeHeight(true), 1e-4f);  // no room yet
+  Hold(0.0f, 1.0f, 1);
+  EXPECT_NEAR(head->GetTransform().Position().y, PlayerMovement::EyeHeight(true), 1e-4f);
+  Hold(0.0f, -1.0f, 24);  // back out
+  EXPECT_NEAR(head->GetTransform().Position().y, PlayerMovement::EyeHeight(false), 1e-4f);
+  EXPECT_TRUE(player->BodyIsClear());
+}
+
+// A thin shelf whose underside only just reaches into the top of the body (5 mm): the body
+// stops at its edge, at any pace, rather than slipping under it.
+TEST_F(PlayerBodyTest, AShelfGrazingTheTopOfTheBodyStopsIt) {
+  const float underside = PlayerMovement::EyeHeight(false) + kR - 0.005f;
+  Block("Shelf", {0.0f, underside + 0.01f, 3.0f}, {4.0f, 0.02f, 2.0f});  // from z = 2
+  for (const double delta : {1.0 / 60.0, 0.1, 1.0 / 3.0}) {
+    player->SetInitialPosition({0.0f, 1.0f, 0.0f});
+    Hold(0.0f, 1.0f, static_cast<int>(3.0 / delta), delta);
+    EXPECT_LT(Position().z, 2.0f) << delta;
+    EXPECT_GT(Position().z, 2.0f - 0.06f) << delta;
+  }
+}
+
+// Put where it overlaps something (placed, not walked): a body a little in is pushed out at
+// its first step; one deep inside walks out freely, and once out it stays out.
+TEST_F(PlayerBodyTest, ABodyPlacedInsideSomethingGetsOut) {
+  jw::SceneObject* wall = Block("Wall", {0.0f, 1.8f, 1.0f}, {10.0f, 3.6f, 0.2f});  // face at z = 0.9
+  player->SetInitialPosition({0.0f, 1.0f, 0.9f - kR + 0.05f});
+  ASSERT_FALSE(player->BodyIsClear());
+  Hold(1.0f, 0.0f, 10);  // sideways along the wall
+  EXPECT_NEAR(Position().z, 0.9f - kR, 1e-3f);
+  EXPECT_GT(Position().x, 0.5f);
+  jw::Destroy(wall);
+  StepFrame();
+
+  Block("Crate", {0.0f, 0.5f, 0.0f}, {1.0f, 1.0f, 1.0f});
+  player->SetInitialPosition({0.0f, 1.0f, 0.0f});
+  ASSERT_FALSE(player->BodyIsClear());
+  StepFrame();
+  player->MoveCamera({0.0f, 1.0f, 0.0f});
+  EXPECT_GT(Position().z, 0.0f);
+  for (int i = 0; i < 30 && !player->BodyIsClear(); ++i) {
+    StepFrame();
+    player->MoveCamera({0.0f, 1.0f, 0.0f});
+  }
+  EXPECT_TRUE(player->BodyIsClear());
+  const float out = Position().z;
+  Hold(0.0f, -1.0f, 30);
+  EXPECT_NEAR(Position().z, 0.5f + kR, 1e-3f);
+  EXPECT_GE(out, 0.5f + kR - 1e-3f);
+}
+
+// The near plane's corners stay inside the body whatever the window's shape, so the camera
+// (the centre of the body's top) never shows the inside of what it touches.
+TEST(PlayerNearClipTest, NearPlaneCornersStayWithinTheBody) {
+  for (const float aspect : {0.25f, 0.5625f, 1.0f, 1.7778f, 2.4f, 4.0f, 32.0f, 256.0f}) {
+    const float n = PlayerMovement::NearClipFor(60.0f, aspect);
+    const float t = std::tan(30.0f * 3.14159265f / 180.0f);
+    const float corner = std::sqrt(n * n + (n * t) * (n * t) + (n * t * aspect) * (n * t * aspect));
+    EXPECT_LE(corner, PlayerMovement::kNearReach + 1e-6f) << aspect;
+    EXPECT_GT(n, 0.0f);
+    EXPECT_LE(n, PlayerMovement::kNearClip);
+  }
+  EXPECT_EQ(PlayerMovement::NearClipFor(60.0f, 16.0f / 9.0f), PlayerMovement::kNearClip);
+  EXPECT_LT(PlayerMovement::kNearReach, PlayerMovement::kBodyRadius);
 }
 
 TEST_F(PlayerMovementTest, GroundRayHoldsTheBodyOneUnitAboveTheFloorAndMissesKeepHeight) {
