@@ -95,7 +95,6 @@ struct SprayScene {
 
   SprayScene() {
     jw::PreferenceStore::Current().DeleteAll();
-    SaveData::ResetForTests();
     jw::SceneObject* camObject = jw::CreateObject("Main Camera");
     cam = camObject->AddComponent<jw::Camera>();
     cam->SetMainCamera(true);
@@ -369,7 +368,6 @@ void LevelStart(benchmark::State& state, StartKind kind) {
   }
   jw::Engine engine;
   jw::PreferenceStore::Current().DeleteAll();
-  SaveData::ResetForTests();
   jw::CreateObject("ToolMenu")->AddComponent<MenuToolSelection>()->ToolDataContainer = Catalogue();
   Cleaning* hose = jw::CreateObject("Hose")->AddComponent<Cleaning>();
   const auto levelTemplate = LevelObjectFactory::MakeTemplate(car);

@@ -18,21 +18,22 @@
 
 MenuInGame::MenuInGame() {
   instance = this;
-  listeners.push_back(jw::Listen(this, CleaningEvents::partSelected,
+  CleaningEvents& cleaning = CleaningEvents::Current();
+  listeners.push_back(jw::Listen(this, cleaning.partSelected,
                                  [](MenuInGame& m, const std::string& name) { m.WriteSelectedPartName(name); }));
   listeners.push_back(
-      jw::Listen(this, CleaningEvents::localProgress, [](MenuInGame& m, float d) { m.WriteLocalProgress(d); }));
+      jw::Listen(this, cleaning.localProgress, [](MenuInGame& m, float d) { m.WriteLocalProgress(d); }));
   listeners.push_back(
-      jw::Listen(this, CleaningEvents::totalProgress, [](MenuInGame& m, float d) { m.WriteTotalProgress(d); }));
-  listeners.push_back(jw::Listen(this, CleaningEvents::autoCompleteAvailable,
+      jw::Listen(this, cleaning.totalProgress, [](MenuInGame& m, float d) { m.WriteTotalProgress(d); }));
+  listeners.push_back(jw::Listen(this, cleaning.autoCompleteAvailable,
                                  [](MenuInGame& m, bool on) { m.ToggleAutoCompleteButton(on); }));
   // The genre's best moment gets its sound; the listener volume follows the sound switch.
-  listeners.emplace_back(CleaningEvents::partCompleted, [] { AudioController::PlayPartComplete(); });
-  listeners.push_back(jw::Listen(this, CleaningEvents::allPartsCleaned, [](MenuInGame& m) {
+  listeners.emplace_back(cleaning.partCompleted, [] { AudioController::PlayPartComplete(); });
+  listeners.push_back(jw::Listen(this, cleaning.allPartsCleaned, [](MenuInGame& m) {
     m.ToggleAutoCompleteButton(false);
     if (m.isWaterOn) m.ToggleWater();
   }));
-  listeners.push_back(jw::Listen(this, CleaningEvents::levelWon, [](MenuInGame& m) {
+  listeners.push_back(jw::Listen(this, cleaning.levelWon, [](MenuInGame& m) {
     if (m.isWaterOn) m.ToggleWater();
   }));
   listeners.push_back(jw::Listen(this, GameEvents::Current().levelClosed, [](MenuInGame& m) {

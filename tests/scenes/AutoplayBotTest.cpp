@@ -82,7 +82,6 @@ class AutoplayBotTest : public jw::test::EngineFixture {
  protected:
   void SetUp() override {
     jw::PreferenceStore::Current().DeleteAll();
-    SaveData::ResetForTests();
   }
 
   // Steps up to `maxFrames`, recording the level's progress once per simulated second and
@@ -150,7 +149,6 @@ TEST_F(AutoplayBotTest, AimsByDraggingTheLookPadWhateverItsScaling) {
     SCOPED_TRACE(c.name);
     jw::Engine own;
     jw::PreferenceStore::Current().DeleteAll();
-    SaveData::ResetForTests();
     const LevelData level = StandLevel();
     LevelItem* item = BuildAutoplayLevel(level, cleaningtest::Catalogue({{12, 12}}));
     ASSERT_NE(item, nullptr);
@@ -184,7 +182,6 @@ TEST_F(AutoplayBotTest, WalksByPushingTheStickWithASecondFingerWhateverTheScreen
     jw::Engine own;
     own.Service<jw::Input>().SetScreenSize(height * 16 / 9, height);
     jw::PreferenceStore::Current().DeleteAll();
-    SaveData::ResetForTests();
     const LevelData level = StandLevel();
     LevelItem* item = BuildAutoplayLevel(level, cleaningtest::Catalogue({{12, 12}}));
     ASSERT_NE(item, nullptr);
@@ -244,7 +241,6 @@ TEST_F(AutoplayBotTest, TurnsAnOblongHoseWhereItClearsMoreAndNeverASquareOne) {
   const auto play = [](Case c, int& rotations) {
     jw::Engine own;
     jw::PreferenceStore::Current().DeleteAll();
-    SaveData::ResetForTests();
     const LevelData level = StandLevel();
     LevelItem* item = BuildAutoplayLevel(level, cleaningtest::Catalogue({c.gun}));
     if (item == nullptr) return -1;

@@ -35,7 +35,6 @@ class AutoplaySessionTest : public jw::test::EngineFixture {
  protected:
   void SetUp() override {
     jw::PreferenceStore::Current().DeleteAll();
-    SaveData::ResetForTests();
     engine.Service<jw::Input>().SetScreenSize(1280, 720);
   }
   // Runs until the session is done or `cap` frames have passed.

@@ -28,8 +28,6 @@ class MainSceneTest : public jw::test::EngineFixture {
   void SetUp() override {
     jw::PreferenceStore::Current().Open(folder.Path());
     jw::PreferenceStore::Current().DeleteAll();
-    SaveData::ResetForTests();
-    TempData::ResetForTests();
     services = std::make_unique<ScriptedServices>();
     levels = maintest::QuickLevels();
     ASSERT_TRUE(levels);
@@ -250,11 +248,11 @@ TEST_F(MainSceneTest, UnlockAndCoinsSurviveARestartOnTheSameDataFolder) {
   // The process ends as the app ends it: the store is saved once more and closed.
   jw::PreferenceStore::Current().Save();
   jw::PreferenceStore::Current().Close();
-  SaveData::ResetForTests();
-  TempData::ResetForTests();
   {
+    // A new engine is a new process's game: nothing cached, only the folder read again.
     jw::Engine restarted;
     ASSERT_TRUE(jw::PreferenceStore::Current().Open(folder.Path()));
+    ScriptedServices restartedServices;
     MainGameDriver again(restarted);
     again.Load(levels);
     again.Step(70);

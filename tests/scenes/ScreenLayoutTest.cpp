@@ -29,8 +29,6 @@ class ScreenLayoutTest : public jw::test::EngineFixture {
   void SetUp() override {
     jw::PreferenceStore::Current().Open(folder.Path());
     jw::PreferenceStore::Current().DeleteAll();
-    SaveData::ResetForTests();
-    TempData::ResetForTests();
     services = std::make_unique<ScriptedServices>();
     levels = maintest::QuickLevels();
     ASSERT_TRUE(levels);
@@ -59,7 +57,6 @@ class ScreenLayoutTest : public jw::test::EngineFixture {
 TEST_F(ScreenLayoutTest, EveryMenuFitsEveryScreenShape) {
   for (const jw::test::ScreenShape& shape : jw::test::EveryScreenShape()) {
     jw::Screen::SetSafeArea(shape.safeArea);
-    TempData::ResetForTests();  // each shape starts the game afresh, not paused in the last one's level
     MainGameDriver driver(engine);
     driver.Load(levels, shape.width, shape.height);
     driver.Step(5);

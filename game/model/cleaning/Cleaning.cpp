@@ -135,7 +135,7 @@ void Cleaning::SprayStep() {
       std::erase_if(leftParts, [part](const LeftPart& left) { return left.part.Get() == part; });
       if (previous != nullptr && previous->requiresUpdate) leftParts.push_back({previous, requestUpdateBefore});
       selectedPart = part;
-      CleaningEvents::partSelected.Invoke(part->PartName());
+      CleaningEvents::Current().partSelected.Invoke(part->PartName());
     }
     float yaw = 0.0f;
     if (const jw::SceneObject* body = playerBody.Get()) yaw = body->GetTransform().LocalEulerAngles().y;

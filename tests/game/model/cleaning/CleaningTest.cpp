@@ -19,7 +19,6 @@ class CleaningTest : public jw::test::EngineFixture {
  protected:
   void SetUp() override {
     jw::PreferenceStore::Current().DeleteAll();
-    SaveData::ResetForTests();
     cam = AddMainCamera();
     jw::SceneObject* menuObject = jw::CreateObject("ToolMenu");
     menuObject->AddComponent<MenuToolSelection>()->ToolDataContainer = Catalogue({{3, 5}, {7, 2}});

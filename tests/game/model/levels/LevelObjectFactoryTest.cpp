@@ -113,7 +113,6 @@ TEST_F(LevelObjectFactoryTest, WithTemplatesFillsRecordsThatHaveARecipe) {
 
 TEST_F(LevelObjectFactoryTest, TheAuthoredCarIsCleanedThroughRealRayCasts) {
   jw::PreferenceStore::Current().DeleteAll();
-  SaveData::ResetForTests();
   ContentDatabase content;
   const auto folder = ContentDatabase::FindContentFolder();
   ASSERT_TRUE(folder.has_value());

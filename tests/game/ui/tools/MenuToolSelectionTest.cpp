@@ -18,7 +18,6 @@ class MenuToolSelectionTest : public jw::test::EngineFixture {
  protected:
   void SetUp() override {
     jw::PreferenceStore::Current().DeleteAll();
-    SaveData::ResetForTests();
     menu = jw::CreateObject("MenuToolSelection")->AddComponent<MenuToolSelection>();
     menu->ToolDataContainer = Catalogue({{3, 5}, {7, 2}});
     jw::SceneObject* hands = jw::CreateObject("Hands");
