@@ -27,6 +27,7 @@
 #include "game/model/state/TempData.h"
 #include "game/model/levels/LevelData.h"
 #include "game/model/save/PlayerSettings.h"
+#include "game/model/tools/EquippedTools.h"
 #include "game/ui/controls/Joystick.h"
 #include "game/ui/controls/JoystickController.h"
 #include "game/ui/controls/LookPad.h"
@@ -913,7 +914,8 @@ LevelItem* BuildAutoplayLevel(const LevelData& level, std::shared_ptr<const Tool
   controls->hudJoystick = joystick;
 
   jw::SceneObject* menus = jw::CreateObject("Menus", root);
-  menus->AddComponent<MenuToolSelection>()->ToolDataContainer = std::move(tools);
+  menus->AddComponent<MenuToolSelection>();
+  EquippedTools::SetCatalogue(std::move(tools));
   auto* manager = menus->AddComponent<MenuManager>();
   jw::SceneObject* hudObject = jw::CreateObject("MenuInGame", &menus->GetTransform());
   auto* hud = hudObject->AddComponent<MenuInGame>();

@@ -13,7 +13,6 @@
 class MenuBase;
 class MenuManager;
 struct LevelContainer;
-struct ToolDataContainer;
 
 namespace mainscene {
 
@@ -64,7 +63,7 @@ Interface BuildInterface(jw::Transform* root);
 void BuildInterfaceFrame(const Interface& ui, jw::Transform* root, bool overlays);
 void BuildMainMenu(const Interface& ui);
 void BuildSettingsMenu(const Interface& ui);
-void BuildToolMenu(const Interface& ui, std::shared_ptr<const ToolDataContainer> tools);
+void BuildToolMenu(const Interface& ui);
 void BuildLevelList(const Interface& ui);
 void BuildHud(const Interface& ui);
 void BuildLevelEnd(const Interface& ui);

@@ -271,7 +271,7 @@ TEST_F(MainSceneTest, FirstRunGoesFromTheMainMenuThroughTheToolMenuStraightIntoL
   // A new player is sent on from the main menu at once, to the gun category.
   MenuToolSelection* tools = MenuToolSelection::Instance();
   ASSERT_EQ(MainGameDriver::Top(), tools);
-  const auto& catalogue = tools->ToolDataContainer->toolCategoryDataList;
+  const auto& catalogue = tools->ToolDataContainer()->toolCategoryDataList;
   EXPECT_EQ(tools->selectedCategoryIndex, 0);
   EXPECT_EQ(tools->selectedToolData, &catalogue[0].toolList[0]);
   EXPECT_EQ(MainGameDriver::FindButton("NextButton"), nullptr);

@@ -6,7 +6,7 @@
 #include "game/model/levels/LevelData.h"
 #include "game/model/save/SaveData.h"
 #include "game/flow/player/PlayerMovement.h"
-#include "game/ui/tools/MenuToolSelection.h"
+#include "game/model/tools/EquippedTools.h"
 #include "game/ui/MenuInGame.h"
 #include "tests/game/model/cleaning/CleaningTestScene.h"
 #include "tests/support/EngineFixture.h"
@@ -20,8 +20,7 @@ class CleaningTest : public jw::test::EngineFixture {
   void SetUp() override {
     jw::PreferenceStore::Current().DeleteAll();
     cam = AddMainCamera();
-    jw::SceneObject* menuObject = jw::CreateObject("ToolMenu");
-    menuObject->AddComponent<MenuToolSelection>()->ToolDataContainer = Catalogue({{3, 5}, {7, 2}});
+    EquippedTools::SetCatalogue(Catalogue({{3, 5}, {7, 2}}));
     body = jw::CreateObject("Player");
     auto* player = body->AddComponent<PlayerMovement>();
     player->playerTransform = body;

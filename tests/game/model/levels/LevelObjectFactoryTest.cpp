@@ -10,7 +10,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "game/model/levels/ContentDatabase.h"
 #include "game/model/save/SaveData.h"
-#include "game/ui/tools/MenuToolSelection.h"
+#include "game/model/tools/EquippedTools.h"
 #include "tests/game/model/cleaning/CleaningTestScene.h"
 #include "tests/support/EngineFixture.h"
 
@@ -123,8 +123,7 @@ TEST_F(LevelObjectFactoryTest, TheAuthoredCarIsCleanedThroughRealRayCasts) {
   ASSERT_TRUE(data.levelItemTemplate.IsValid());
 
   jw::Camera* cam = cleaningtest::AddMainCamera();
-  jw::CreateObject("ToolMenu")->AddComponent<MenuToolSelection>()->ToolDataContainer =
-      std::make_shared<ToolDataContainer>(content.Tools());
+  EquippedTools::SetCatalogue(std::make_shared<ToolDataContainer>(content.Tools()));
   Cleaning* hose = jw::CreateObject("Hose")->AddComponent<Cleaning>();
   LevelItem* car = data.levelItemTemplate.Instantiate(nullptr);
   hose->Initialize(car, data);
