@@ -19,7 +19,6 @@
 #include "game/model/cleaning/LevelItem.h"
 #include "game/model/levels/ContentDatabase.h"
 #include "game/model/levels/LevelObjectFactory.h"
-#include "game/model/save/SaveData.h"
 #include "scenes/AutoplayBot.h"
 
 namespace {

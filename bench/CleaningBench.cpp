@@ -29,7 +29,6 @@
 #include "game/model/levels/ContentDatabase.h"
 #include "game/model/levels/LevelObjectFactory.h"
 #include "game/model/levels/ObjectMasks.h"
-#include "game/model/save/SaveData.h"
 #include "game/model/tools/EquippedTools.h"
 
 namespace {

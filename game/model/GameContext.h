@@ -41,8 +41,8 @@ class GameContext {
   static GameContext& Current();
 
   // A facade's state for this game, made on first use. Freed with the context, newest first
-  // (a state made while another is being made goes after it); a state's destructor must not
-  // reach the context again.
+  // (a state another one makes in its constructor outlives that one); a state's destructor
+  // must not reach the context again.
   template <class T>
   T& State() {
     return *static_cast<T*>(Slot<T>().get());

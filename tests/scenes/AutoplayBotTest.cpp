@@ -20,7 +20,6 @@
 #include "game/model/levels/ContentDatabase.h"
 #include "game/model/levels/LevelData.h"
 #include "game/model/levels/LevelObjectFactory.h"
-#include "game/model/save/SaveData.h"
 #include "game/ui/controls/Joystick.h"
 #include "game/ui/controls/LookPad.h"
 #include "game/flow/player/PlayerMovement.h"

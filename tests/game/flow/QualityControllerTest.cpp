@@ -5,7 +5,6 @@
 #include "engine/core/Application.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/model/state/GameConstants.h"
-#include "game/model/state/TempData.h"
 #include "tests/game/model/save/PersistenceFixture.h"
 
 namespace {

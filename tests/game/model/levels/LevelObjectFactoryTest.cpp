@@ -9,7 +9,6 @@
 #include "game/model/cleaning/LevelItemPart.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/model/levels/ContentDatabase.h"
-#include "game/model/save/SaveData.h"
 #include "game/model/tools/EquippedTools.h"
 #include "tests/game/model/cleaning/CleaningTestScene.h"
 #include "tests/support/EngineFixture.h"
