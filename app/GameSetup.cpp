@@ -7,8 +7,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Screen.h"
-#include "game/model/state/SceneIds.h"
+#include "game/model/save/PlayerSettings.h"
+#include "game/model/services/KTNativeUtilsManager.h"
 #include "game/model/services/RuntimeUtility.h"
+#include "game/model/state/SceneIds.h"
 #include "game/ui/MenuManager.h"
 #include "autoplay/AutoplaySession.h"
 #include "scenes/GameScenes.h"
@@ -36,6 +38,10 @@ void SetUpEngine(jw::Engine& engine, const Options& options) {
   // Advert answers and the remote configuration arrive on worker threads; this drains them
   // on the main thread at the start of every frame.
   RuntimeUtility::Install(engine);
+  // The engine's game takes the command line's --dev and --fullscreen (kept as the player's
+  // setting, as if chosen in the menu).
+  KTNativeUtilsManager::SetInHouseDevFlag(options.dev);
+  if (options.fullscreen) PlayerSettings::SetFullScreen(true);
   MainSceneOptions main;
   main.sprayScale = options.sprayScale;
   RegisterGameScenes(engine.Scenes(), main);

@@ -19,9 +19,7 @@
 #include "game/model/cleaning/MaskCopyPool.h"
 #include "game/flow/QualityController.h"
 #include "game/model/levels/ContentDatabase.h"
-#include "game/model/save/PlayerSettings.h"
 #include "game/model/save/SaveData.h"
-#include "game/model/services/KTNativeUtilsManager.h"
 #ifdef JETWASH_HAS_WINDOW
 #include "engine/audio/SynthClips.h"
 #include "engine/gl/GlRenderer.h"
@@ -45,14 +43,13 @@ int main(int argc, char** argv) {
   jw::Application::SetDataPath(dataFolder.string());
   jw::PreferenceStore::Current().Open(dataFolder);
   ContentDatabase::SetSharedCacheFolder(dataFolder / "cache");
-  KTNativeUtilsManager::SetInHouseDevFlag(options.dev);
-  // --quality and --fullscreen are kept as the player's settings, as if chosen in the menu.
+  // --quality is kept as the player's setting, as if chosen in the menu (--fullscreen too, once
+  // the engine runs: SetUpEngine).
   if (options.qualityLevel >= 0) {
     jw::QualitySettings::SetQualityLevel(options.qualityLevel);
     jw::PreferenceStore::Current().SetString(QualityController::kKey,
                                              KTSaveEnumText::Format(static_cast<QualityLevel>(options.qualityLevel + 1)));
   }
-  if (options.fullscreen) PlayerSettings::SetFullScreen(true);
   if (jw::Application::TargetFrameRate() <= 0) jw::Application::SetTargetFrameRate(60);
 
   // --content-dir must name a content folder; checked before anything loads.
@@ -78,7 +75,8 @@ int main(int argc, char** argv) {
   // there too (so the first level starts as fast as the later ones), while the window opens.
   // The first level is the one the command line names, else the player's last unlocked (the
   // one the menus prepare); only its sizes are held, not the largest level's.
-  const int firstLevel = options.scene == "main" && !options.autoplay ? SaveData::LastUnlockedLevel() : options.level;
+  const int firstLevel =
+      options.scene == "main" && !options.autoplay ? SaveData::StoredLastUnlockedLevel() : options.level;
   const std::shared_future<bool> content = jw::RunInBackground([chosenContent, dataFolder, firstLevel] {
     if (chosenContent) {
       auto chosen = std::make_shared<ContentDatabase>();

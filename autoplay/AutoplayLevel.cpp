@@ -16,6 +16,7 @@
 #include "game/model/cleaning/Cleaning.h"
 #include "game/model/cleaning/LevelItem.h"
 #include "game/model/levels/LevelData.h"
+#include "game/model/tools/EquippedTools.h"
 #include "game/model/state/TempData.h"
 #include "game/ui/MenuInGame.h"
 #include "game/ui/MenuLevelEnd.h"
@@ -66,7 +67,8 @@ LevelItem* BuildAutoplayLevel(const LevelData& level, std::shared_ptr<const Tool
   controls->hudJoystick = joystick;
 
   jw::SceneObject* menus = jw::CreateObject("Menus", root);
-  menus->AddComponent<MenuToolSelection>()->ToolDataContainer = std::move(tools);
+  menus->AddComponent<MenuToolSelection>();
+  EquippedTools::SetCatalogue(std::move(tools));
   auto* manager = menus->AddComponent<MenuManager>();
   jw::SceneObject* hudObject = jw::CreateObject("MenuInGame", &menus->GetTransform());
   auto* hud = hudObject->AddComponent<MenuInGame>();

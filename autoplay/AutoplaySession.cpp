@@ -64,8 +64,8 @@ struct Purchase {
 
 Purchase NextPurchase(const MenuToolSelection* menu) {
   if (!SaveData::HasCompletedEye()) return {};
-  if (menu == nullptr || !menu->ToolDataContainer || menu->ToolDataContainer->toolCategoryDataList.size() < 2) return {};
-  const auto& categories = menu->ToolDataContainer->toolCategoryDataList;
+  if (menu == nullptr || !menu->ToolDataContainer() || menu->ToolDataContainer()->toolCategoryDataList.size() < 2) return {};
+  const auto& categories = menu->ToolDataContainer()->toolCategoryDataList;
   const auto dearestOwned = [](const std::vector<ToolData>& tools) {
     int best = -1;
     for (const ToolData& t : tools) {
@@ -359,8 +359,8 @@ void AutoplaySession::PilotMenus() {
 }
 
 void AutoplaySession::PilotToolMenu(MenuToolSelection* menu) {
-  if (menu == nullptr || !menu->ToolDataContainer || Busy() || Holding()) return;
-  const auto& categories = menu->ToolDataContainer->toolCategoryDataList;
+  if (menu == nullptr || !menu->ToolDataContainer() || Busy() || Holding()) return;
+  const auto& categories = menu->ToolDataContainer()->toolCategoryDataList;
   const int open = menu->selectedCategoryIndex;
   if (open < 0 || static_cast<size_t>(open) >= categories.size()) return;
   const auto& listed = categories[static_cast<size_t>(open)].toolList;

@@ -46,7 +46,6 @@ void BM_AutoplayWholeCar(benchmark::State& state) {
   constexpr int kMaxFrames = 60 * 600;
   for (auto _ : state) {
     jw::PreferenceStore::Current().DeleteAll();
-    SaveData::ResetForTests();
     jw::Engine engine;
     LevelItem* car = BuildAutoplayLevel(levels.levelList.at(0), std::make_shared<const ToolDataContainer>(content->Tools()));
     AutoplayBot* bot = AttachAutoplay(nullptr, 1);

@@ -29,8 +29,7 @@
 #include "game/model/levels/ContentDatabase.h"
 #include "game/model/levels/LevelObjectFactory.h"
 #include "game/model/levels/ObjectMasks.h"
-#include "game/model/save/SaveData.h"
-#include "game/ui/tools/MenuToolSelection.h"
+#include "game/model/tools/EquippedTools.h"
 
 namespace {
 
@@ -95,12 +94,11 @@ struct SprayScene {
 
   SprayScene() {
     jw::PreferenceStore::Current().DeleteAll();
-    SaveData::ResetForTests();
     jw::SceneObject* camObject = jw::CreateObject("Main Camera");
     cam = camObject->AddComponent<jw::Camera>();
     cam->SetMainCamera(true);
     cam->GetTransform().SetPosition(eye);
-    jw::CreateObject("ToolMenu")->AddComponent<MenuToolSelection>()->ToolDataContainer = Catalogue();
+    EquippedTools::SetCatalogue(Catalogue());
     hose = jw::CreateObject("Hose")->AddComponent<Cleaning>();
     LevelData data;
     car = LevelObjectFactory::MakeTemplate(Car1024()).Instantiate(nullptr);
@@ -369,8 +367,7 @@ void LevelStart(benchmark::State& state, StartKind kind) {
   }
   jw::Engine engine;
   jw::PreferenceStore::Current().DeleteAll();
-  SaveData::ResetForTests();
-  jw::CreateObject("ToolMenu")->AddComponent<MenuToolSelection>()->ToolDataContainer = Catalogue();
+  EquippedTools::SetCatalogue(Catalogue());
   Cleaning* hose = jw::CreateObject("Hose")->AddComponent<Cleaning>();
   const auto levelTemplate = LevelObjectFactory::MakeTemplate(car);
   const LevelData data;

@@ -35,6 +35,8 @@
 #include "engine/audio/SynthClips.h"
 #include "game/model/levels/ContentDatabase.h"
 #include "game/model/levels/LevelObjectFactory.h"
+#include "game/model/tools/EquippedTools.h"
+#include "game/ui/controls/Joystick.h"
 #include "game/ui/controls/JoystickController.h"
 #include "game/flow/player/PlayerMovement.h"
 #include "game/flow/tools/GunController.h"
@@ -275,7 +277,7 @@ void BuildSandbox(const SandboxOptions& options) {
   audio->cashRegister = SynthClips::CashRegister();
   SceneObject* menus = CreateObject("Menus", root);
   auto* tools = menus->AddComponent<MenuToolSelection>();
-  tools->ToolDataContainer = std::make_shared<const ToolDataContainer>(content->Tools());
+  EquippedTools::SetCatalogue(std::make_shared<const ToolDataContainer>(content->Tools()));
   if (options.showHud) BuildHud(root);
 
   LevelItem* item = level.levelItemTemplate.Instantiate(&CreateObject("Level", root)->GetTransform());

@@ -1,19 +1,18 @@
 #include "game/flow/QualityController.h"
 
-#include <memory>
 #include <string>
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "game/model/GameContext.h"
 #include "game/model/state/GameConstants.h"
 #include "game/model/state/TempData.h"
 
 namespace {
 
-std::unique_ptr<KTSaveEnum<QualityLevel>>& Holder() {
-  static std::unique_ptr<KTSaveEnum<QualityLevel>> saved;
-  return saved;
-}
+struct SavedQuality {
+  KTSaveEnum<QualityLevel> level{QualityController::kKey, QualityLevel::Unknown};
+};
 
 bool EqualsIgnoringCase(const std::string& a, const char* b) {
   const std::string other(b);
@@ -27,12 +26,7 @@ bool EqualsIgnoringCase(const std::string& a, const char* b) {
 
 }  // namespace
 
-KTSaveEnum<QualityLevel>& QualityController::Saved() {
-  if (!Holder()) Holder() = std::make_unique<KTSaveEnum<::QualityLevel>>(kKey, ::QualityLevel::Unknown);
-  return *Holder();
-}
-
-void QualityController::ResetForTests() { Holder().reset(); }
+KTSaveEnum<QualityLevel>& QualityController::Saved() { return GameContext::Current().State<SavedQuality>().level; }
 
 QualityController* QualityController::Instance() {
   if (QualityController* live = _instance.Get(); live != nullptr && !live->IsDestroyRequested()) return live;

@@ -2,7 +2,8 @@
 // otherwise High), remembers it under "QualityLevel" and applies it by name to the engine's
 // quality levels (the first name equal ignoring case). A stored name the engine does not know
 // leaves the engine as it is. Created on first use on its own object that survives scene
-// changes. Main thread only.
+// changes; the saved value it reads is the current engine's (its GameContext). Main thread
+// only.
 #pragma once
 
 #include <cstdint>
@@ -37,9 +38,6 @@ class QualityController : public jw::Component {
 
   // The quality-level name looked up for a level ("Low" for Unknown).
   static const char* NameFor(::QualityLevel level);
-
-  // Tests: forget the cached saved value (the store may have been reopened).
-  static void ResetForTests();
 
  private:
   static KTSaveEnum<::QualityLevel>& Saved();

@@ -20,19 +20,20 @@
 
 MenuInGame::MenuInGame() {
   instance = this;
-  listeners.push_back(jw::Listen(this, CleaningEvents::waterChanged, [](MenuInGame& m, bool on) { m.WriteWaterButton(on); }));
-  listeners.push_back(jw::Listen(this, CleaningEvents::partSelected,
+  CleaningEvents& cleaning = CleaningEvents::Current();
+  listeners.push_back(jw::Listen(this, cleaning.waterChanged, [](MenuInGame& m, bool on) { m.WriteWaterButton(on); }));
+  listeners.push_back(jw::Listen(this, cleaning.partSelected,
                                  [](MenuInGame& m, const std::string& name) { m.WriteSelectedPartName(name); }));
   listeners.push_back(
-      jw::Listen(this, CleaningEvents::localProgress, [](MenuInGame& m, float d) { m.WriteLocalProgress(d); }));
+      jw::Listen(this, cleaning.localProgress, [](MenuInGame& m, float d) { m.WriteLocalProgress(d); }));
   listeners.push_back(
-      jw::Listen(this, CleaningEvents::totalProgress, [](MenuInGame& m, float d) { m.WriteTotalProgress(d); }));
-  listeners.push_back(jw::Listen(this, CleaningEvents::autoCompleteAvailable,
+      jw::Listen(this, cleaning.totalProgress, [](MenuInGame& m, float d) { m.WriteTotalProgress(d); }));
+  listeners.push_back(jw::Listen(this, cleaning.autoCompleteAvailable,
                                  [](MenuInGame& m, bool on) { m.ToggleAutoCompleteButton(on); }));
   // The genre's best moment gets its sound; the listener volume follows the sound switch.
-  listeners.emplace_back(CleaningEvents::partCompleted, [] { AudioController::PlayPartComplete(); });
+  listeners.emplace_back(cleaning.partCompleted, [] { AudioController::PlayPartComplete(); });
   listeners.push_back(
-      jw::Listen(this, CleaningEvents::allPartsCleaned, [](MenuInGame& m) { m.ToggleAutoCompleteButton(false); }));
+      jw::Listen(this, cleaning.allPartsCleaned, [](MenuInGame& m) { m.ToggleAutoCompleteButton(false); }));
   // Whatever paused the last level (a win under the panel, a pause during the end wait), the
   // next one starts unpaused.
   listeners.push_back(jw::Listen(this, GameEvents::Current().levelBuilt, [](MenuInGame& m) {

@@ -15,11 +15,11 @@
 MenuLevelEnd::MenuLevelEnd() {
   instance = this;
   popMenuOnBackButtonPressed = true;
-  wonListener = CleaningEvents::levelWon.Subscribe([this] { ShowEndScreen(true); });
+  wonListener = CleaningEvents::Current().levelWon.Subscribe([this] { ShowEndScreen(true); });
 }
 
 MenuLevelEnd::~MenuLevelEnd() {
-  CleaningEvents::levelWon.Unsubscribe(wonListener);
+  CleaningEvents::Current().levelWon.Unsubscribe(wonListener);
   if (instance.Get() == this) instance.Reset();
 }
 

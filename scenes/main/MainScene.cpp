@@ -8,6 +8,7 @@
 #include "game/model/state/SceneIds.h"
 #include "game/model/levels/ContentDatabase.h"
 #include "game/model/levels/LevelObjectFactory.h"
+#include "game/model/tools/EquippedTools.h"
 #include "scenes/main/MainSceneParts.h"
 
 using namespace mainscene;
@@ -26,6 +27,8 @@ void BuildMainScene(const MainSceneOptions& options) {
     jw::Log::Error("MainScene: no content to show (see the content errors above)");
   }
   for (LevelData& level : levels->levelList) level.cleanRadiusMultiplier *= options.sprayScale;
+  // The game plays with this scene's catalogue; the tool menu and the hose read it there.
+  EquippedTools::SetCatalogue(std::move(tools));
 
   jw::SceneObject* game = jw::CreateObject("MainGame");
   jw::Transform* root = &game->GetTransform();
@@ -33,7 +36,7 @@ void BuildMainScene(const MainSceneOptions& options) {
   // controller.
   const Interface ui = BuildInterface(root);
   BuildMainMenu(ui);
-  BuildToolMenu(ui, tools);
+  BuildToolMenu(ui);
   BuildLevelList(ui);
   BuildHud(ui);
   BuildLevelEnd(ui);

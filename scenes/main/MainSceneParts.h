@@ -15,7 +15,6 @@
 class MenuBase;
 class MenuManager;
 struct LevelContainer;
-struct ToolDataContainer;
 
 namespace mainscene {
 
@@ -66,7 +65,7 @@ Interface BuildInterface(jw::Transform* root);
 void BuildInterfaceFrame(const Interface& ui, jw::Transform* root, bool overlays);
 void BuildMainMenu(const Interface& ui);
 void BuildSettingsMenu(const Interface& ui);
-void BuildToolMenu(const Interface& ui, std::shared_ptr<const ToolDataContainer> tools);
+void BuildToolMenu(const Interface& ui);
 // Where the tool menu puts the rows of a category of `count` tools, in order, around the
 // grid's middle: rows of up to three (four as two pairs), each row centred, the block centred.
 std::vector<jw::Vector2> ToolGridPositions(int count, jw::Vector2 centre);

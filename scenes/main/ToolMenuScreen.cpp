@@ -139,11 +139,10 @@ void BuildOutOfCash(const Interface& ui) {
   holder->SetActive(true);
 }
 
-void BuildToolMenu(const Interface& ui, std::shared_ptr<const ToolDataContainer> tools) {
+void BuildToolMenu(const Interface& ui) {
   const MenuFrame f = MakeMenuFrame(ui, "MenuToolSelection");
   f.holder->SetActive(false);  // wired before it wakes
   auto* menu = f.holder->AddComponent<MenuToolSelection>();
-  menu->ToolDataContainer = std::move(tools);
   WireMenu(menu, ui, f, "ToolSelection");
   menu->topBarOptions = TopBarOptions::BackButton | TopBarOptions::CoinsHolder;
   Transform* root = FittedBoard(&f.root->GetTransform(), {1760, 940}, {1040, 1700});

@@ -52,7 +52,6 @@ class AimPlannerTest : public jw::test::EngineFixture {
  protected:
   void SetUp() override {
     jw::PreferenceStore::Current().DeleteAll();
-    SaveData::ResetForTests();
   }
   // The level built and settled for a frame, and the planner laid out on it.
   LevelItem* Build(bool faceDown) {

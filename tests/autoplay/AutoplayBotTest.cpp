@@ -21,7 +21,6 @@
 #include "game/model/levels/ContentDatabase.h"
 #include "game/model/levels/LevelData.h"
 #include "game/model/levels/LevelObjectFactory.h"
-#include "game/model/save/SaveData.h"
 #include "game/ui/controls/Joystick.h"
 #include "game/ui/controls/LookPad.h"
 #include "game/flow/player/PlayerMovement.h"
@@ -84,7 +83,6 @@ class AutoplayBotTest : public jw::test::EngineFixture {
  protected:
   void SetUp() override {
     jw::PreferenceStore::Current().DeleteAll();
-    SaveData::ResetForTests();
   }
 
   // Steps up to `maxFrames`, recording the level's progress once per simulated second and
@@ -168,7 +166,6 @@ TEST_F(AutoplayBotTest, AimsByDraggingTheLookPadWhateverItsScaling) {
     SCOPED_TRACE(c.name);
     jw::Engine own;
     jw::PreferenceStore::Current().DeleteAll();
-    SaveData::ResetForTests();
     const LevelData level = StandLevel();
     LevelItem* item = BuildAutoplayLevel(level, cleaningtest::Catalogue({{12, 12}}));
     ASSERT_NE(item, nullptr);
@@ -202,7 +199,6 @@ TEST_F(AutoplayBotTest, WalksByPushingTheStickWithASecondFingerWhateverTheScreen
     jw::Engine own;
     own.Service<jw::Input>().SetScreenSize(height * 16 / 9, height);
     jw::PreferenceStore::Current().DeleteAll();
-    SaveData::ResetForTests();
     const LevelData level = StandLevel();
     LevelItem* item = BuildAutoplayLevel(level, cleaningtest::Catalogue({{12, 12}}));
     ASSERT_NE(item, nullptr);
@@ -262,7 +258,6 @@ TEST_F(AutoplayBotTest, TurnsAnOblongHoseWhereItClearsMoreAndNeverASquareOne) {
   const auto play = [](Case c, int& rotations) {
     jw::Engine own;
     jw::PreferenceStore::Current().DeleteAll();
-    SaveData::ResetForTests();
     const LevelData level = StandLevel();
     LevelItem* item = BuildAutoplayLevel(level, cleaningtest::Catalogue({c.gun}));
     if (item == nullptr) return -1;

@@ -35,7 +35,6 @@ class AutoplaySessionTest : public jw::test::EngineFixture {
  protected:
   void SetUp() override {
     jw::PreferenceStore::Current().DeleteAll();
-    SaveData::ResetForTests();
     engine.Service<jw::Input>().SetScreenSize(1280, 720);
   }
   // Runs until the session is done or `cap` frames have passed.
@@ -132,7 +131,7 @@ TEST_F(AutoplayMainSceneTest, PlaysTheFirstTwoLevelsThroughTheMenusAndIsPaidForB
   ASSERT_EQ(session.Results().size(), 2u);
   // The first run paid for the starter gun and nozzle; each level the standard payout. Two
   // payouts buy no dearer gun, so nothing else was spent.
-  const auto& catalogue = MenuToolSelection::Instance()->ToolDataContainer->toolCategoryDataList;
+  const auto& catalogue = MenuToolSelection::Instance()->ToolDataContainer()->toolCategoryDataList;
   const int starterKit = catalogue[0].toolList[0].price + catalogue[1].toolList[0].price;
   ASSERT_LT(startCoins - starterKit + 2 * MenuLevelEnd::kStandardPayout, catalogue[0].toolList[1].price);
   EXPECT_TRUE(SaveData::GetToolOwnship(catalogue[0].toolList[0].id).Value());
@@ -151,7 +150,7 @@ TEST_F(AutoplayMainSceneTest, BuysTheNextGunBetweenLevelsWhenItCanAffordIt) {
   const auto content = ContentDatabase::Shared();
   ASSERT_NE(content, nullptr);
   driver.Load(std::make_shared<LevelContainer>(LevelObjectFactory::WithTemplates(content->Levels())));
-  const auto& catalogue = MenuToolSelection::Instance()->ToolDataContainer->toolCategoryDataList;
+  const auto& catalogue = MenuToolSelection::Instance()->ToolDataContainer()->toolCategoryDataList;
   const ToolData& second = catalogue[0].toolList[1];
   const int starterKit = catalogue[0].toolList[0].price + catalogue[1].toolList[0].price;
   SaveData::SetCoins(SaveData::Coins() + second.price);
@@ -181,7 +180,7 @@ TEST_F(AutoplayMainSceneTest, BuysTheBestAffordableGunThenANozzleAndTurnsAnOblon
   const auto content = ContentDatabase::Shared();
   ASSERT_NE(content, nullptr);
   driver.Load(std::make_shared<LevelContainer>(LevelObjectFactory::WithTemplates(content->Levels())));
-  const auto& catalogue = MenuToolSelection::Instance()->ToolDataContainer->toolCategoryDataList;
+  const auto& catalogue = MenuToolSelection::Instance()->ToolDataContainer()->toolCategoryDataList;
   const ToolData& oblong = catalogue[0].toolList[2];
   const ToolData& pricier = catalogue[0].toolList[3];
   const ToolData& nozzle = catalogue[1].toolList[1];

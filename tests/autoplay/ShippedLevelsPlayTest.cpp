@@ -44,7 +44,6 @@ class ShippedLevelsPlayTest : public jw::test::EngineFixture, public ::testing::
     if (!content.Loaded()) return -1.0;
     jw::Engine own;  // a fresh scene and clock for each run
     jw::PreferenceStore::Current().DeleteAll();
-    SaveData::ResetForTests();
     SaveData::SetLastEquippedGunIndex(gun);
     const LevelContainer levels = LevelObjectFactory::WithTemplates(content.Levels());
     LevelItem* item = BuildAutoplayLevel(levels.levelList.at(static_cast<size_t>(level)),

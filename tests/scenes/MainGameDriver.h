@@ -206,8 +206,6 @@ class MainSceneFixture : public jw::test::EngineFixture {
   void SetUp() override {
     jw::PreferenceStore::Current().Open(folder.Path());
     jw::PreferenceStore::Current().DeleteAll();
-    SaveData::ResetForTests();
-    TempData::ResetForTests();
     services = std::make_unique<ScriptedServices>();
   }
   void TearDown() override {

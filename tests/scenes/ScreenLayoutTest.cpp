@@ -48,7 +48,6 @@ class ScreenLayoutTest : public maintest::MainSceneFixture {
 TEST_F(ScreenLayoutTest, EveryMenuFitsEveryScreenShape) {
   for (const jw::test::ScreenShape& shape : jw::test::EveryScreenShape()) {
     jw::Screen::SetSafeArea(shape.safeArea);
-    TempData::ResetForTests();  // each shape starts the game afresh, not paused in the last one's level
     driver.Load(levels, shape.width, shape.height);
     driver.Step(5);
     MenuManager* menus = MainGameDriver::Menus();
@@ -137,7 +136,6 @@ TEST_F(ScreenLayoutTest, TheCrosshairMarksTheScreenCentreWhateverTheSafeArea) {
   for (const jw::Rect& area : areas) {
     SCOPED_TRACE(testing::Message() << area.x << "," << area.y << "," << area.width << "," << area.height);
     jw::Screen::SetSafeArea(area);
-    TempData::ResetForTests();
     MainGameDriver driver(engine);
     driver.Load(levels, 1280, 720);
     driver.Step(5);

@@ -78,7 +78,7 @@ TEST_F(ToolMenuScreenTest, TheShippedCategoriesSitCentredBothWaysUp) {
       SCOPED_TRACE(category);
       tools->SelectCategory(category);
       driver.Step(2);
-      const size_t count = tools->ToolDataContainer->toolCategoryDataList[static_cast<size_t>(category)].toolList.size();
+      const size_t count = tools->ToolDataContainer()->toolCategoryDataList[static_cast<size_t>(category)].toolList.size();
       ASSERT_EQ(tools->toolUIList.size(), count);
       std::map<int, std::vector<float>> rows;  // by rounded screen y
       for (const auto& h : tools->toolUIList) {

@@ -52,8 +52,8 @@ Cleaning::Cleaning() {
   const auto stop = [](Cleaning& hose) {
     if (hose.isWaterOn) hose.ToggleCleaning(false);
   };
-  onAllPartsCleaned = jw::Listen(this, CleaningEvents::allPartsCleaned, stop);
-  onLevelWon = jw::Listen(this, CleaningEvents::levelWon, stop);
+  onAllPartsCleaned = jw::Listen(this, CleaningEvents::Current().allPartsCleaned, stop);
+  onLevelWon = jw::Listen(this, CleaningEvents::Current().levelWon, stop);
 }
 
 void Cleaning::Awake() {
@@ -98,7 +98,7 @@ void Cleaning::ToggleCleaning(bool _waterOn) {
   isWaterOn = _waterOn;
   ApplyCurrentSizeRule();
   ApplyWater();
-  if (changed) CleaningEvents::waterChanged.Invoke(isWaterOn);
+  if (changed) CleaningEvents::Current().waterChanged.Invoke(isWaterOn);
 }
 
 void Cleaning::SetPaused(bool _paused) {
@@ -158,7 +158,7 @@ void Cleaning::SprayStep() {
       std::erase_if(leftParts, [part](const LeftPart& left) { return left.part.Get() == part; });
       if (previous != nullptr && previous->requiresUpdate) leftParts.push_back({previous, requestUpdateBefore});
       selectedPart = part;
-      CleaningEvents::partSelected.Invoke(part->PartName());
+      CleaningEvents::Current().partSelected.Invoke(part->PartName());
     }
     float yaw = 0.0f;
     if (const jw::SceneObject* body = playerBody.Get()) yaw = body->GetTransform().LocalEulerAngles().y;

@@ -7,7 +7,7 @@
 // frame, so continuous spraying uploads every second frame and idling never. A part the spray
 // leaves with changes pending keeps that cadence until they are uploaded.
 // The water's one owner: on and off through ToggleCleaning (announced as
-// CleaningEvents::waterChanged), off by itself when every part is clean and when the level is
+// CleaningEvents waterChanged), off by itself when every part is clean and when the level is
 // won. While paused (the game's pause panel or a menu over the level) the water keeps its on/off
 // but nothing is sprayed or counted, the spray is hidden and its sound stops; unpausing brings
 // back what was on.

@@ -1,7 +1,8 @@
 // What the cleaning code announces. The hose, the parts and the level object publish here and
 // carry on whatever the listeners do; the HUD, the level-end screen and the sounds listen. So
 // the cleaning code knows no menu, and builds and tests without one.
-// Main thread only. Listeners unsubscribe when they go (the events outlive every scene).
+// One set per engine (in its GameContext), so a second engine is a second game. Main thread
+// only. Listeners unsubscribe when they go (the events outlive every scene).
 #pragma once
 
 #include <string>
@@ -10,18 +11,21 @@
 
 struct CleaningEvents {
   // The hose's water went on or off (the hose owns it; the HUD's button follows).
-  static inline jw::Event<bool> waterChanged;
+  jw::Event<bool> waterChanged;
   // The hose's ray moved onto another part (its name).
-  static inline jw::Event<const std::string&> partSelected;
+  jw::Event<const std::string&> partSelected;
   // After a paint was uploaded: the part's cleaned fraction, then the object's, 0..1.
-  static inline jw::Event<float> localProgress;
-  static inline jw::Event<float> totalProgress;
+  jw::Event<float> localProgress;
+  jw::Event<float> totalProgress;
   // Re-evaluated on every dirt decrease: whether the object may be finished at once.
-  static inline jw::Event<bool> autoCompleteAvailable;
+  jw::Event<bool> autoCompleteAvailable;
   // A part became clean (once per part and level).
-  static inline jw::Event<> partCompleted;
+  jw::Event<> partCompleted;
   // The last part became clean: the hose stops its water now.
-  static inline jw::Event<> allPartsCleaned;
+  jw::Event<> allPartsCleaned;
   // 1.5 s after that, unless the level closed meanwhile: the level is won.
-  static inline jw::Event<> levelWon;
+  jw::Event<> levelWon;
+
+  // The current engine's.
+  static CleaningEvents& Current();
 };

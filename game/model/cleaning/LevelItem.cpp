@@ -31,7 +31,7 @@ void LevelItem::DecreaseDirtAmount(float _decreaseAmount) {
   dirtAmountLeft = allPartsCleaned ? 0.0f : dirtAmountLeft - _decreaseAmount;
   // Re-evaluated on every decrease, also of 0, so the button follows the ratio.
   const float ratio = GetTotalCleanedPercentile();
-  CleaningEvents::autoCompleteAvailable.Invoke(ratio >= desiredPercentileToAutoComplete && ratio < 1.0f);
+  CleaningEvents::Current().autoCompleteAvailable.Invoke(ratio >= desiredPercentileToAutoComplete && ratio < 1.0f);
 }
 
 void LevelItem::PartCleaned() {
@@ -60,11 +60,11 @@ jw::Coroutine LevelItem::CheckAllPartsCleaned() {
     if (part != nullptr && !part->Cleaned()) co_return;
   }
   // The hose stops its water, the HUD hides the auto-complete button.
-  CleaningEvents::allPartsCleaned.Invoke();
+  CleaningEvents::Current().allPartsCleaned.Invoke();
   // Runs on the part that became clean last: closing the level during the wait ends it here.
   co_await WaitTimers::waitOnePointFiveSeconds;
   // The end screen opens; the water, should it have been turned on again, goes off.
-  CleaningEvents::levelWon.Invoke();
+  CleaningEvents::Current().levelWon.Invoke();
 }
 
 void LevelItem::DestroyLevel() { jw::Destroy(GetSceneObject()); }

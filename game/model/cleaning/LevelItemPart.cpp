@@ -253,8 +253,9 @@ void LevelItemPart::ApplyTextureChanges(bool selected) {
 }
 
 void LevelItemPart::WriteProgressToHud(bool local) const {
-  if (local) CleaningEvents::localProgress.Invoke(LocalProgress());
-  if (const LevelItem* level = attachedLevelItem.Get()) CleaningEvents::totalProgress.Invoke(level->GetTotalCleanedPercentile());
+  CleaningEvents& events = CleaningEvents::Current();
+  if (local) events.localProgress.Invoke(LocalProgress());
+  if (const LevelItem* level = attachedLevelItem.Get()) events.totalProgress.Invoke(level->GetTotalCleanedPercentile());
 }
 
 void LevelItemPart::DecreaseDirtAmount(float _decreaseAmount) {
@@ -302,7 +303,7 @@ void LevelItemPart::DoneCleaning() {
   // Brings the remaining dirt to exactly 0 and gives any over-cleaning back to the level.
   DecreaseDirtAmount(dirtAmountLeft);
   cleaned = true;
-  CleaningEvents::partCompleted.Invoke();
+  CleaningEvents::Current().partCompleted.Invoke();
   if (LevelItem* level = attachedLevelItem.Get()) {
     level->PartCleaned();
     StartCoroutine(level->CheckAllPartsCleaned());

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 #include "engine/prefs/PreferenceStore.h"
 #include "game/model/save/KTSaveBool.h"
@@ -17,17 +16,10 @@ struct Fields {
   KTSaveEnum<HighlightStyle> highlightStyle{"HighlightStyle", HighlightStyle::Stripes};
   KTSaveBool fullScreen{"FullScreen", false};
   KTSaveFloat masterVolume{"MasterVolume", 1.0f};
+  jw::Event<> changed;
 };
 
-std::unique_ptr<Fields>& Holder() {
-  static std::unique_ptr<Fields> fields;
-  return fields;
-}
-
-Fields& F() {
-  if (!Holder()) Holder() = std::make_unique<Fields>();
-  return *Holder();
-}
+Fields& F() { return GameContext::Current().State<Fields>(); }
 
 float Clamp(float v, float lo, float hi, float fallback) {
   if (!std::isfinite(v)) return fallback;
@@ -40,6 +32,8 @@ void Changed() {
 }
 
 }  // namespace
+
+constinit const GameContext::Event<> PlayerSettings::changed{[]() -> jw::Event<>& { return F().changed; }};
 
 float PlayerSettings::FieldOfView() {
   return Clamp(F().fieldOfView.Value(), kMinFieldOfView, kMaxFieldOfView, kDefaultFieldOfView);
@@ -77,9 +71,4 @@ float PlayerSettings::MasterVolume() { return Clamp(F().masterVolume.Value(), 0.
 void PlayerSettings::SetMasterVolume(float volume) {
   F().masterVolume.SetValue(Clamp(volume, 0.0f, 1.0f, 1.0f));
   Changed();
-}
-
-void PlayerSettings::ResetForTests() {
-  Holder().reset();
-  changed.Clear();
 }

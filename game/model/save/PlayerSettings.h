@@ -3,12 +3,13 @@
 // volume (the quality level is QualityController's). Saved with the other preferences and
 // flushed on every change; values outside their range are clamped when written and when read,
 // so a hand-edited file cannot make the view unusable. `changed` is raised after every write,
-// for the parts of the game that apply a setting (SettingsApplier). Main thread only.
+// for the parts of the game that apply a setting (SettingsApplier). The cached values and the
+// broadcast are the current engine's (its GameContext). Main thread only.
 #pragma once
 
 #include <string>
 
-#include "engine/core/Event.h"
+#include "game/model/GameContext.h"
 #include "game/model/save/KTSaveEnum.h"
 
 enum class HighlightStyle : int32_t { Stripes = 0, Tint = 1 };
@@ -23,7 +24,7 @@ struct KTSaveEnumTraits<HighlightStyle> {
 
 class PlayerSettings {
  public:
-  static inline jw::Event<> changed;
+  static const GameContext::Event<> changed;
 
   static constexpr float kDefaultFieldOfView = 60.0f;
   static constexpr float kMinFieldOfView = 50.0f;
@@ -50,7 +51,4 @@ class PlayerSettings {
   // The store keys, also reserved from tool ids.
   static constexpr const char* kKeys[] = {"FieldOfView", "LookSensitivity", "InvertLook",
                                           "HighlightStyle", "FullScreen", "MasterVolume"};
-
-  // Tests: forget cached values (the store may have been reopened) and drop subscribers.
-  static void ResetForTests();
 };

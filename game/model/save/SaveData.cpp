@@ -11,7 +11,7 @@
 
 namespace {
 
-// Created together on the first use of SaveData; creation reads nothing from the store.
+// Created together on a game's first use of SaveData; creation reads nothing from the store.
 struct Fields {
   KTSaveBool _firstOpen{"FirstOpen", true};
   KTSaveInt _gameOpens{"GameOpens", 0};
@@ -32,14 +32,14 @@ struct Fields {
   KTSaveBool _hasCompletedMovementTutorial{"HasCompletedMovement", false};
   KTSaveBool _hasCompletedLookAroundTutorial{"HasCompletedLookAround", false};
   KTSaveBool _hasCompletedEyeTutorial{"HasCompletedEye", false};
+  jw::Event<> currencyUpdated;
 };
 
-Fields& F() {
-  static Fields fields;
-  return fields;
-}
+Fields& F() { return GameContext::Current().State<Fields>(); }
 
 }  // namespace
+
+constinit const GameContext::Event<> SaveData::currencyUpdated{[]() -> jw::Event<>& { return F().currencyUpdated; }};
 
 bool SaveData::FirstOpen() { return F()._firstOpen.Value(); }
 void SaveData::SetFirstOpen(bool value) { F()._firstOpen.SetValue(value); }
@@ -70,6 +70,7 @@ void SaveData::SetCharacterSelected(CharacterIds::Ids value) { F()._characterSel
 // A damaged or hand-edited save can hold a negative index; nothing can be played from there.
 int SaveData::LastUnlockedLevel() { return std::max(0, F()._lastUnlockedLevel.Value()); }
 void SaveData::SetLastUnlockedLevel(int value) { F()._lastUnlockedLevel.SetValue(value); }
+int SaveData::StoredLastUnlockedLevel() { return Fields()._lastUnlockedLevel.Value(); }
 int SaveData::LastEquippedGunIndex() { return F()._lastEquippedGunIndex.Value(); }
 void SaveData::SetLastEquippedGunIndex(int value) { F()._lastEquippedGunIndex.SetValue(value); }
 int SaveData::LastEquippedNozzleIndex() { return F()._lastEquippedNozzleIndex.Value(); }
@@ -144,8 +145,3 @@ void SaveData::SetToolOwnship(const std::string& _toolId) {
 }
 
 void SaveData::SaveAll() { KTSaveUtility::SaveAll(); }
-
-void SaveData::ResetForTests() {
-  KTSaveUtility::ResetKTSaveClasses();
-  currencyUpdated.Clear();
-}

@@ -1,7 +1,8 @@
 // The catalogue of everything the player keeps between runs: currencies, settings, level
 // locks, equipped tools, tool ownership and tutorial progress. Each entry is a saved value
-// behind a static getter/setter pair (`Coins()` / `SetCoins(v)`); the values are created on
-// first use of SaveData and read the store lazily.
+// behind a static getter/setter pair (`Coins()` / `SetCoins(v)`); the values belong to the
+// current engine's game (its GameContext), are created on its first use of SaveData and read
+// the store lazily, so a fresh engine reads the store afresh.
 //
 // Setters write into the store without flushing, except SetCoins and SetGems, which record
 // the spend or earning with analytics, raise currencyUpdated and flush; SetToolOwnship and
@@ -13,7 +14,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/Event.h"
+#include "game/model/GameContext.h"
 #include "game/model/economy/CharacterIds.h"
 #include "game/model/save/KTSaveBool.h"
 #include "game/model/save/KTSaveEnum.h"
@@ -30,7 +31,7 @@ struct KTSaveEnumTraits<CharacterIds::Ids> {
 class SaveData {
  public:
   // Raised after every write of Coins or Gems.
-  static inline jw::Event<> currencyUpdated;
+  static const GameContext::Event<> currencyUpdated;
 
   static bool FirstOpen();
   static void SetFirstOpen(bool value);
@@ -57,6 +58,8 @@ class SaveData {
   // A stored negative index reads as 0.
   static int LastUnlockedLevel();
   static void SetLastUnlockedLevel(int value);
+  // LastUnlockedLevel as stored, for the start-up before any engine (and so any game) runs.
+  static int StoredLastUnlockedLevel();
   static int LastEquippedGunIndex();
   static void SetLastEquippedGunIndex(int value);
   static int LastEquippedNozzleIndex();
@@ -87,9 +90,6 @@ class SaveData {
   static void SetToolOwnship(const std::string& _toolId);
 
   static void SaveAll();
-
-  // Tests: forget cached values (the store may have been reopened) and drop subscribers.
-  static void ResetForTests();
 
  private:
   static void SetCurrency(KTSaveInt& saved, const char* currency, int value);

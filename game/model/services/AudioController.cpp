@@ -4,6 +4,15 @@
 #include "engine/core/SceneObject.h"
 #include "game/model/save/SaveData.h"
 
+namespace {
+struct Broadcasts {
+  jw::Event<const jw::AudioClipRef&> oneShotPlayed;
+};
+}  // namespace
+
+constinit const GameContext::Event<const jw::AudioClipRef&> AudioController::oneShotPlayed{
+    []() -> jw::Event<const jw::AudioClipRef&>& { return GameContext::Current().State<Broadcasts>().oneShotPlayed; }};
+
 void AudioController::Awake() {
   _instance = this;
 

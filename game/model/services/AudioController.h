@@ -17,6 +17,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
+#include "game/model/GameContext.h"
 
 class AudioController : public jw::Component {
  public:
@@ -54,8 +55,8 @@ class AudioController : public jw::Component {
   static void PlayPartComplete();
 
   // Raised for every one-shot effect a controller plays (the click, the cash register...),
-  // for listeners that count or show sounds.
-  static inline jw::Event<const jw::AudioClipRef&> oneShotPlayed;
+  // for listeners that count or show sounds; the current engine's.
+  static const GameContext::Event<const jw::AudioClipRef&> oneShotPlayed;
 
  protected:
   void Awake() override;

@@ -1,21 +1,27 @@
 #include "game/model/services/KTAdvertManager.h"
 
-#include <chrono>
 #include <memory>
 #include <string>
 
 #include "engine/core/Event.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "game/model/GameContext.h"
 #include "game/model/services/LocalAdvertNetwork.h"
 #include "game/model/services/RuntimeUtility.h"
 
 namespace {
 
 struct State {
+  // The game is over: its network stops (and so answers nothing more) even if someone else
+  // still holds it.
+  ~State() {
+    if (network) network->Stop();
+  }
+
   std::shared_ptr<IAdvertNetwork> network;
   std::shared_ptr<IAdvertPresenter> presenter;
   bool created = false;
-  unsigned generation = 0;  // bumped by reset: answers of an older network are dropped
   double answerTimeout = 10.0;
   KTBanner banner;
   KTInterstitial interstitial;
@@ -28,31 +34,27 @@ struct State {
   jw::Event<const KTPaidAdImpressionData&> paidAdImpression;
 };
 
-State& S() {
-  static State state;
-  return state;
-}
+State& S() { return GameContext::Current().State<State>(); }
 
 // One request's answer, settled once on the main thread: by the network or by the deadline.
 struct PendingAnswer {
   std::function<void(bool)> onMain;
-  unsigned generation = 0;
-  std::chrono::steady_clock::time_point deadline;
+  double deadline = 0.0;  // the engine's unscaled time
   const char* format = "";
   bool settled = false;
 
   void Settle(bool ready) {
     if (settled) return;
     settled = true;
-    if (generation == S().generation) onMain(ready);
+    onMain(ready);
   }
 };
 
 // Checks the deadline once a frame (main thread) until the answer is in.
 void WatchDeadline(const std::shared_ptr<PendingAnswer>& pending) {
   RuntimeUtility::AddThreadSafeAction([pending] {
-    if (pending->settled || pending->generation != S().generation) return;
-    if (std::chrono::steady_clock::now() < pending->deadline) {
+    if (pending->settled) return;
+    if (jw::Time::UnscaledTime() < pending->deadline) {
       WatchDeadline(pending);
       return;
     }
@@ -76,13 +78,11 @@ void Request(KTAdFormat format, std::function<void(bool)> onMain) {
   IAdvertNetwork* network = KTAdvertManager::Network();
   auto pending = std::make_shared<PendingAnswer>();
   pending->onMain = std::move(onMain);
-  pending->generation = S().generation;
   pending->format = FormatName(format);
-  pending->deadline = std::chrono::steady_clock::now() +
-                      std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                          std::chrono::duration<double>(S().answerTimeout));
-  auto deliver = [pending](bool ready) {
-    RuntimeUtility::AddThreadSafeAction([pending, ready] { pending->Settle(ready); });
+  pending->deadline = jw::Time::UnscaledTime() + S().answerTimeout;
+  // The network may answer on its own thread: the answer goes to this game's queue.
+  auto deliver = [pending, queue = RuntimeUtility::CurrentQueue()](bool ready) {
+    queue->Add([pending, ready] { pending->Settle(ready); });
   };
   if (network == nullptr) {
     deliver(false);
@@ -166,20 +166,6 @@ std::shared_ptr<IAdvertPresenter> KTAdvertManager::Presenter() {
 void KTAdvertManager::SetAnswerTimeout(double seconds) { S().answerTimeout = seconds; }
 double KTAdvertManager::AnswerTimeout() { return S().answerTimeout; }
 
-void KTAdvertManager::ResetForTests() {
-  State& s = S();
-  if (s.network) s.network->Stop();
-  s.network.reset();
-  s.presenter.reset();
-  s.created = false;
-  s.answerTimeout = 10.0;
-  ++s.generation;
-  s.banner.ResetForTests();
-  s.interstitial.ResetForTests();
-  s.rewarded.ResetForTests();
-  ClearAllListeners();
-}
-
 // ---- banner ----
 
 void KTBanner::Show() {
@@ -218,11 +204,6 @@ float KTBanner::GetNonPaddedHeight(const jw::Vector2& _uiCanvasSize) const {
 
 float KTBanner::GetPaddedHeight(const jw::Vector2& _uiCanvasSize, const jw::Vector2& _bannerLabelSize) const {
   return GetNonPaddedHeight(_uiCanvasSize) + _bannerLabelSize.y;
-}
-
-void KTBanner::ResetForTests() {
-  showing = wanted = loading = false;
-  ++requestCount;
 }
 
 // ---- interstitial ----

@@ -3,7 +3,8 @@
 // what happens until ClearAllListeners. The network's answers arrive on its worker thread;
 // the facade moves them to the main thread through RuntimeUtility, so every listener and
 // callback runs on the main thread (RuntimeUtility::Install must have been called).
-// Until Create runs, every request fails.
+// Until Create runs, every request fails. The network, the presenter, the formats and the
+// listeners are the current engine's (its GameContext); the network stops with it.
 #pragma once
 
 #include <functional>
@@ -51,12 +52,10 @@ class KTAdvertManager {
   static void NotifyRewardedEarnedReward(const std::string& placement);
   static void NotifyPaidAdImpression(const KTPaidAdImpressionData& data);
 
-  // A network request not answered within this many seconds (real time) counts as "no
-  // advert", so a network that never answers cannot leave the blocker up for good; its late
-  // answer is dropped. 10 s by default, well past the 4 s a rewarded request may wait.
+  // A network request not answered within this many seconds of the engine's unscaled time
+  // counts as "no advert", so a network that never answers cannot leave the blocker up for
+  // good; its late answer is dropped. 10 s by default, well past the 4 s a rewarded request
+  // may wait.
   static void SetAnswerTimeout(double seconds);
   static double AnswerTimeout();
-
-  // Tests: stops the network and returns to a fresh process (not created, no listeners).
-  static void ResetForTests();
 };

@@ -18,8 +18,6 @@ class KTBanner {
   // As above plus the banner frame's own height (`_bannerLabelSize`, the frame rectangle's size).
   float GetPaddedHeight(const jw::Vector2& _uiCanvasSize, const jw::Vector2& _bannerLabelSize) const;
 
-  void ResetForTests();
-
  private:
   void OnLoaded(bool ready, unsigned request);
 

@@ -1,32 +1,29 @@
 #include "game/model/services/KTCloudManager.h"
 
 #include "engine/core/Log.h"
+#include "game/model/GameContext.h"
 
 namespace {
-bool created = false;
-}
+
+struct State {
+  KTCloudAnalytics analytics;
+  KTRemoteConfig remoteConfig;
+  bool created = false;
+};
+
+State& S() { return GameContext::Current().State<State>(); }
+
+}  // namespace
 
 void KTCloudManager::Create(KTRemoteConfigDataBase* _configData) {
   RemoteConfig().Configure(_configData);
   RemoteConfig().FetchAndActivate();
-  if (!created) jw::Log::Info(std::string("KTCloudManager: started in environment \"") + kEnvironmentName + "\"");
-  created = true;
+  if (!S().created) jw::Log::Info(std::string("KTCloudManager: started in environment \"") + kEnvironmentName + "\"");
+  S().created = true;
 }
 
-bool KTCloudManager::IsCreated() { return created; }
+bool KTCloudManager::IsCreated() { return S().created; }
 
-KTCloudAnalytics& KTCloudManager::Analytics() {
-  static KTCloudAnalytics analytics;
-  return analytics;
-}
+KTCloudAnalytics& KTCloudManager::Analytics() { return S().analytics; }
 
-KTRemoteConfig& KTCloudManager::RemoteConfig() {
-  static KTRemoteConfig remoteConfig;
-  return remoteConfig;
-}
-
-void KTCloudManager::ResetForTests() {
-  Analytics().SetBackend(nullptr);
-  RemoteConfig().ResetForTests();
-  created = false;
-}
+KTRemoteConfig& KTCloudManager::RemoteConfig() { return S().remoteConfig; }

@@ -1,6 +1,7 @@
 // Entry to the analytics and remote-configuration service. Analytics works from the first
 // call (before Create, too); Create hands over the game's value list and starts the
 // background fetch of the remote values. Create may run more than once; each call fetches.
+// Both services are the current engine's (its GameContext). Main thread only.
 #pragma once
 
 #include "game/model/services/KTCloudAnalytics.h"
@@ -16,7 +17,4 @@ class KTCloudManager {
   static bool IsCreated();
   static KTCloudAnalytics& Analytics();
   static KTRemoteConfig& RemoteConfig();
-
-  // Tests: back to a fresh process (local analytics backend, defaults only, not created).
-  static void ResetForTests();
 };

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "game/model/GameContext.h"
 
 namespace {
 
@@ -16,10 +17,7 @@ struct State {
   unsigned formGeneration = 0;
 };
 
-State& S() {
-  static State state;
-  return state;
-}
+State& S() { return GameContext::Current().State<State>(); }
 
 IConsentPresenter& Presenter() {
   if (!S().presenter) S().presenter = std::make_shared<AutoConsentPresenter>();
@@ -66,16 +64,19 @@ void KTConsentManagement::ShowConsentForm() {
   // Keep the presenter alive while it answers, even if another one is installed meanwhile.
   Presenter();
   const std::shared_ptr<IConsentPresenter> presenter = S().presenter;
-  presenter->ShowConsentForm([generation](KTConsentChoice choice) {
-    if (generation != S().formGeneration || !S().showing) return;  // stale or repeated answer
+  // The answer belongs to this game's form: it changes nothing once the game is gone.
+  const std::weak_ptr<State> game = GameContext::Current().Shared<State>();
+  presenter->ShowConsentForm([game, generation](KTConsentChoice choice) {
+    const std::shared_ptr<State> s = game.lock();
+    if (!s || generation != s->formGeneration || !s->showing) return;  // stale or repeated answer
     jw::PreferenceStore& store = jw::PreferenceStore::Current();
     store.SetString(kChoiceKey, choice == KTConsentChoice::Consent ? "Consent" : "DoNotConsent");
     store.Save();
-    S().scripted.reset();
-    S().showing = false;
-    ++S().formGeneration;
+    s->scripted.reset();
+    s->showing = false;
+    ++s->formGeneration;
     jw::Log::Info(std::string("Consent: answered ") + (choice == KTConsentChoice::Consent ? "Consent" : "DoNotConsent"));
-    S().dismissed.Invoke();
+    s->dismissed.Invoke();
   });
 }
 
@@ -86,13 +87,3 @@ void KTConsentManagement::SetPresenter(std::shared_ptr<IConsentPresenter> presen
 void KTConsentManagement::SetConsentRequired(bool required) { S().required = required; }
 
 void KTConsentManagement::OverrideStatusForTests(std::optional<KTConsentStatus> status) { S().scripted = status; }
-
-void KTConsentManagement::ResetForTests() {
-  State& s = S();
-  s.presenter.reset();
-  s.dismissed.Clear();
-  s.showing = false;
-  s.required = true;
-  s.scripted.reset();
-  ++s.formGeneration;
-}

@@ -6,7 +6,8 @@
 //   Required     no answer yet: form due
 //   Obtained     answered: adverts allowed, the player may change the answer
 //   NotRequired  adverts allowed, nothing to update
-// Main thread only.
+// The presenter, the listeners and the form's state are the current engine's (its
+// GameContext). Main thread only.
 #pragma once
 
 #include <functional>
@@ -40,5 +41,4 @@ class KTConsentManagement {
   static void SetConsentRequired(bool required);
   // Scripts the status until the next answer (tests); nullopt returns to the stored state.
   static void OverrideStatusForTests(std::optional<KTConsentStatus> status);
-  static void ResetForTests();
 };

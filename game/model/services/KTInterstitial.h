@@ -6,7 +6,6 @@ class KTInterstitial {
  public:
   void Show();
   bool IsShowing() const { return showing; }
-  void ResetForTests() { showing = false; }
 
  private:
   void OnReady(bool ready);

@@ -1,10 +1,12 @@
 #include "game/model/services/KTNativeUtilsManager.h"
 
-#include <atomic>
+#include "game/model/GameContext.h"
 
 namespace {
-std::atomic<bool> devFlag{false};
-}
+struct DevFlag {
+  bool on = false;
+};
+}  // namespace
 
 bool KTNativeUtilsManager::IsDebugBuild() {
 #ifdef NDEBUG
@@ -14,6 +16,6 @@ bool KTNativeUtilsManager::IsDebugBuild() {
 #endif
 }
 
-bool KTNativeUtilsManager::IsInHouseDevBuild() { return IsDebugBuild() || devFlag.load(); }
+bool KTNativeUtilsManager::IsInHouseDevBuild() { return IsDebugBuild() || GameContext::Current().State<DevFlag>().on; }
 
-void KTNativeUtilsManager::SetInHouseDevFlag(bool dev) { devFlag = dev; }
+void KTNativeUtilsManager::SetInHouseDevFlag(bool dev) { GameContext::Current().State<DevFlag>().on = dev; }

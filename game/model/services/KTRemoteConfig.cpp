@@ -56,8 +56,8 @@ void KTRemoteConfig::FetchAndActivate() {
   const std::filesystem::path folder = jw::PreferenceStore::Current().Folder();
   std::lock_guard lock(fetchMutex);
   if (fetchThread.joinable()) fetchThread.join();
-  const unsigned fetchGeneration = generation;
-  auto fetch = [this, folder, fetchGeneration] {
+  // The values are activated on this game's main thread, in a later frame.
+  auto fetch = [this, folder, queue = RuntimeUtility::CurrentQueue()] {
     if (folder.empty()) return;
     const std::filesystem::path path = folder / kFileName;
     std::ifstream in(path, std::ios::binary);
@@ -70,8 +70,7 @@ void KTRemoteConfig::FetchAndActivate() {
       jw::Log::Error("Remote config: " + path.string() + " ignored (" + error + "); using the defaults");
       return;
     }
-    RuntimeUtility::AddThreadSafeAction(
-        [this, values = std::move(values), fetchGeneration]() mutable { Activate(std::move(values), fetchGeneration); });
+    queue->Add([this, values = std::move(values)]() mutable { Activate(std::move(values)); });
   };
   try {
     fetchThread = std::thread(fetch);
@@ -80,8 +79,7 @@ void KTRemoteConfig::FetchAndActivate() {
   }
 }
 
-void KTRemoteConfig::Activate(std::map<std::string, std::string> values, unsigned fetchGeneration) {
-  if (fetchGeneration != generation) return;  // reset since the fetch began
+void KTRemoteConfig::Activate(std::map<std::string, std::string> values) {
   active.clear();
   for (auto& [key, text] : values) active[key] = RemoteConfigDataFile(std::move(text), RemoteConfigDataFile::Source::Remote);
   activated = true;
@@ -91,14 +89,4 @@ void KTRemoteConfig::Activate(std::map<std::string, std::string> values, unsigne
 void KTRemoteConfig::WaitForFetch() {
   std::lock_guard lock(fetchMutex);
   if (fetchThread.joinable()) fetchThread.join();
-}
-
-void KTRemoteConfig::ResetForTests() {
-  WaitForFetch();
-  ++generation;
-  keys.clear();
-  defaults.clear();
-  active.clear();
-  data.Reset();
-  activated = false;
 }

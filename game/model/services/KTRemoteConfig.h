@@ -2,7 +2,8 @@
 // default until a fetch completes. FetchAndActivate reads remote_config.json in the data
 // folder on a worker thread; on the main thread (next frame, through RuntimeUtility) the
 // fetched values become active and the value list's ReloadData runs. A missing file keeps
-// the defaults quietly; a damaged one logs one error line and keeps them too.
+// the defaults quietly; a damaged one logs one error line and keeps them too. One per game
+// (KTCloudManager's, in the GameContext); destruction waits for a running fetch.
 //   remote_config.json: { "example_configKey_3": "10,20", "example_configKey_1": true }
 #pragma once
 
@@ -35,17 +36,14 @@ class KTRemoteConfig {
   // Parses the file's text into key -> value text; false (with error) for a bad document.
   static bool ParseFile(const std::string& text, std::map<std::string, std::string>& out, std::string& error);
 
-  void ResetForTests();
-
  private:
-  void Activate(std::map<std::string, std::string> values, unsigned generation);
+  void Activate(std::map<std::string, std::string> values);
 
   std::map<int32_t, std::string> keys;
   std::map<std::string, RemoteConfigDataFile> defaults;
   std::map<std::string, RemoteConfigDataFile> active;
   jw::Handle<KTRemoteConfigDataBase> data;
   bool activated = false;
-  unsigned generation = 0;
   std::mutex fetchMutex;
   std::thread fetchThread;
 };

@@ -3,8 +3,23 @@
 #include <stdexcept>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Handle.h"
+#include "game/model/GameContext.h"
 #include "game/model/save/KTSaveText.h"
 #include "game/model/services/KTCloudManager.h"
+
+namespace {
+
+struct State {
+  jw::Handle<KTRemoteConfigData> _instance;
+  std::vector<int32_t> _exampleArrayConfigValue;
+  std::string _exampleArrayConfigText;  // what _exampleArrayConfigValue was parsed from
+  bool loadedExampleArrayConfigValue = false;
+};
+
+State& S() { return GameContext::Current().State<State>(); }
+
+}  // namespace
 
 KTRemoteConfigData::KTRemoteConfigData()
     : configKeys{{static_cast<int32_t>(RemoteConfigType::ExampleConfigType1), "example_configKey_1"},
@@ -12,12 +27,13 @@ KTRemoteConfigData::KTRemoteConfigData()
                  {static_cast<int32_t>(RemoteConfigType::ExampleConfigType3), "example_configKey_3"}} {}
 
 KTRemoteConfigData* KTRemoteConfigData::Instance() {
-  if (!_instance) {
+  State& s = S();
+  if (!s._instance) {
     jw::SceneObject* object = jw::CreateObject("KTRemoteConfigData");
-    _instance = object->AddComponent<KTRemoteConfigData>();
+    s._instance = object->AddComponent<KTRemoteConfigData>();
     jw::DontDestroyOnLoad(object);
   }
-  return _instance.Get();
+  return s._instance.Get();
 }
 
 KTRemoteConfigDefaults KTRemoteConfigData::ConfigDefaults() const {
@@ -26,7 +42,7 @@ KTRemoteConfigDefaults KTRemoteConfigData::ConfigDefaults() const {
           {configKeys.at(2), KTRemoteConfigValue(std::string("500,800,1600"))}};
 }
 
-void KTRemoteConfigData::ReloadData() { loadedExampleArrayConfigValue = false; }
+void KTRemoteConfigData::ReloadData() { S().loadedExampleArrayConfigValue = false; }
 
 RemoteConfigDataFile KTRemoteConfigData::GetValue(RemoteConfigType _type) {
   return KTCloudManager::RemoteConfig().GetValue(static_cast<int32_t>(_type));
@@ -42,8 +58,9 @@ int32_t KTRemoteConfigData::ExampleIntegerValue() {
 const std::vector<int32_t>& KTRemoteConfigData::ExampleArrayConfigValue() {
   // The cache answers only for the text it was parsed from: ReloadData reaches just the instance
   // the service was configured with, and a replaced instance never hears of later fetches.
+  State& s = S();
   std::string text = GetValue(RemoteConfigType::ExampleConfigType3).StringValue();
-  if (loadedExampleArrayConfigValue && text == _exampleArrayConfigText) return _exampleArrayConfigValue;
+  if (s.loadedExampleArrayConfigValue && text == s._exampleArrayConfigText) return s._exampleArrayConfigValue;
   std::vector<int32_t> parsed;
   for (const std::string_view piece : KTSaveText::Split(text, ',')) {
     int32_t v = 0;
@@ -53,15 +70,8 @@ const std::vector<int32_t>& KTRemoteConfigData::ExampleArrayConfigValue() {
     }
     parsed.push_back(v);
   }
-  _exampleArrayConfigValue = std::move(parsed);
-  _exampleArrayConfigText = std::move(text);
-  loadedExampleArrayConfigValue = true;
-  return _exampleArrayConfigValue;
-}
-
-void KTRemoteConfigData::ResetForTests() {
-  _instance.Reset();
-  _exampleArrayConfigValue.clear();
-  _exampleArrayConfigText.clear();
-  loadedExampleArrayConfigValue = false;
+  s._exampleArrayConfigValue = std::move(parsed);
+  s._exampleArrayConfigText = std::move(text);
+  s.loadedExampleArrayConfigValue = true;
+  return s._exampleArrayConfigValue;
 }

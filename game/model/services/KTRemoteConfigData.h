@@ -2,7 +2,8 @@
 // default. One instance lives on its own persistent scene object ("KTRemoteConfigData").
 // The typed accessors read the remote-configuration service; the parsed array is cached
 // until the service calls ReloadData after a fetch, or the service's text differs from the one
-// it was parsed from (a replaced instance is not the one the service calls back).
+// it was parsed from (a replaced instance is not the one the service calls back). The instance
+// and the cache are the current engine's (its GameContext).
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Handle.h"
 #include "game/model/services/KTRemoteConfigDataBase.h"
 
 class KTRemoteConfigData : public KTRemoteConfigDataBase {
@@ -32,13 +32,6 @@ class KTRemoteConfigData : public KTRemoteConfigDataBase {
   // Throws std::invalid_argument when a piece is not a decimal integer; nothing is cached then.
   static const std::vector<int32_t>& ExampleArrayConfigValue();
 
-  static void ResetForTests();
-
  private:
   std::map<int32_t, std::string> configKeys;
-
-  static inline jw::Handle<KTRemoteConfigData> _instance;
-  static inline std::vector<int32_t> _exampleArrayConfigValue;
-  static inline std::string _exampleArrayConfigText;  // what _exampleArrayConfigValue was parsed from
-  static inline bool loadedExampleArrayConfigValue = false;
 };

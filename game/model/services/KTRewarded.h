@@ -13,7 +13,6 @@ class KTRewarded {
  public:
   void Show(const std::string& _placement, std::function<void()> _onComplete, std::function<void()> _onFail);
   bool IsBusy() const { return busy; }
-  void ResetForTests() { busy = false; }
 
  private:
   struct Request;

@@ -1,51 +1,39 @@
 #include "game/model/services/RuntimeUtility.h"
 
 #include <exception>
-#include <mutex>
-#include <vector>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/model/GameContext.h"
 
 namespace {
 
-struct Queue {
-  std::mutex mutex;
-  std::vector<std::function<void()>> actions;
-};
-
-// Never destroyed: worker threads may still post while the process exits.
-Queue& TheQueue() {
-  static auto* queue = new Queue();
-  return *queue;
-}
-
-struct InstalledMarker {
+struct MainThread {
+  std::shared_ptr<RuntimeUtility::Queue> queue = std::make_shared<RuntimeUtility::Queue>();
   bool installed = false;
 };
 
+MainThread& Current() { return GameContext::Current().State<MainThread>(); }
+
 }  // namespace
 
-void RuntimeUtility::AddThreadSafeAction(std::function<void()> action) {
+void RuntimeUtility::Queue::Add(std::function<void()> action) {
   if (!action) return;
-  Queue& q = TheQueue();
-  std::lock_guard lock(q.mutex);
-  q.actions.push_back(std::move(action));
+  std::lock_guard lock(mutex);
+  actions.push_back(std::move(action));
 }
 
-void RuntimeUtility::Install(jw::Engine& engine) {
-  auto& marker = engine.Service<InstalledMarker>();
-  if (marker.installed) return;
-  marker.installed = true;
-  engine.AddFrameHook(jw::FramePhase::Early, [] { RunPendingActions(); });
+size_t RuntimeUtility::Queue::Count() const {
+  std::lock_guard lock(mutex);
+  return actions.size();
 }
 
-size_t RuntimeUtility::RunPendingActions() {
+size_t RuntimeUtility::Queue::RunAll() {
   std::vector<std::function<void()>> batch;
   {
-    Queue& q = TheQueue();
-    std::lock_guard lock(q.mutex);
-    batch.swap(q.actions);
+    std::lock_guard lock(mutex);
+    batch.swap(actions);
   }
   for (auto& action : batch) {
     // One failing hand-over must not cost the others their turn.
@@ -58,14 +46,17 @@ size_t RuntimeUtility::RunPendingActions() {
   return batch.size();
 }
 
-size_t RuntimeUtility::PendingActionCount() {
-  Queue& q = TheQueue();
-  std::lock_guard lock(q.mutex);
-  return q.actions.size();
+void RuntimeUtility::AddThreadSafeAction(std::function<void()> action) { Current().queue->Add(std::move(action)); }
+
+std::shared_ptr<RuntimeUtility::Queue> RuntimeUtility::CurrentQueue() { return Current().queue; }
+
+void RuntimeUtility::Install(jw::Engine& engine) {
+  MainThread& main = engine.Service<GameContext>().State<MainThread>();
+  if (main.installed) return;
+  main.installed = true;
+  engine.AddFrameHook(jw::FramePhase::Early, [queue = main.queue] { queue->RunAll(); });
 }
 
-void RuntimeUtility::ClearForTests() {
-  Queue& q = TheQueue();
-  std::lock_guard lock(q.mutex);
-  q.actions.clear();
-}
+size_t RuntimeUtility::RunPendingActions() { return Current().queue->RunAll(); }
+
+size_t RuntimeUtility::PendingActionCount() { return Current().queue->Count(); }

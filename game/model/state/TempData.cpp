@@ -3,28 +3,41 @@
 #include "engine/core/Application.h"
 #include "game/model/state/GameConstants.h"
 
+namespace {
+
+struct Values {
+  GameState currentGameState = GameState::Menus;
+  float deltaTime = 0.0f;
+  bool dateTimeNowDirty = true;
+  bool isCrouched = false;
+  jw::DateTime _dateTimeNow{};
+  bool _isPotato = false;
+  bool _isPotatoLoaded = false;
+};
+
+Values& V() { return GameContext::Current().State<Values>(); }
+
+}  // namespace
+
+constinit GameContext::Value<GameState> TempData::currentGameState{[]() -> GameState& { return V().currentGameState; }};
+constinit GameContext::Value<float> TempData::deltaTime{[]() -> float& { return V().deltaTime; }};
+constinit GameContext::Value<bool> TempData::dateTimeNowDirty{[]() -> bool& { return V().dateTimeNowDirty; }};
+constinit GameContext::Value<bool> TempData::isCrouched{[]() -> bool& { return V().isCrouched; }};
+
 jw::DateTime TempData::DateTimeNow() {
-  if (dateTimeNowDirty) {
-    _dateTimeNow = jw::DateTime::Now();
-    dateTimeNowDirty = false;
+  Values& v = V();
+  if (v.dateTimeNowDirty) {
+    v._dateTimeNow = jw::DateTime::Now();
+    v.dateTimeNowDirty = false;
   }
-  return _dateTimeNow;
+  return v._dateTimeNow;
 }
 
 bool TempData::IsPotato() {
-  if (!_isPotatoLoaded) {
-    _isPotato = GameConstants::IsAndroid() && jw::SystemInfo::SystemMemorySize() < 2201;
-    _isPotatoLoaded = true;
+  Values& v = V();
+  if (!v._isPotatoLoaded) {
+    v._isPotato = GameConstants::IsAndroid() && jw::SystemInfo::SystemMemorySize() < 2201;
+    v._isPotatoLoaded = true;
   }
-  return _isPotato;
-}
-
-void TempData::ResetForTests() {
-  currentGameState = GameState::Menus;
-  deltaTime = 0.0f;
-  dateTimeNowDirty = true;
-  isCrouched = false;
-  _dateTimeNow = {};
-  _isPotato = false;
-  _isPotatoLoaded = false;
+  return v._isPotato;
 }

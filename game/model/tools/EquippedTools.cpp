@@ -4,34 +4,26 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "game/model/GameContext.h"
 #include "game/model/save/SaveData.h"
 
 namespace {
 
-struct Source {
-  EquippedTools::CatalogueSource get;
-  int id = 0;
+struct ToolsState {
+  std::shared_ptr<const ToolDataContainer> tools;
 };
 
-Source& Current() {
-  static Source source;
-  return source;
-}
+ToolsState& C() { return GameContext::Current().State<ToolsState>(); }
 
 }  // namespace
 
-int EquippedTools::SetCatalogueSource(CatalogueSource source) {
-  Source& s = Current();
-  s.get = std::move(source);
-  return ++s.id;
+void EquippedTools::SetCatalogue(std::shared_ptr<const ToolDataContainer> catalogue) {
+  C().tools = std::move(catalogue);
 }
 
-void EquippedTools::ClearCatalogueSource(int id) {
-  Source& s = Current();
-  if (s.id == id) s.get = nullptr;
-}
+const ToolDataContainer* EquippedTools::Catalogue() { return C().tools.get(); }
 
-const ToolData* EquippedTools::Find(const ::ToolDataContainer* catalogue, size_t categoryPosition, int index) {
+const ToolData* EquippedTools::Find(const ToolDataContainer* catalogue, size_t categoryPosition, int index) {
   if (catalogue == nullptr) return nullptr;
   const auto& categories = catalogue->toolCategoryDataList;
   if (categoryPosition >= categories.size()) return nullptr;
@@ -46,12 +38,11 @@ const ToolData* EquippedTools::Find(const ::ToolDataContainer* catalogue, size_t
   return &tools[static_cast<size_t>(index)];
 }
 
-const ToolData* EquippedTools::Gun() {
-  const Source& s = Current();
-  return Find(s.get ? s.get() : nullptr, 0, SaveData::LastEquippedGunIndex());
-}
+const ToolData* EquippedTools::Gun() { return Find(Catalogue(), 0, SaveData::LastEquippedGunIndex()); }
 
-const ToolData* EquippedTools::Nozzle() {
-  const Source& s = Current();
-  return Find(s.get ? s.get() : nullptr, 1, SaveData::LastEquippedNozzleIndex());
+const ToolData* EquippedTools::Nozzle() { return Find(Catalogue(), 1, SaveData::LastEquippedNozzleIndex()); }
+
+void EquippedTools::Equip(ToolCategories::Categories category, int index) {
+  if (category == ToolCategories::Categories::Nozzle) SaveData::SetLastEquippedNozzleIndex(index);
+  if (category == ToolCategories::Categories::WashGun) SaveData::SetLastEquippedGunIndex(index);
 }

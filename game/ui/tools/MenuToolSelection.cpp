@@ -23,23 +23,22 @@ MenuToolSelection::MenuToolSelection() {
   instance = this;
   onGameStarted = jw::Listen(this, GameEvents::Current().gameStarted, [](MenuToolSelection& m) { m.ShowTools(); });
   popMenuOnBackButtonPressed = true;
-  // The hose reads the equipped gun through EquippedTools, which knows no menu.
-  catalogueSourceId = EquippedTools::SetCatalogueSource([this] { return ToolDataContainer.get(); });
 }
 
 MenuToolSelection::~MenuToolSelection() {
-  EquippedTools::ClearCatalogueSource(catalogueSourceId);
   if (instance.Get() == this) instance.Reset();
 }
 
 MenuToolSelection* MenuToolSelection::Instance() { return instance.Get(); }
 
+const ::ToolDataContainer* MenuToolSelection::ToolDataContainer() const { return EquippedTools::Catalogue(); }
+
 void MenuToolSelection::Awake() {
-  if (ToolDataContainer && toolUITemplate.IsValid()) Create();
+  if (ToolDataContainer() && toolUITemplate.IsValid()) Create();
 }
 
 void MenuToolSelection::Create() {
-  if (created || !ToolDataContainer) return;
+  if (created || !ToolDataContainer()) return;
   created = true;
   jw::SceneObject* discarded = toolUIDiscardedContainer.Get();
   toolUIPool = std::make_unique<ObjectPool<ToolUIItem>>(toolUITemplate, kInitialPoolSize,
@@ -53,7 +52,7 @@ void MenuToolSelection::Create() {
 
 void MenuToolSelection::ListCategoryButtons() {
   jw::SceneObject* container = categoryButtonContainer.Get();
-  const auto& categories = ToolDataContainer->toolCategoryDataList;
+  const auto& categories = ToolDataContainer()->toolCategoryDataList;
   for (size_t i = 0; i < categories.size(); ++i) {
     ToolCategoryItem* item =
         categoryButtonTemplate.Instantiate(container != nullptr ? &container->GetTransform() : nullptr);
@@ -66,12 +65,13 @@ void MenuToolSelection::ListCategoryButtons() {
 }
 
 int MenuToolSelection::CategoryCount() const {
-  return ToolDataContainer ? static_cast<int>(ToolDataContainer->toolCategoryDataList.size()) : 0;
+  const ::ToolDataContainer* catalogue = ToolDataContainer();
+  return catalogue != nullptr ? static_cast<int>(catalogue->toolCategoryDataList.size()) : 0;
 }
 
 bool MenuToolSelection::IsCategoryLocked(int _index) const {
   if (_index < 0 || _index >= CategoryCount()) return true;
-  return ToolDataContainer->toolCategoryDataList[static_cast<size_t>(_index)].isLocked;
+  return ToolDataContainer()->toolCategoryDataList[static_cast<size_t>(_index)].isLocked;
 }
 
 void MenuToolSelection::Show() {
@@ -135,7 +135,7 @@ void MenuToolSelection::ListItems() {
   PutAllItemsToPool();
   toolUIList.clear();
   if (!toolUIPool) return;
-  const ToolCategoryData& category = ToolDataContainer->toolCategoryDataList[static_cast<size_t>(selectedCategoryIndex)];
+  const ToolCategoryData& category = ToolDataContainer()->toolCategoryDataList[static_cast<size_t>(selectedCategoryIndex)];
   const int n = static_cast<int>(category.toolList.size());
   for (int i = 0; i < n; ++i) {
     ToolUIItem* row = toolUIPool->Get();
@@ -166,7 +166,7 @@ void MenuToolSelection::SelectTool(int _index) {
   }
   ToolUIItem* row = toolUIList[static_cast<size_t>(_index)].Get();
   if (row != nullptr) row->SelectTool();
-  const ToolCategoryData& category = ToolDataContainer->toolCategoryDataList[static_cast<size_t>(selectedCategoryIndex)];
+  const ToolCategoryData& category = ToolDataContainer()->toolCategoryDataList[static_cast<size_t>(selectedCategoryIndex)];
   selectedToolData = &category.toolList[static_cast<size_t>(_index)];
   if (jw::Image* display = selectedToolDisplayImage.Get()) display->SetSprite(selectedToolData->icon);
   if (jw::Text* t = selectedToolNameText.Get()) t->SetText(selectedToolData->title);
@@ -182,16 +182,15 @@ void MenuToolSelection::SelectTool(int _index) {
 }
 
 void MenuToolSelection::EquipTool(ToolCategories::Categories _category, int _selectedIndex) {
-  if (_category == ToolCategories::Categories::Nozzle) SaveData::SetLastEquippedNozzleIndex(_selectedIndex);
-  if (_category == ToolCategories::Categories::WashGun) SaveData::SetLastEquippedGunIndex(_selectedIndex);
+  EquippedTools::Equip(_category, _selectedIndex);
   if (openedInGame) ShowTools();
   CheckPlayReadiness();
 }
 
 void MenuToolSelection::CheckPlayReadiness() {
   bool ready = true;
-  if (ToolDataContainer) {
-    for (const ToolCategoryData& category : ToolDataContainer->toolCategoryDataList) {
+  if (const ::ToolDataContainer* catalogue = ToolDataContainer()) {
+    for (const ToolCategoryData& category : catalogue->toolCategoryDataList) {
       if (category.isLocked) continue;
       bool anyOwned = false;
       for (const ToolData& tool : category.toolList) {
@@ -260,19 +259,10 @@ void MenuToolSelection::HideAllButtons() {
   openedInGame = true;
 }
 
-const ToolData* MenuToolSelection::EquippedTool(size_t categoryPosition, int index) {
-  const MenuToolSelection* menu = Instance();
-  return EquippedTools::Find(menu != nullptr ? menu->ToolDataContainer.get() : nullptr, categoryPosition, index);
-}
-
-const ToolData* MenuToolSelection::EquippedGun() { return EquippedTool(0, SaveData::LastEquippedGunIndex()); }
-
-const ToolData* MenuToolSelection::EquippedNozzle() { return EquippedTool(1, SaveData::LastEquippedNozzleIndex()); }
-
 void MenuToolSelection::ShowTools() {
   GunController* hands = GunController::Instance();
-  if (const ToolData* gun = EquippedGun()) hands->ShowGun(gun->modelTemplate, ToolCategories::Categories::WashGun);
-  if (const ToolData* nozzle = EquippedNozzle()) {
+  if (const ToolData* gun = EquippedTools::Gun()) hands->ShowGun(gun->modelTemplate, ToolCategories::Categories::WashGun);
+  if (const ToolData* nozzle = EquippedTools::Nozzle()) {
     hands->ShowGun(nozzle->modelTemplate, ToolCategories::Categories::Nozzle);
   }
   Cleaning::Instance()->UpdateTool();

@@ -5,8 +5,8 @@
 // Opened from the HUD (HideAllButtons) it is an equip-and-buy screen: play and next stay
 // hidden and every change shows in the player's hands at once.
 //
-// It holds the tool catalogue for the whole game (position 0 the wash guns, position 1 the
-// nozzles) and shows the equipped tools in the hands (ShowTools), which also sizes the hose
+// It shows the model's tool catalogue (EquippedTools: position 0 the wash guns, position 1 the
+// nozzles) and puts the equipped tools in the hands (ShowTools), which also sizes the hose
 // from the gun. Rows are pooled and placed one per slot; categories of fewer than 4 tools
 // start one slot in. Instance() is set when the component is created. Main thread only.
 #pragma once
@@ -44,8 +44,8 @@ class MenuToolSelection : public MenuBase {
     std::function<void()> UpdateLevelInformation;
   };
 
-  // Authored: the catalogue.
-  std::shared_ptr<const ::ToolDataContainer> ToolDataContainer;
+  // The catalogue it shows: the model's (EquippedTools::Catalogue), none until a scene set one.
+  const ::ToolDataContainer* ToolDataContainer() const;
   const ToolData* selectedToolData = nullptr;
   jw::TemplateOf<ToolUIItem> toolUITemplate;
   std::vector<jw::Handle<ToolUIItem>> toolUIList;
@@ -87,15 +87,6 @@ class MenuToolSelection : public MenuBase {
   void ShowNextCategory(int _index);
   void PlayOnClick();
 
-  // The record at `index` of catalogue position `categoryPosition` of the menu's catalogue.
-  // An index the catalogue no longer has falls back to the first tool (logged); none without
-  // a menu, a catalogue or such a category.
-  static const ToolData* EquippedTool(size_t categoryPosition, int index);
-  // Position 0 at SaveData::LastEquippedGunIndex.
-  static const ToolData* EquippedGun();
-  // Position 1 at SaveData::LastEquippedNozzleIndex.
-  static const ToolData* EquippedNozzle();
-
   static constexpr int kInitialPoolSize = 10;
   static constexpr int kFewToolsSlots = 4;
 
@@ -114,6 +105,5 @@ class MenuToolSelection : public MenuBase {
 
   bool created = false;
   static inline jw::Handle<MenuToolSelection> instance;
-  int catalogueSourceId = 0;
   jw::Subscription onGameStarted;
 };

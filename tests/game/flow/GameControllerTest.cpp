@@ -20,7 +20,6 @@ class GameControllerTest : public jw::test::ServicesFixture {
  protected:
   void SetUp() override {
     ServicesFixture::SetUp();
-    TempData::ResetForTests();
     services = std::make_unique<ScriptedServices>();
     game = jw::CreateObject("GameController")->AddComponent<GameController>();
   }
@@ -78,19 +77,21 @@ TEST_F(GameControllerTest, AdvertsStartOneSecondAfterTheSceneOnlyWhenConsentAllo
     KTConsentStatus status;
     bool started;
   };
-  jw::Destroy(game->GetSceneObject());  // each case starts a scene's controller of its own
   for (const Case c : {Case{KTConsentStatus::Obtained, true}, Case{KTConsentStatus::Pending, false}}) {
     SCOPED_TRACE(static_cast<int>(c.status));
-    KTAdvertManager::ResetForTests();
-    services->SetConsent(c.status);
-    GameController* fresh = jw::CreateObject("GameController")->AddComponent<GameController>();
-    StepFrames(50, 0.02);  // Start, then 0.98 s
+    jw::Engine fresh;  // each case a game of its own: no adverts started yet
+    ScriptedServices scripted;
+    scripted.SetConsent(c.status);
+    jw::CreateObject("GameController")->AddComponent<GameController>();
+    const auto step = [&fresh](int frames) {
+      for (int i = 0; i < frames; ++i) fresh.RunFrame(0.02);
+    };
+    step(50);  // Start, then 0.98 s
     EXPECT_FALSE(KTAdvertManager::IsCreated());
-    StepFrames(2, 0.02);
+    step(2);
     EXPECT_EQ(KTAdvertManager::IsCreated(), c.started);
-    StepFrames(100, 0.02);
+    step(100);
     EXPECT_EQ(KTAdvertManager::IsCreated(), c.started);  // asked once, not again
-    jw::Destroy(fresh->GetSceneObject());
   }
 }
 

@@ -18,7 +18,6 @@ class PreloaderControllerTest : public test::ServicesFixture {
  protected:
   void SetUp() override {
     ServicesFixture::SetUp();
-    QualityController::ResetForTests();
     services = std::make_unique<ScriptedServices>();
     engine.Scenes().RegisterScene({static_cast<int>(SceneIds::Ids::Preloader), "Preloader", {}, [this](Scene&) {
                                      SceneObject* o = CreateObject("Preloader");
@@ -38,7 +37,6 @@ class PreloaderControllerTest : public test::ServicesFixture {
   void TearDown() override {
     releaseLoad = true;
     services.reset();
-    QualityController::ResetForTests();
     Application::SetNeverSleep(false);
     ServicesFixture::TearDown();
   }

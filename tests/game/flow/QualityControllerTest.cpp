@@ -5,7 +5,6 @@
 #include "engine/core/Application.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/model/state/GameConstants.h"
-#include "game/model/state/TempData.h"
 #include "tests/game/model/save/PersistenceFixture.h"
 
 namespace {
@@ -16,16 +15,12 @@ class QualityControllerTest : public test::PersistenceFixture {
  protected:
   void SetUp() override {
     PersistenceFixture::SetUp();
-    QualityController::ResetForTests();
-    TempData::ResetForTests();
     QualitySettings::SetNames({"Low", "Medium", "High"});
     QualitySettings::SetQualityLevel(1);
   }
   void TearDown() override {
     QualitySettings::SetNames({"Low", "Medium", "High"});
     QualitySettings::SetQualityLevel(2);
-    QualityController::ResetForTests();
-    TempData::ResetForTests();
     PersistenceFixture::TearDown();
   }
   Engine engine;
@@ -50,8 +45,7 @@ TEST_F(QualityControllerTest, FirstChoiceIsStoredAndApplied) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Store().DeleteAll();
-    QualityController::ResetForTests();
-    TempData::ResetForTests();
+    Engine run;  // a first start's game
     SystemInfo::SetSystemMemorySize(c.memoryMb);
     GameConstants::ScopedPlatformOverride platform(c.flags);
     QualityController::Instance()->InitialiseQualitySettings();

@@ -18,20 +18,17 @@ class SettingsApplierTest : public test::PersistenceFixture {
  protected:
   void SetUp() override {
     PersistenceFixture::SetUp();
-    PlayerSettings::ResetForTests();
     Application::SetFullScreenHandler([this](bool on) { fullScreenCalls.push_back(on); });
   }
   void TearDown() override {
     Application::SetFullScreenHandler(nullptr);
     Application::SetFullScreen(false);
-    PlayerSettings::ResetForTests();
     PersistenceFixture::TearDown();
   }
   void Restart() {
     Store().Close();
     ASSERT_TRUE(Store().Open(folder.Path()));
-    KTSaveUtility::ResetKTSaveClasses();
-    PlayerSettings::ResetForTests();
+    KTSaveUtility::ResetKTSaveClasses();  // the saved values read the reopened store
   }
   Engine engine;
   std::vector<bool> fullScreenCalls;

@@ -7,6 +7,7 @@
 #include "game/model/cleaning/CleaningEvents.h"
 #include "game/model/levels/LevelData.h"
 #include "game/model/state/GameEvents.h"
+#include "game/model/tools/EquippedTools.h"
 #include "game/ui/tools/MenuToolSelection.h"
 #include "tests/game/model/cleaning/CleaningTestScene.h"
 #include "tests/game/ui/HudTestScene.h"
@@ -106,7 +107,7 @@ TEST_F(MenuInGameCleaningTest, TheWaterButtonShowsTheHosesWaterWhoeverTurnsIt) {
   EXPECT_EQ(hud.inGame->waterToggleButton->GetImage()->GetSprite(), hud.inGame->buttonSelectedSprite);
   // Every part clean: the hose stops its water, the button follows and auto-complete goes.
   hud.inGame->ToggleAutoCompleteButton(true);
-  CleaningEvents::allPartsCleaned.Invoke();
+  CleaningEvents::Current().allPartsCleaned.Invoke();
   EXPECT_FALSE(hose->IsWaterOn());
   EXPECT_FALSE(hud.inGame->IsWaterOn());
   EXPECT_EQ(hud.inGame->waterToggleButton->GetImage()->GetSprite(), hud.inGame->buttonUnselectedSprite);
@@ -144,7 +145,7 @@ TEST_F(MenuInGameCleaningTest, ThePausePanelAndAHiddenHudPauseTheHose) {
 TEST_F(MenuInGameCleaningTest, ShowWritesTheHosesPartAndTheObjectsProgress) {
   jw::Camera* cam = AddMainCamera();
   // A 16 x 8 gun: one hit at the middle of a 16 x 16 mask cleans its lower half.
-  jw::CreateObject("ToolMenu")->AddComponent<MenuToolSelection>()->ToolDataContainer = Catalogue({{16, 8}});
+  EquippedTools::SetCatalogue(Catalogue({{16, 8}}));
   LevelItem* level = BuildLevel({PartSetup{"Bonnet", Mask(16, 16, 1.0f)}, PartSetup{"Roof", Mask(16, 16, 1.0f), 1.0f, false, {3, 0, 0}}});
   hose->Initialize(level, LevelData{});
   LevelItemPart* bonnet = level->levelItemParts[0].Get();

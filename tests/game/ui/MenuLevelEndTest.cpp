@@ -90,7 +90,7 @@ TEST_F(MenuLevelEndTest, TheWinOpensTheScreenOverTheHudAndUnlocksTheNextLevelAtO
   EXPECT_EQ(manager->Top(), hud);
   EXPECT_FALSE(screen->levelSuccessPanel->ActiveSelf());
   ASSERT_TRUE(SaveData::IsLevelLocked(3));
-  CleaningEvents::levelWon.Invoke();
+  CleaningEvents::Current().levelWon.Invoke();
   EXPECT_EQ(manager->Top(), screen);
   EXPECT_FALSE(hud->IsMenuShowing());
   EXPECT_TRUE(screen->IsMenuShowing());
@@ -116,7 +116,7 @@ TEST_F(MenuLevelEndTest, EachPayoutPaysAfterOneAndAHalfSecondsAndClosesTheLevelO
     services->AdvertPresenter().shown.clear();
     int closed = 0;
     Subscription onClosed(GameEvents::Current().levelClosed, [&] { ++closed; });
-    CleaningEvents::levelWon.Invoke();
+    CleaningEvents::Current().levelWon.Invoke();
     ASSERT_EQ(manager->Top(), screen);
     (c.rewarded ? screen->rewardButton : screen->nextLevelButton)->Click();
     // The rewarded advert answers through the main-thread queue: the payout starts once it has.
@@ -144,7 +144,7 @@ TEST_F(MenuLevelEndTest, EachPayoutPaysAfterOneAndAHalfSecondsAndClosesTheLevelO
 }
 
 TEST_F(MenuLevelEndTest, AFailedRewardedAdvertPaysNothingAndLeavesTheScreenAsItWas) {
-  CleaningEvents::levelWon.Invoke();
+  CleaningEvents::Current().levelWon.Invoke();
   services->SetNextRewardedResult(false);
   screen->rewardButton->Click();
   StepFrames(5, 0.02);
@@ -156,7 +156,7 @@ TEST_F(MenuLevelEndTest, AFailedRewardedAdvertPaysNothingAndLeavesTheScreenAsItW
 }
 
 TEST_F(MenuLevelEndTest, TheBackButtonNeverLeavesTheScreenNorCutsThePayoutShort) {
-  CleaningEvents::levelWon.Invoke();
+  CleaningEvents::Current().levelWon.Invoke();
   PressBack();
   EXPECT_EQ(manager->Top(), screen);
   EXPECT_TRUE(ButtonsShown());

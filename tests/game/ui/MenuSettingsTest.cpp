@@ -24,8 +24,6 @@ class MenuSettingsTest : public test::UiFixture {
  protected:
   void SetUp() override {
     UiFixture::SetUp();
-    PlayerSettings::ResetForTests();
-    QualityController::ResetForTests();
     Application::SetUrlOpener([this](const std::string& url) {
       opened.push_back(url);
       return true;
@@ -63,8 +61,6 @@ class MenuSettingsTest : public test::UiFixture {
   }
   void TearDown() override {
     Application::SetUrlOpener(nullptr);
-    PlayerSettings::ResetForTests();
-    QualityController::ResetForTests();
     Haptics::Get().SetEnabled(true);
     UiFixture::TearDown();
   }
@@ -94,13 +90,6 @@ class MenuSettingsTest : public test::UiFixture {
     return s;
   }
   static bool IsOn(const ToggleItem* t) { return t->toggle->AnchoredPosition().x > 0; }
-  void Reopen() {
-    PreferenceStore::Current().Close();
-    ASSERT_TRUE(PreferenceStore::Current().Open(folder.Path()));
-    SaveData::ResetForTests();
-    PlayerSettings::ResetForTests();
-    QualityController::ResetForTests();
-  }
 
   MenuManager* manager = nullptr;
   test::TestMenu* cheats = nullptr;
@@ -195,7 +184,6 @@ TEST_F(MenuSettingsTest, CheatsAndConsentButtonsFollowTheBuildAndTheConsentServi
   EXPECT_EQ(services.ConsentPresenter().timesShown, 1);
   menu->cheatsMenuButton->Click();
   EXPECT_EQ(manager->Top(), cheats);
-  KTNativeUtilsManager::SetInHouseDevFlag(false);
 }
 
 TEST_F(MenuSettingsTest, EveryPlayerSettingSurvivesARestart) {
@@ -216,7 +204,10 @@ TEST_F(MenuSettingsTest, EveryPlayerSettingSurvivesARestart) {
   EXPECT_TRUE(IsOn(menu->invertLookToggle.Get()));
   EXPECT_FALSE(IsOn(menu->stripedHighlightToggle.Get()));
 
-  Reopen();  // a restart reads what was flushed
+  // A restart (the store reopened, a new engine's game) reads what was flushed.
+  PreferenceStore::Current().Close();
+  ASSERT_TRUE(PreferenceStore::Current().Open(folder.Path()));
+  Engine restarted;
   EXPECT_FLOAT_EQ(PlayerSettings::FieldOfView(), 70.0f);
   EXPECT_FLOAT_EQ(PlayerSettings::LookSensitivity(), 0.75f);
   EXPECT_FLOAT_EQ(PlayerSettings::MasterVolume(), 0.8f);

@@ -76,13 +76,11 @@ class UiFixture : public ServicesFixture {
  protected:
   void SetUp() override {
     ServicesFixture::SetUp();
-    SaveData::ResetForTests();
     analytics = std::make_shared<RecordingAnalytics>();
     KTCloudManager::Analytics().SetBackend(analytics);
     canvas = MakeCanvas(1920, 1080);
   }
   void TearDown() override {
-    SaveData::ResetForTests();
     ServicesFixture::TearDown();
   }
 

@@ -57,11 +57,11 @@ TEST_F(HudScreenTest, CleaningPublishesWhatTheHudShows) {
   Load(1);
   StartLevel(0);
   std::vector<float> totals;
-  const auto id = CleaningEvents::totalProgress.Subscribe([&](float v) { totals.push_back(v); });
+  const auto id = CleaningEvents::Current().totalProgress.Subscribe([&](float v) { totals.push_back(v); });
   ASSERT_TRUE(driver.Click("WaterButton"));
   ASSERT_TRUE(MainGameDriver::AimAt(MainGameDriver::Level()->levelItemParts[0].Get()));
   driver.Step(4);
-  CleaningEvents::totalProgress.Unsubscribe(id);
+  CleaningEvents::Current().totalProgress.Unsubscribe(id);
   ASSERT_FALSE(totals.empty());
   MenuInGame* hud = MenuInGame::Instance();
   EXPECT_EQ(hud->selectedPartText->GetText(), "Panel");

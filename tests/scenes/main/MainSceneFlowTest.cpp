@@ -250,7 +250,6 @@ TEST_F(MainSceneFlowTest, EndGameShowsADueConsentFormAndTheMainMenuAgain) {
 
 TEST_F(MainSceneFlowTest, AdvertsWaitForConsentAfterTheFirstSecond) {
   services->SetConsent(KTConsentStatus::Pending);
-  KTAdvertManager::ResetForTests();
   driver.Load(maintest::PanelLevels(1));
   driver.StepSeconds(1.5f);
   EXPECT_FALSE(KTAdvertManager::IsCreated());

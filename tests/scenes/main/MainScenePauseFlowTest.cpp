@@ -225,9 +225,9 @@ TEST_F(MainScenePauseFlowTest, HomeInTheFrameTheEndWaitIsOverShowsNoEndScreenAnd
   Load();
   StartLevel(0);
   double waitUntil = -1.0;
-  const auto id = CleaningEvents::allPartsCleaned.Subscribe([&] { waitUntil = engine.Clock().time + 1.5f; });
+  const auto id = CleaningEvents::Current().allPartsCleaned.Subscribe([&] { waitUntil = engine.Clock().time + 1.5f; });
   Cleaning::Instance()->AutoCompletePart();
-  CleaningEvents::allPartsCleaned.Unsubscribe(id);
+  CleaningEvents::Current().allPartsCleaned.Unsubscribe(id);
   ASSERT_GT(waitUntil, 0.0);
   ASSERT_TRUE(driver.Click("PauseButton"));
   const double frame = engine.Clock().deltaTime;

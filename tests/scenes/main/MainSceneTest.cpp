@@ -238,11 +238,11 @@ TEST_F(MainSceneTest, UnlockAndCoinsSurviveARestartOnTheSameDataFolder) {
   // The process ends as the app ends it: the store is saved once more and closed.
   jw::PreferenceStore::Current().Save();
   jw::PreferenceStore::Current().Close();
-  SaveData::ResetForTests();
-  TempData::ResetForTests();
   {
+    // A new engine is a new process's game: nothing cached, only the folder read again.
     jw::Engine restarted;
     ASSERT_TRUE(jw::PreferenceStore::Current().Open(folder.Path()));
+    ScriptedServices restartedServices;
     MainGameDriver again(restarted);
     again.Load(levels);
     again.Step(70);
@@ -261,7 +261,7 @@ TEST_F(MainSceneTest, FirstRunGoesFromTheMainMenuThroughTheToolMenuStraightIntoL
   // A new player is sent on from the main menu at once, to the gun category.
   MenuToolSelection* tools = MenuToolSelection::Instance();
   ASSERT_EQ(MainGameDriver::Top(), tools);
-  const auto& catalogue = tools->ToolDataContainer->toolCategoryDataList;
+  const auto& catalogue = tools->ToolDataContainer()->toolCategoryDataList;
   EXPECT_EQ(tools->selectedCategoryIndex, 0);
   EXPECT_EQ(tools->selectedToolData, &catalogue[0].toolList[0]);
   EXPECT_EQ(MainGameDriver::FindButton("NextButton"), nullptr);

@@ -2,17 +2,9 @@
 
 #include "game/model/services/KTAdvertManager.h"
 #include "game/model/services/KTCloudManager.h"
-#include "game/model/services/RuntimeUtility.h"
 
 namespace {
 size_t Index(KTAdFormat f) { return static_cast<size_t>(f); }
-
-void ResetFacades() {
-  KTAdvertManager::ResetForTests();
-  KTConsentManagement::ResetForTests();
-  KTCloudManager::ResetForTests();
-  RuntimeUtility::ClearForTests();
-}
 }  // namespace
 
 void ScriptedAnalyticsBackend::Record(const AnalyticsEvent& event) {
@@ -101,15 +93,12 @@ bool ScriptedConsentPresenter::AnswerForm(KTConsentChoice choice) {
 }
 
 ScriptedServices::ScriptedServices() {
-  ResetFacades();
   KTCloudManager::Analytics().SetBackend(analytics);
   KTAdvertManager::SetNetwork(network);
   KTAdvertManager::SetPresenter(advertPresenter);
   KTConsentManagement::SetPresenter(consentPresenter);
   KTConsentManagement::OverrideStatusForTests(KTConsentStatus::Obtained);
 }
-
-ScriptedServices::~ScriptedServices() { ResetFacades(); }
 
 void ScriptedServices::SetNextRewardedResult(bool success) { network->QueueAnswer(KTAdFormat::Rewarded, success); }
 

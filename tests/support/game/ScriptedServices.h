@@ -1,8 +1,9 @@
-// Scriptable services for tests of any part of the game. While a ScriptedServices object
-// lives, analytics events are kept in memory, adverts come from a scripted network that
-// answers each request at once (the answer still reaches the game through the main-thread
-// queue, so step a frame), full-screen adverts are "watched" at once, and consent follows
-// the script. Destruction returns every facade to a fresh state with the local backends.
+// Scriptable services for tests of any part of the game. Made in an engine, it installs its
+// backends in that engine's game (the current one): analytics events are kept in memory,
+// adverts come from a scripted network that answers each request at once (the answer still
+// reaches the game through the main-thread queue, so step a frame), full-screen adverts are
+// "watched" at once, and consent follows the script. They stay until the engine goes; the
+// next engine starts with the local backends.
 //
 //   ScriptedServices services;            // consent Obtained, adverts created and ready
 //   services.SetNextRewardedResult(false); // the next rewarded advert fails
@@ -82,7 +83,6 @@ class ScriptedConsentPresenter : public IConsentPresenter {
 class ScriptedServices {
  public:
   ScriptedServices();
-  ~ScriptedServices();
   ScriptedServices(const ScriptedServices&) = delete;
   ScriptedServices& operator=(const ScriptedServices&) = delete;
 

@@ -46,7 +46,6 @@ class SequenceOwner : public jw::Component {};
 class LevelControllerTest : public jw::test::EngineFixture {
  protected:
   void SetUp() override {
-    TempData::ResetForTests();
     owner = jw::CreateObject("List")->AddComponent<SequenceOwner>();
     auto levels = std::make_shared<LevelContainer>();
     for (int i = 0; i < 2; ++i) {
@@ -196,7 +195,6 @@ TEST_F(LevelControllerTest, AWinUnlocksTheNextLevelOnceAndNeverMovesTheLastUnloc
   jw::test::TempFolder folder;
   ASSERT_TRUE(jw::PreferenceStore::Current().Open(folder.Path()));
   jw::PreferenceStore::Current().DeleteAll();
-  SaveData::ResetForTests();
   SaveData::UnlockLevel(3);
   SaveData::SetLastUnlockedLevel(3);
   struct Case {

@@ -19,7 +19,6 @@ class PluginControllerTest : public jw::test::ServicesFixture {
  protected:
   void SetUp() override {
     ServicesFixture::SetUp();
-    SaveData::ResetForTests();
     services = std::make_unique<ScriptedServices>();
   }
   void TearDown() override {

@@ -18,16 +18,17 @@ namespace {
 class CleaningEventsTest : public jw::test::EngineFixture {
  protected:
   void SetUp() override {
-    ids.push_back({&CleaningEvents::partCompleted, CleaningEvents::partCompleted.Subscribe([this] { log.push_back("part"); })});
-    ids.push_back({&CleaningEvents::allPartsCleaned, CleaningEvents::allPartsCleaned.Subscribe([this] { log.push_back("all"); })});
-    ids.push_back({&CleaningEvents::levelWon, CleaningEvents::levelWon.Subscribe([this] { log.push_back("won"); })});
-    autoId = CleaningEvents::autoCompleteAvailable.Subscribe([this](bool on) { autoComplete.push_back(on); });
-    totalId = CleaningEvents::totalProgress.Subscribe([this](float v) { totals.push_back(v); });
+    CleaningEvents& events = CleaningEvents::Current();
+    ids.push_back({&events.partCompleted, events.partCompleted.Subscribe([this] { log.push_back("part"); })});
+    ids.push_back({&events.allPartsCleaned, events.allPartsCleaned.Subscribe([this] { log.push_back("all"); })});
+    ids.push_back({&events.levelWon, events.levelWon.Subscribe([this] { log.push_back("won"); })});
+    autoId = events.autoCompleteAvailable.Subscribe([this](bool on) { autoComplete.push_back(on); });
+    totalId = events.totalProgress.Subscribe([this](float v) { totals.push_back(v); });
   }
   void TearDown() override {
     for (auto& [event, id] : ids) event->Unsubscribe(id);
-    CleaningEvents::autoCompleteAvailable.Unsubscribe(autoId);
-    CleaningEvents::totalProgress.Unsubscribe(totalId);
+    CleaningEvents::Current().autoCompleteAvailable.Unsubscribe(autoId);
+    CleaningEvents::Current().totalProgress.Unsubscribe(totalId);
   }
 
   std::vector<std::pair<jw::Event<>*, jw::ListenerId>> ids;

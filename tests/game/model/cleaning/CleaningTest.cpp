@@ -9,7 +9,7 @@
 #include "game/model/levels/LevelData.h"
 #include "game/model/save/SaveData.h"
 #include "game/flow/player/PlayerMovement.h"
-#include "game/ui/tools/MenuToolSelection.h"
+#include "game/model/tools/EquippedTools.h"
 #include "game/ui/MenuInGame.h"
 #include "tests/game/model/cleaning/CleaningTestScene.h"
 #include "tests/support/EngineFixture.h"
@@ -22,10 +22,8 @@ class CleaningTest : public jw::test::EngineFixture {
  protected:
   void SetUp() override {
     jw::PreferenceStore::Current().DeleteAll();
-    SaveData::ResetForTests();
     cam = AddMainCamera();
-    jw::SceneObject* menuObject = jw::CreateObject("ToolMenu");
-    menuObject->AddComponent<MenuToolSelection>()->ToolDataContainer = Catalogue({{3, 5}, {7, 2}});
+    EquippedTools::SetCatalogue(Catalogue({{3, 5}, {7, 2}}));
     body = jw::CreateObject("Player");
     auto* player = body->AddComponent<PlayerMovement>();
     player->playerTransform = body;
@@ -390,7 +388,7 @@ TEST_F(CleaningTest, PausedHoseSpraysNothingAndUnpausingRestoresTheWater) {
     return false;
   };
   std::vector<bool> announced;
-  const auto id = CleaningEvents::waterChanged.Subscribe([&](bool on) { announced.push_back(on); });
+  const auto id = CleaningEvents::Current().waterChanged.Subscribe([&](bool on) { announced.push_back(on); });
   LevelItemPart* part = StartLevel({PartSetup{"Door", Mask(32, 32, 1.0f)}});
   AimAtPixel(cam, part, 10, 10);
   hose->ToggleCleaning(true);
@@ -423,13 +421,13 @@ TEST_F(CleaningTest, PausedHoseSpraysNothingAndUnpausingRestoresTheWater) {
   EXPECT_TRUE(waterSounding());
   // Announced as it changes, pausing aside.
   hose->ToggleCleaning(true);
-  CleaningEvents::waterChanged.Unsubscribe(id);
+  CleaningEvents::Current().waterChanged.Unsubscribe(id);
   EXPECT_EQ(announced, (std::vector<bool>{true, false, true}));
 }
 
 TEST_F(CleaningTest, TheHoseStopsItsOwnWaterWhenEveryPartIsCleanAndWhenTheLevelIsWon) {
   StartLevel({PartSetup{"Door", Mask(8, 8, 1.0f)}});
-  for (jw::Event<>* finished : {&CleaningEvents::allPartsCleaned, &CleaningEvents::levelWon}) {
+  for (jw::Event<>* finished : {&CleaningEvents::Current().allPartsCleaned, &CleaningEvents::Current().levelWon}) {
     hose->ToggleCleaning(true);
     finished->Invoke();
     EXPECT_FALSE(hose->IsWaterOn());

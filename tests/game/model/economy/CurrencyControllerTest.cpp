@@ -35,10 +35,10 @@ TEST_F(CurrencyControllerTest, RemoveTakesCoinsOnlyWhenAffordable) {
   EXPECT_EQ(SaveData::Coins(), 0);
   EXPECT_EQ(CurrencyEvents(), 1u);
   EXPECT_EQ(refreshes, 1);
-  // The total is flushed: a fresh read of the store sees it.
+  // The total is flushed: the next process's game, reading the store afresh, sees it.
   jw::PreferenceStore::Current().Close();
   ASSERT_TRUE(jw::PreferenceStore::Current().Open(folder.Path()));
-  SaveData::ResetForTests();
+  jw::Engine restarted;
   EXPECT_EQ(SaveData::Coins(), 0);
 }
 

@@ -9,8 +9,7 @@
 #include "game/model/cleaning/LevelItemPart.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/model/levels/ContentDatabase.h"
-#include "game/model/save/SaveData.h"
-#include "game/ui/tools/MenuToolSelection.h"
+#include "game/model/tools/EquippedTools.h"
 #include "tests/game/model/cleaning/CleaningTestScene.h"
 #include "tests/support/EngineFixture.h"
 
@@ -113,7 +112,6 @@ TEST_F(LevelObjectFactoryTest, WithTemplatesFillsRecordsThatHaveARecipe) {
 
 TEST_F(LevelObjectFactoryTest, TheAuthoredCarIsCleanedThroughRealRayCasts) {
   jw::PreferenceStore::Current().DeleteAll();
-  SaveData::ResetForTests();
   ContentDatabase content;
   const auto folder = ContentDatabase::FindContentFolder();
   ASSERT_TRUE(folder.has_value());
@@ -124,8 +122,7 @@ TEST_F(LevelObjectFactoryTest, TheAuthoredCarIsCleanedThroughRealRayCasts) {
   ASSERT_TRUE(data.levelItemTemplate.IsValid());
 
   jw::Camera* cam = cleaningtest::AddMainCamera();
-  jw::CreateObject("ToolMenu")->AddComponent<MenuToolSelection>()->ToolDataContainer =
-      std::make_shared<ToolDataContainer>(content.Tools());
+  EquippedTools::SetCatalogue(std::make_shared<ToolDataContainer>(content.Tools()));
   Cleaning* hose = jw::CreateObject("Hose")->AddComponent<Cleaning>();
   LevelItem* car = data.levelItemTemplate.Instantiate(nullptr);
   hose->Initialize(car, data);

@@ -11,14 +11,7 @@ namespace {
 
 class SaveDataTest : public jw::test::PersistenceFixture {
  protected:
-  void SetUp() override {
-    PersistenceFixture::SetUp();
-    SaveData::ResetForTests();
-  }
-  void TearDown() override {
-    SaveData::ResetForTests();
-    PersistenceFixture::TearDown();
-  }
+  jw::Engine engine;
   ScriptedServices services;
 };
 

@@ -26,7 +26,6 @@ class AudioControllerTest : public jw::test::EngineFixture {
  protected:
   void SetUp() override {
     jw::PreferenceStore::Current().DeleteAll();
-    SaveData::ResetForTests();
   }
 
   // The main scene's audio object: the music source first, then the controller.
@@ -108,7 +107,6 @@ TEST_F(AudioControllerTest, StartAppliesAndWritesBackTheSavedSwitch) {
   } cases[] = {{true, 1.0f}, {false, 0.0f}};
   for (const auto& c : cases) {
     jw::PreferenceStore::Current().DeleteAll();
-    SaveData::ResetForTests();
     jw::Engine run;
     if (!c.saved) SaveData::SetSoundEnabled(false);
     MakeController(run);
@@ -127,8 +125,7 @@ TEST_F(AudioControllerTest, TurningSoundOffIsStoredAtOnceAndTheNextRunStartsSile
   EXPECT_EQ(jw::AudioListener::Volume(), 0.0f);
   EXPECT_EQ(jw::PreferenceStore::Current().GetInt("SoundEnabled", -1), 0);
 
-  SaveData::ResetForTests();  // a new process reads the store afresh
-  jw::Engine next;
+  jw::Engine next;  // a new process's game reads the store afresh
   jw::HeadlessAudioDevice nextDevice(next.Service<jw::AudioMixer>());
   jw::SceneObject* o = next.CreateObject("Audio");
   AudioSource* music = o->AddComponent<AudioSource>();

@@ -66,10 +66,15 @@ class SilentNetwork : public IAdvertNetwork {
 TEST_F(KTAdvertManagerTest, ANetworkThatNeverAnswersFailsTheRewardedAfterTheTimeout) {
   auto network = std::make_shared<SilentNetwork>();
   KTAdvertManager::SetNetwork(network);
-  KTAdvertManager::SetAnswerTimeout(0.2);
+  KTAdvertManager::SetAnswerTimeout(1.0);
   Create();
   ShowRewarded();
-  ASSERT_TRUE(StepUntil([this] { return Settled(); }, 3.0)) << "the blocker would stay up for good";
+  // The timeout runs on the engine's unscaled time: a paused game waits it out too.
+  engine.Clock().timeScale = 0.0f;
+  StepFrames(2, 0.45);
+  EXPECT_FALSE(Settled()) << "0.9 s is not yet the timeout";
+  StepFrame(0.2);
+  ASSERT_TRUE(Settled()) << "the blocker would stay up for good";
   EXPECT_EQ(failed, 1);
   EXPECT_EQ(log, (Log{"block", "unblock", "fail"}));
   EXPECT_FALSE(KTAdvertManager::Rewarded().IsBusy());
@@ -86,7 +91,6 @@ TEST_F(KTAdvertManagerTest, ANetworkThatNeverAnswersFailsTheRewardedAfterTheTime
 
 TEST_F(KTAdvertManagerTest, RewardedSuccessRunsOnlyTheCompletionOnTheMainThread) {
   ScriptedServices services;
-  Listen();  // the scripted services start with no listeners
   Create();
   ShowRewarded();
   EXPECT_EQ(log, (Log{"block"}));  // nothing else inside Show
@@ -102,7 +106,6 @@ TEST_F(KTAdvertManagerTest, RewardedSuccessRunsOnlyTheCompletionOnTheMainThread)
 
 TEST_F(KTAdvertManagerTest, ScriptedFailureRunsOnlyTheFailure) {
   ScriptedServices services;
-  Listen();
   Create();
   services.SetNextRewardedResult(false);
   ShowRewarded();
@@ -116,7 +119,6 @@ TEST_F(KTAdvertManagerTest, ScriptedFailureRunsOnlyTheFailure) {
 
 TEST_F(KTAdvertManagerTest, ClosingEarlyEarnsNothing) {
   ScriptedServices services;
-  Listen();
   Create();
   services.SetNextRewardedOutcome(KTAdvertOutcome::Closed);
   ShowRewarded();
@@ -134,7 +136,6 @@ TEST_F(KTAdvertManagerTest, BeforeCreateEveryRewardedFails) {
 
 TEST_F(KTAdvertManagerTest, ASecondRequestWhileOneIsUnderWayFailsAlone) {
   ScriptedServices services;
-  Listen();
   Create();
   ShowRewarded("LevelEndVideoCoins");
   ShowRewarded("LevelSelectionUnlock");
@@ -147,7 +148,6 @@ TEST_F(KTAdvertManagerTest, ASecondRequestWhileOneIsUnderWayFailsAlone) {
 
 TEST_F(KTAdvertManagerTest, ClearAllListenersSilencesEveryKind) {
   ScriptedServices services;
-  Listen();
   Create();
   KTAdvertManager::ClearAllListeners();
   ShowRewarded();
@@ -158,7 +158,6 @@ TEST_F(KTAdvertManagerTest, ClearAllListenersSilencesEveryKind) {
 
 TEST_F(KTAdvertManagerTest, InterstitialShowsWhenReadyAndIsSkippedOtherwise) {
   ScriptedServices services;
-  Listen();
   Create();
   KTAdvertManager::Interstitial().Show();
   StepFrame();
@@ -173,7 +172,6 @@ TEST_F(KTAdvertManagerTest, InterstitialShowsWhenReadyAndIsSkippedOtherwise) {
 
 TEST_F(KTAdvertManagerTest, BannerShowsOnceLoadedAndHides) {
   ScriptedServices services;
-  Listen();
   Create();
   KTBanner& banner = KTAdvertManager::Banner();
   banner.Show();
@@ -194,7 +192,6 @@ TEST_F(KTAdvertManagerTest, BannerShowsOnceLoadedAndHides) {
 
 TEST_F(KTAdvertManagerTest, ABannerHiddenWhileLoadingNeverAppears) {
   ScriptedServices services;
-  Listen();
   Create();
   KTAdvertManager::Banner().Show();
   KTAdvertManager::Banner().Hide();
@@ -208,6 +205,8 @@ class LocalNetworkTest : public KTAdvertManagerTest {
  protected:
   void Use(LocalAdvertNetwork::Settings settings) {
     KTAdvertManager::SetNetwork(std::make_shared<LocalAdvertNetwork>(settings));
+    // The frames stepped while waiting for the worker must not count as the network's silence.
+    KTAdvertManager::SetAnswerTimeout(1e9);
     Create();
   }
 };

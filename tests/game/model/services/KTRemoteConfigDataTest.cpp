@@ -8,14 +8,6 @@ namespace {
 
 class KTRemoteConfigDataTest : public jw::test::ServicesFixture {
  protected:
-  void SetUp() override {
-    ServicesFixture::SetUp();
-    KTRemoteConfigData::ResetForTests();
-  }
-  void TearDown() override {
-    KTRemoteConfigData::ResetForTests();
-    ServicesFixture::TearDown();
-  }
   void Publish(const std::string& json) {
     std::ofstream(folder.File(KTRemoteConfig::kFileName)) << json;
   }

@@ -1,5 +1,5 @@
-// A fresh engine with the main-thread queue installed, a fresh preference store in a
-// temporary folder and fresh service facades (local backends) for each test.
+// A fresh engine (and so a fresh game, its service facades on the local backends) with the
+// main-thread queue installed, and a fresh preference store in a temporary folder, per test.
 #pragma once
 
 #include <chrono>
@@ -7,7 +7,6 @@
 #include <thread>
 
 #include "engine/prefs/PreferenceStore.h"
-#include "game/model/save/KTSaveUtility.h"
 #include "game/model/services/KTAdvertManager.h"
 #include "game/model/services/KTCloudManager.h"
 #include "game/model/services/KTConsentManagement.h"
@@ -19,23 +18,13 @@ namespace jw::test {
 class ServicesFixture : public EngineFixture {
  protected:
   void SetUp() override {
-    ResetServices();
     ASSERT_TRUE(PreferenceStore::Current().Open(folder.Path()));
-    KTSaveUtility::ResetKTSaveClasses();
     RuntimeUtility::Install(engine);
   }
-  void TearDown() override {
-    ResetServices();
-    PreferenceStore::Current().Close();
-    KTSaveUtility::ResetKTSaveClasses();
-  }
-  static void ResetServices() {
-    KTAdvertManager::ResetForTests();
-    KTConsentManagement::ResetForTests();
-    KTCloudManager::ResetForTests();
-    RuntimeUtility::ClearForTests();
-  }
-  // Steps frames until `done` holds (worker threads answer in real time); false on timeout.
+  void TearDown() override { PreferenceStore::Current().Close(); }
+  // For a worker thread that answers in real time (the local advert network, the remote
+  // configuration's file read): steps frames until `done` holds; false after
+  // `timeoutSeconds` of waiting.
   bool StepUntil(const std::function<bool()>& done, double timeoutSeconds = 5.0) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
     while (!done()) {

@@ -4,16 +4,13 @@
 
 #include "engine/core/Application.h"
 #include "game/model/state/GameConstants.h"
+#include "tests/support/EngineFixture.h"
 
 namespace {
 
-class TempDataTest : public ::testing::Test {
+class TempDataTest : public jw::test::EngineFixture {
  protected:
-  void SetUp() override { TempData::ResetForTests(); }
-  void TearDown() override {
-    jw::DateTime::OverrideClock(nullptr);
-    TempData::ResetForTests();
-  }
+  void TearDown() override { jw::DateTime::OverrideClock(nullptr); }
 };
 
 TEST_F(TempDataTest, DateTimeNowIsStableUntilMarkedDirty) {
@@ -36,7 +33,7 @@ TEST_F(TempDataTest, IsPotatoOnlyOnLowMemoryAndroidAndComputedOnce) {
   const Case cases[] = {{true, 2200, true}, {true, 2201, false}, {false, 512, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "android " << c.android << ", " << c.memoryMb << " MB");
-    TempData::ResetForTests();
+    jw::Engine run;  // a fresh run computes it afresh
     GameConstants::ScopedPlatformOverride platform(c.android ? GameConstants::Android()
                                                              : GameConstants::PlatformFlags{});
     jw::SystemInfo::SetSystemMemorySize(c.memoryMb);

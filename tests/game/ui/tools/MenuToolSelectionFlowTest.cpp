@@ -122,7 +122,6 @@ TEST_F(MenuToolSelectionFlowTest, CoinsFlownArePriceOverTenAndCheapToolsFlyNone)
   for (const auto& c : cases) {
     SCOPED_TRACE(c.price);
     PreferenceStore::Current().DeleteKey("gunX");
-    SaveData::ResetForTests();
     SaveData::SetCoins(160);
     if (menu == nullptr) OpenMenu({{K::WashGun, false, {{"gunX", 0}}}, {K::Nozzle, false, {{"nozA", 50}}}});
     const_cast<ToolData*>(menu->selectedToolData)->price = c.price;

@@ -6,6 +6,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "game/model/cleaning/Cleaning.h"
 #include "game/model/save/SaveData.h"
+#include "game/model/tools/EquippedTools.h"
 #include "game/flow/tools/GunController.h"
 #include "tests/game/model/cleaning/CleaningTestScene.h"
 #include "tests/support/EngineFixture.h"
@@ -18,9 +19,8 @@ class MenuToolSelectionTest : public jw::test::EngineFixture {
  protected:
   void SetUp() override {
     jw::PreferenceStore::Current().DeleteAll();
-    SaveData::ResetForTests();
     menu = jw::CreateObject("MenuToolSelection")->AddComponent<MenuToolSelection>();
-    menu->ToolDataContainer = Catalogue({{3, 5}, {7, 2}});
+    EquippedTools::SetCatalogue(Catalogue({{3, 5}, {7, 2}}));
     jw::SceneObject* hands = jw::CreateObject("Hands");
     gunContainer = jw::CreateObject("GunContainer", &hands->GetTransform());
     nozzleContainer = jw::CreateObject("NozzleContainer", &hands->GetTransform());
@@ -93,8 +93,8 @@ TEST_F(MenuToolSelectionTest, SavedIndexOutsideTheCatalogueFallsBackToTheFirstTo
 
 TEST_F(MenuToolSelectionTest, WithoutACatalogueNothingIsShownAndTheHoseKeepsItsSize) {
   menu->ShowTools();
-  menu->ToolDataContainer.reset();
-  EXPECT_EQ(MenuToolSelection::EquippedGun(), nullptr);
+  EquippedTools::SetCatalogue(nullptr);
+  EXPECT_EQ(EquippedTools::Gun(), nullptr);
   menu->ShowTools();
   EXPECT_EQ(hose->StartHoseWidth(), 3);
 }

@@ -10,6 +10,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "game/model/cleaning/Cleaning.h"
+#include "game/model/tools/EquippedTools.h"
 #include "game/ui/economy/MoneyControl.h"
 #include "game/ui/economy/OutOfCash.h"
 #include "game/model/services/AudioController.h"
@@ -156,7 +157,7 @@ class ToolMenuFixture : public UiFixture {
     root->SetActive(false);
     m->menuRootObject = root;
     m->menuName = "ToolSelection";
-    m->ToolDataContainer = std::move(catalogue);
+    EquippedTools::SetCatalogue(std::move(catalogue));
     Transform& r = root->GetTransform();
     m->buyButton = MakeButton("Buy", r, {1500, 200});
     m->nextButton = MakeButton("Next", r, {1700, 200});
