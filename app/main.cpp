@@ -1,6 +1,6 @@
 // Jetwash entry point: reads the command line, opens the player's data and the content, and
-// hands over to a frame loop. Default: the SDL2 window with the OpenGL renderer.
-// --headless: no window, no sound device.
+// hands over to a front-end of the one game loop (app/Game). Default: the SDL2 window with
+// the OpenGL renderer. --headless: no window, no sound device.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/GameSetup.h"
+#include "app/FrontEnds.h"
 #include "app/Options.h"
 #include "engine/core/Application.h"
 #include "engine/core/Background.h"
@@ -17,9 +17,7 @@
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/model/cleaning/MaskCopyPool.h"
-#include "game/flow/QualityController.h"
 #include "game/model/levels/ContentDatabase.h"
-#include "game/model/save/PlayerSettings.h"
 #include "game/model/save/SaveData.h"
 #include "game/model/services/KTNativeUtilsManager.h"
 #ifdef JETWASH_HAS_WINDOW
@@ -46,14 +44,6 @@ int main(int argc, char** argv) {
   jw::PreferenceStore::Current().Open(dataFolder);
   ContentDatabase::SetSharedCacheFolder(dataFolder / "cache");
   KTNativeUtilsManager::SetInHouseDevFlag(options.dev);
-  // --quality and --fullscreen are kept as the player's settings, as if chosen in the menu.
-  if (options.qualityLevel >= 0) {
-    jw::QualitySettings::SetQualityLevel(options.qualityLevel);
-    jw::PreferenceStore::Current().SetString(QualityController::kKey,
-                                             KTSaveEnumText::Format(static_cast<QualityLevel>(options.qualityLevel + 1)));
-  }
-  if (options.fullscreen) PlayerSettings::SetFullScreen(true);
-  if (jw::Application::TargetFrameRate() <= 0) jw::Application::SetTargetFrameRate(60);
 
   // --content-dir must name a content folder; checked before anything loads.
   std::optional<std::filesystem::path> chosenContent;
