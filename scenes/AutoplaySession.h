@@ -3,7 +3,8 @@
 // answers whether every level asked for ended with the level-end screen.
 //
 // In the main scene it plays the real game as a new player would, through pointer clicks at
-// the buttons' places on the screen. A first run: the main menu sends it to the tool menu,
+// the buttons' places on the screen, from the preloader's consent form (declined) on, closing
+// the adverts once they let it. A first run: the main menu sends it to the tool menu,
 // where it buys the first gun, goes next, buys the first nozzle and plays, straight into
 // level 0. Then the HUD's water and rotate buttons (and the tutorial's, on top of them), the
 // level end's standard payout, and from the level list the next level's row and play. Whenever
