@@ -51,7 +51,7 @@ class AutoplaySession {
     double maxLevelSeconds = 900.0; // game time
     std::FILE* out = nullptr;       // progress and table; none: silent
     bool redrawBar = false;         // one bar redrawn in place (a terminal) instead of a line per 10 %
-    bool mainScene = false;         // drive the main scene's menus (already loaded) instead of the sandbox
+    bool mainScene = false;         // drive the game from its preloader on instead of the sandbox
     double maxMenuSeconds = 120.0;  // game time in the menus without reaching a level
     // Scripted taps drive the menus before this frame: until then the session and its bot
     // tap nothing (the tutorial's gestures included), so the two never press at once.

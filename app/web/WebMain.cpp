@@ -43,6 +43,7 @@
 #include "game/model/cleaning/MaskCopyPool.h"
 #include "game/model/levels/ContentDatabase.h"
 #include "game/model/save/PlayerSettings.h"
+#include "game/model/save/SaveData.h"
 #include "game/model/services/KTAdvertManager.h"
 #include "game/model/services/KTConsentManagement.h"
 #include "game/model/state/SceneIds.h"
@@ -163,6 +164,7 @@ EMSCRIPTEN_KEEPALIVE const char* jetwash_status() {
   j["haptics"] = {{"pulses", haptics.PulseCount()}, {"vibrated", vibration != nullptr ? vibration->Played() : 0}};
   j["persisted"] = jw::WebStorage::PersistedCount();
   j["unsaved"] = jw::PreferenceStore::Current().HasUnsavedChanges();
+  j["coins"] = SaveData::Coins();
   j["consent"] = {{"showing", KTConsentManagement::ConsentFormShowing()},
                   {"answered", KTConsentManagement::HasChoice()},
                   {"advertsStarted", KTAdvertManager::IsCreated()}};
