@@ -101,6 +101,7 @@ class GameTest : public ::testing::Test {
   // consent follows what the player stored, and the scenes' own form asks.
   void Start() {
     game = std::make_unique<Game>(platform, options);
+    game->adjustAutoplay = [](AutoplaySession::Settings& autoplay) { autoplay.out = nullptr; };
     services = std::make_unique<ScriptedServices>();
     KTConsentManagement::OverrideStatusForTests(std::nullopt);
     std::string error;
