@@ -1,6 +1,6 @@
 // Jetwash entry point: reads the command line, opens the player's data and the content, and
-// hands over to a frame loop. Default: the SDL2 window with the OpenGL renderer.
-// --headless: no window, no sound device.
+// hands over to a front-end of the one game loop (app/Game). Default: the SDL2 window with
+// the OpenGL renderer. --headless: no window, no sound device.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/GameSetup.h"
+#include "app/FrontEnds.h"
 #include "app/Options.h"
 #include "engine/core/Application.h"
 #include "engine/core/Background.h"
@@ -17,7 +17,6 @@
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/model/cleaning/MaskCopyPool.h"
-#include "game/flow/QualityController.h"
 #include "game/model/levels/ContentDatabase.h"
 #include "game/model/save/SaveData.h"
 #ifdef JETWASH_HAS_WINDOW
@@ -43,14 +42,6 @@ int main(int argc, char** argv) {
   jw::Application::SetDataPath(dataFolder.string());
   jw::PreferenceStore::Current().Open(dataFolder);
   ContentDatabase::SetSharedCacheFolder(dataFolder / "cache");
-  // --quality is kept as the player's setting, as if chosen in the menu (--fullscreen too, once
-  // the engine runs: SetUpEngine).
-  if (options.qualityLevel >= 0) {
-    jw::QualitySettings::SetQualityLevel(options.qualityLevel);
-    jw::PreferenceStore::Current().SetString(QualityController::kKey,
-                                             KTSaveEnumText::Format(static_cast<QualityLevel>(options.qualityLevel + 1)));
-  }
-  if (jw::Application::TargetFrameRate() <= 0) jw::Application::SetTargetFrameRate(60);
 
   // --content-dir must name a content folder; checked before anything loads.
   std::optional<std::filesystem::path> chosenContent;
@@ -75,8 +66,7 @@ int main(int argc, char** argv) {
   // there too (so the first level starts as fast as the later ones), while the window opens.
   // The first level is the one the command line names, else the player's last unlocked (the
   // one the menus prepare); only its sizes are held, not the largest level's.
-  const int firstLevel =
-      options.scene == "main" && !options.autoplay ? SaveData::StoredLastUnlockedLevel() : options.level;
+  const int firstLevel = options.scene == "main" && !options.autoplay ? SaveData::StoredLastUnlockedLevel() : options.level;
   const std::shared_future<bool> content = jw::RunInBackground([chosenContent, dataFolder, firstLevel] {
     if (chosenContent) {
       auto chosen = std::make_shared<ContentDatabase>();

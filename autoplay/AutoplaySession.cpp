@@ -13,6 +13,7 @@
 #include "game/model/cleaning/LevelItem.h"
 #include "game/model/cleaning/LevelItemPart.h"
 #include "game/model/levels/ContentDatabase.h"
+#include "game/model/services/KTAdvertManager.h"
 #include "game/flow/levels/LevelController.h"
 #include "game/ui/levels/LevelUIItem.h"
 #include "game/ui/levels/MenuLevelSelection.h"
@@ -328,6 +329,8 @@ void AutoplaySession::PilotMenus() {
       coinsPending = false;
     }
     if (static_cast<int>(results.size()) >= settings.levelCount) {
+      // The advert after the last payout is closed first (above), as a player would.
+      if (KTAdvertManager::Interstitial().IsShowing()) return;
       Finish();
       return;
     }

@@ -3,7 +3,8 @@
 // answers whether every level asked for ended with the level-end screen.
 //
 // In the main scene it plays the real game as a new player would, through pointer clicks at
-// the buttons' places on the screen. A first run: the main menu sends it to the tool menu,
+// the buttons' places on the screen, from the preloader's consent form (declined) on, closing
+// the adverts once they let it. A first run: the main menu sends it to the tool menu,
 // where it buys the first gun, goes next, buys the first nozzle and plays, straight into
 // level 0. Then the HUD's water and rotate buttons (and the tutorial's, on top of them), the
 // level end's standard payout, and from the level list the next level's row and play. Whenever
@@ -50,7 +51,7 @@ class AutoplaySession {
     double maxLevelSeconds = 900.0; // game time
     std::FILE* out = nullptr;       // progress and table; none: silent
     bool redrawBar = false;         // one bar redrawn in place (a terminal) instead of a line per 10 %
-    bool mainScene = false;         // drive the main scene's menus (already loaded) instead of the sandbox
+    bool mainScene = false;         // drive the game from its preloader on instead of the sandbox
     double maxMenuSeconds = 120.0;  // game time in the menus without reaching a level
     // Scripted taps drive the menus before this frame: until then the session and its bot
     // tap nothing (the tutorial's gestures included), so the two never press at once.

@@ -1,16 +1,18 @@
-// Jetwash in the browser: opens the player's browser storage and the packed content, then hands
-// the frame loop to the page's requestAnimationFrame. The page's address picks the scene
-// (?scene=main|sandbox|gallery, main by default) like --scene does on the desktop; ?pitch=N
-// tilts the sandbox's view like --sandbox-pitch; ?quality=0|1|2 picks the quality level;
-// ?spray=N scales every level's spray footprint like --spray-scale (tests); ?autoplay=1 readies
-// the autoplay, which plays once the page calls jetwash_autoplay() (tests, after their own taps).
-// jetwash_status() answers the page (and the browser test) with what the game shows.
+// Jetwash in the browser, the web front-end of the one game loop (app/Game): opens the player's
+// browser storage and the packed content, then hands the game's frames to the page's
+// requestAnimationFrame. The game starts as on the desktop, at the preloader. The page's
+// address picks the scene (?scene=main|sandbox|gallery, main by default) like --scene does on
+// the desktop; ?pitch=N tilts the sandbox's view like --sandbox-pitch; ?quality=0|1|2 is kept as
+// the player's quality like --quality; ?spray=N scales every level's spray footprint like
+// --spray-scale (tests); ?autoplay=1 readies the autoplay, which plays once the page calls
+// jetwash_autoplay() (tests, after their own taps). jetwash_status() answers the page (and the
+// browser test) with what the game shows.
 #include <emscripten.h>
 
 #include <algorithm>
-#include <chrono>
-#include <limits>
 #include <cstdio>
+#include <cstdlib>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,7 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/FrameTimes.h"
-#include "app/GameSetup.h"
+#include "app/Game.h"
 #include "app/Options.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Application.h"
@@ -35,14 +37,21 @@
 #include "engine/platform/web/WebStorage.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
-#include "game/model/cleaning/MaskCopyPool.h"
-#include "game/model/cleaning/LevelItem.h"
-#include "game/model/levels/ContentDatabase.h"
+#include "game/flow/QualityController.h"
 #include "game/flow/levels/LevelController.h"
-#include "game/ui/MenuBase.h"
-#include "game/ui/MenuManager.h"
+#include "game/model/cleaning/LevelItem.h"
+#include "game/model/cleaning/MaskCopyPool.h"
+#include "game/model/levels/ContentDatabase.h"
+#include "game/model/save/PlayerSettings.h"
+#include "game/model/save/SaveData.h"
+#include "game/model/services/KTAdvertManager.h"
+#include "game/model/services/KTConsentManagement.h"
 #include "game/model/state/SceneIds.h"
+#include "game/ui/MenuBase.h"
+#include "game/ui/MenuInGame.h"
+#include "game/ui/MenuManager.h"
+#include "game/ui/MenuSettings.h"
+#include "game/ui/ToggleItem.h"
 #include "autoplay/AutoplaySession.h"
 #include "scenes/Sandbox.h"
 
@@ -75,20 +84,18 @@ std::string Query(const char* name) {
 }
 
 struct WebGame {
-  explicit WebGame(jw::WebSettings settings) : platform(std::move(settings)) {}
-  jw::Engine engine;
+  explicit WebGame(jw::WebSettings settings) : platform(std::move(settings)), game(platform, options) {}
+  Options options;  // from the page's address; outlives the game
   jw::WebPlatform platform;
+  Game game;
   std::unique_ptr<jw::GlRenderer> renderer;
   std::unique_ptr<jw::WebAudioOutput> audio;
-  std::unique_ptr<AutoplaySession> autoplay;
-  std::string scene;
-  long long frames = 0;
   bool interactive = false;
   FrameTimes times;
   std::string status;
 };
 
-WebGame* game = nullptr;
+WebGame* web = nullptr;
 
 const jw::SceneObject* FindActive(const jw::SceneObject* o, std::string_view name) {
   if (o == nullptr || !o->ActiveInHierarchy()) return nullptr;
@@ -99,33 +106,37 @@ const jw::SceneObject* FindActive(const jw::SceneObject* o, std::string_view nam
   return nullptr;
 }
 
-bool SceneReady(const WebGame& g) {
-  if (g.scene == "sandbox") return GetSandboxStatus().built;
-  return g.frames >= 2;  // menus draw from their first frame
+// The player can do something: the sandbox is built, the consent form asks, or a menu of the
+// main scene is on top.
+bool SceneReady(const WebGame& w) {
+  if (w.options.scene == "sandbox") return GetSandboxStatus().built;
+  if (w.options.scene != "main") return w.game.FrameCount() >= 2;  // the gallery draws from its first frame
+  if (KTConsentManagement::ConsentFormShowing()) return true;
+  const MenuManager* menus = MenuManager::Instance();
+  return menus != nullptr && menus->Top() != nullptr && menus->Top()->IsMenuShowing();
 }
 
-void Frame() {
-  WebGame& g = *game;
-  if (g.platform.Hidden()) return;
-  g.platform.PumpEvents();
-  if (g.autoplay) g.autoplay->BeforeFrame();
-  const auto t0 = std::chrono::steady_clock::now();
-  g.engine.RunFrame(g.platform.NextFrameDelta());
-  const auto t1 = std::chrono::steady_clock::now();
-  if (g.autoplay) g.autoplay->AfterFrame();
-  g.renderer->Render(g.platform.DrawableWidth(), g.platform.DrawableHeight(), static_cast<float>(g.engine.Clock().time));
-  const auto t2 = std::chrono::steady_clock::now();
-  if (g.audio) g.audio->Pump();
-  ++g.frames;
-  if (g.frames == 1) jw_web_mark("firstFrame");
-  if (!g.interactive && SceneReady(g)) {
-    g.interactive = true;
+void AfterFrame() {
+  WebGame& w = *web;
+  if (w.audio) w.audio->Pump();
+  if (w.game.FrameCount() == 1) jw_web_mark("firstFrame");
+  if (!w.interactive && SceneReady(w)) {
+    w.interactive = true;
     jw_web_mark("interactive");
   }
-  g.times.logic.push_back(std::chrono::duration<double>(t1 - t0).count());
-  g.times.render.push_back(std::chrono::duration<double>(t2 - t1).count());
-  g.times.frame.push_back(std::chrono::duration<double>(t2 - t0).count());
-  if (g.times.frame.size() > 2000) g.times = {};
+  w.times.logic.push_back(w.game.LastLogicSeconds());
+  w.times.render.push_back(w.game.LastDrawSeconds());
+  w.times.frame.push_back(w.game.LastLogicSeconds() + w.game.LastDrawSeconds());
+  if (w.times.frame.size() > 2000) w.times = {};
+}
+
+// What the settings' full-screen switch shows (its knob's place), whether or not it is on screen.
+bool FullScreenSwitchShowsOn() {
+  const MenuBase* menu = MenuManager::Instance() != nullptr ? MenuManager::Instance()->settingsMenu.Get() : nullptr;
+  const auto* settings = dynamic_cast<const MenuSettings*>(menu);
+  const ToggleItem* toggle = settings != nullptr ? settings->fullScreenToggle.Get() : nullptr;
+  const jw::RectTransform* knob = toggle != nullptr ? toggle->toggle.Get() : nullptr;
+  return knob != nullptr && knob->AnchoredPosition().x == toggle->onPosition.x;
 }
 
 }  // namespace
@@ -134,37 +145,55 @@ extern "C" {
 
 // What the game shows now, as JSON (read by the page's tests; valid until the next call).
 EMSCRIPTEN_KEEPALIVE const char* jetwash_status() {
-  if (game == nullptr) return "{}";
+  if (web == nullptr) return "{}";
+  jw::Engine& engine = web->game.GetEngine();
+  const std::string& sceneName = web->options.scene;
   nlohmann::json j;
-  j["frames"] = game->frames;
-  j["time"] = game->engine.Clock().time;
-  j["scene"] = game->scene;
-  j["interactive"] = game->interactive;
-  j["width"] = game->platform.DrawableWidth();
-  j["height"] = game->platform.DrawableHeight();
-  j["pixelRatio"] = game->platform.DevicePixelRatio();
-  j["audio"] = game->audio && game->audio->Running();
-  const jw::Haptics& haptics = game->engine.Service<jw::Haptics>();
+  j["frames"] = web->game.FrameCount();
+  j["time"] = engine.Clock().time;
+  j["scene"] = sceneName;
+  const jw::Scene* active = engine.Scenes().ActiveScene();
+  j["activeScene"] = active != nullptr ? active->Name() : "";
+  j["interactive"] = web->interactive;
+  j["width"] = web->platform.DrawableWidth();
+  j["height"] = web->platform.DrawableHeight();
+  j["pixelRatio"] = web->platform.DevicePixelRatio();
+  j["audio"] = web->audio && web->audio->Running();
+  const jw::Haptics& haptics = engine.Service<jw::Haptics>();
   const auto* vibration = dynamic_cast<const jw::PatternHaptics*>(haptics.Device());
   j["haptics"] = {{"pulses", haptics.PulseCount()}, {"vibrated", vibration != nullptr ? vibration->Played() : 0}};
   j["persisted"] = jw::WebStorage::PersistedCount();
   j["unsaved"] = jw::PreferenceStore::Current().HasUnsavedChanges();
+  j["coins"] = SaveData::Coins();
+  j["consent"] = {{"showing", KTConsentManagement::ConsentFormShowing()},
+                  {"answered", KTConsentManagement::HasChoice()},
+                  {"advertsStarted", KTAdvertManager::IsCreated()}};
+  const std::vector<std::string>& qualities = jw::QualitySettings::Names();
+  const int applied = jw::QualitySettings::GetQualityLevel();
+  j["quality"] = {{"applied", applied >= 0 && applied < static_cast<int>(qualities.size()) ? qualities[static_cast<size_t>(applied)] : ""},
+                  {"saved", jw::PreferenceStore::Current().GetString(QualityController::kKey)}};
+  j["fullScreen"] = {{"page", jw::Application::FullScreen()}, {"saved", PlayerSettings::FullScreen()}, {"switch", FullScreenSwitchShowsOn()}};
   const SandboxStatus s = GetSandboxStatus();
-  const MenuBase* top = MenuManager::Instance() != nullptr ? MenuManager::Instance()->Top() : nullptr;
+  const MenuManager* menus = MenuManager::Instance();
+  const MenuBase* top = menus != nullptr ? menus->Top() : nullptr;
   j["menu"] = top != nullptr ? top->GetSceneObject()->Name() : "";
+  const MenuInGame* hud = MenuInGame::Instance();
+  const jw::SceneObject* pausePanel = hud != nullptr && top == hud ? hud->pauseMenu.Get() : nullptr;
+  j["paused"] = pausePanel != nullptr && pausePanel->ActiveInHierarchy();
   // Instance() would make a controller where there is none: ask only in the main scene.
-  const LevelController* levels = game->scene == "main" ? LevelController::Instance() : nullptr;
+  const bool mainScene = active != nullptr && active->BuildIndex() == static_cast<int>(SceneIds::Ids::MainGame);
+  const LevelController* levels = mainScene ? LevelController::Instance() : nullptr;
   const LevelItem* level = levels != nullptr ? levels->createdLevel.Get() : nullptr;
   j["levelProgress"] = level != nullptr ? level->GetTotalCleanedPercentile() : -1.0f;
   j["sandbox"] = {{"built", s.built}, {"waterOn", s.waterOn}, {"progress", s.progress}, {"progressText", s.shownProgressText}, {"yaw", s.playerYaw}};
   const auto ms = [](const std::vector<double>& v, double p) { return FrameTimes::Percentile(v, p) * 1e3; };
-  j["frameMs"] = {{"count", game->times.frame.size()},
-                  {"median", ms(game->times.frame, 0.5)},
-                  {"p99", ms(game->times.frame, 0.99)},
-                  {"logicMedian", ms(game->times.logic, 0.5)},
-                  {"renderMedian", ms(game->times.render, 0.5)}};
-  game->status = j.dump();
-  return game->status.c_str();
+  j["frameMs"] = {{"count", web->times.frame.size()},
+                  {"median", ms(web->times.frame, 0.5)},
+                  {"p99", ms(web->times.frame, 0.99)},
+                  {"logicMedian", ms(web->times.logic, 0.5)},
+                  {"renderMedian", ms(web->times.render, 0.5)}};
+  web->status = j.dump();
+  return web->status.c_str();
 }
 
 // Where an active interface object of that name is, as JSON {x, y, width, height} in drawable
@@ -172,7 +201,7 @@ EMSCRIPTEN_KEEPALIVE const char* jetwash_status() {
 EMSCRIPTEN_KEEPALIVE const char* jetwash_object_rect(const char* name) {
   static std::string answer;
   answer = "{}";
-  const jw::Scene* scene = game != nullptr ? game->engine.Scenes().ActiveScene() : nullptr;
+  const jw::Scene* scene = web != nullptr ? web->game.GetEngine().Scenes().ActiveScene() : nullptr;
   if (scene == nullptr || name == nullptr) return answer.c_str();
   for (const jw::SceneObject* root : scene->GetRootObjects()) {
     const jw::SceneObject* found = FindActive(root, name);
@@ -187,13 +216,14 @@ EMSCRIPTEN_KEEPALIVE const char* jetwash_object_rect(const char* name) {
 
 // Hands the game to the autoplay (with ?autoplay=1) from the next frames on; 0 without one.
 EMSCRIPTEN_KEEPALIVE int jetwash_autoplay() {
-  if (game == nullptr || !game->autoplay) return 0;
-  game->autoplay->HandOverAt(game->engine.Clock().frameCount + 3);
+  AutoplaySession* autoplay = web != nullptr ? web->game.Autoplay() : nullptr;
+  if (autoplay == nullptr) return 0;
+  autoplay->HandOverAt(web->game.GetEngine().Clock().frameCount + 3);
   return 1;
 }
 
 EMSCRIPTEN_KEEPALIVE void jetwash_reset_frame_stats() {
-  if (game != nullptr) game->times = {};
+  if (web != nullptr) web->times = {};
 }
 
 // Saves now (the page calls it when it is being closed).
@@ -205,7 +235,6 @@ int main() {
   jw::Application::SetDataPath(jw::WebStorage::kFolder);
   jw::WebStorage::PersistAfterEverySave();
   jw::PreferenceStore::Current().Open(jw::WebStorage::kFolder);
-  if (jw::Application::TargetFrameRate() <= 0) jw::Application::SetTargetFrameRate(60);
 
   // Shipped with the page (made at build time by the same code): the reach rays, the icons'
   // pictures and the interface atlas are read, not made.
@@ -219,59 +248,59 @@ int main() {
   MaskCopyPool::FitIdleLimitTo(*content);
   MaskCopyPool::Warm(*content, MaskCopyPool::LargestLevel(*content));
   jw_web_mark("contentReady");
-  if (const std::string q = Query("quality"); q == "0" || q == "1" || q == "2") jw::QualitySettings::SetQualityLevel(q[0] - '0');
 
   jw::WebSettings settings;
   settings.fullscreenOnFirstTouch = Query("fullscreen") != "0";
-  game = new WebGame(settings);  // lives as long as the page
-  Options options;
+  web = new WebGame(settings);  // lives as long as the page
+  Options& options = web->options;
   options.scene = Query("scene");
   if (options.scene != "sandbox" && options.scene != "gallery") options.scene = "main";
   options.sandboxPitch = std::clamp(static_cast<float>(std::atof(Query("pitch").c_str())), -45.0f, 45.0f);
+  // As --quality: kept as the player's setting.
+  if (const std::string q = Query("quality"); q == "0" || q == "1" || q == "2") options.qualityLevel = q[0] - '0';
   // Tests only (as --spray-scale on the desktop): the page without it sprays as the game does.
   if (const std::string spray = Query("spray"); !spray.empty()) {
     options.sprayScale = std::clamp(static_cast<float>(std::atof(spray.c_str())), 0.01f, 1000.0f);
   }
-  game->scene = options.scene;
-  SetUpEngine(game->engine, options);
+  // Tests only: the autoplay waits until the page hands over (jetwash_autoplay()), after the
+  // test's own taps; a software renderer's frames are slow, so the test may take its time.
+  options.autoplay = options.scene == "main" && Query("autoplay") == "1";
+  Game& game = web->game;
+  game.autoplayLinger = -1;  // the page goes on after it
+  game.adjustAutoplay = [](AutoplaySession::Settings& autoplay) {
+    autoplay.out = nullptr;
+    autoplay.redrawBar = false;
+    autoplay.menusFromFrame = std::numeric_limits<long long>::max();
+    autoplay.maxMenuSeconds = 1e6;
+    autoplay.endScreenSeconds = 4.0;
+  };
 
   std::string error;
-  if (!game->platform.Open(error)) {
+  if (!web->platform.Open(error)) {
     jw_web_fail(error.c_str());
     return 3;
   }
   jw::GlProgram::SetGles(true);
-  game->renderer = std::make_unique<jw::GlRenderer>();
-  if (!game->renderer->Init(error)) {
+  web->renderer = std::make_unique<jw::GlRenderer>();
+  if (!web->renderer->Init(error)) {
     jw_web_fail(("Jetwash: renderer failed: " + error).c_str());
     return 4;
   }
-  game->renderer->InstallTextMeasurer();
-  jw::AudioMixer& mixer = game->engine.Service<jw::AudioMixer>();
-  game->audio = std::make_unique<jw::WebAudioOutput>([&mixer](int16_t* out, int frames) { mixer.Render(out, frames); });
-  game->platform.SetFirstGestureHandler([] { game->audio->Start(); });
-  game->platform.SetHiddenHandler([] { jw::PreferenceStore::Current().Save(); });
+  web->renderer->InstallTextMeasurer();
+  jw::AudioMixer& mixer = game.GetEngine().Service<jw::AudioMixer>();
+  web->audio = std::make_unique<jw::WebAudioOutput>([&mixer](int16_t* out, int frames) { mixer.Render(out, frames); });
+  web->platform.SetFirstGestureHandler([] { web->audio->Start(); });
+  web->platform.SetHiddenHandler([] { jw::PreferenceStore::Current().Save(); });
   // Phones vibrate where the browser lets them; it takes a length, not a strength.
-  game->engine.Service<jw::Haptics>().SetDevice(
+  game.GetEngine().Service<jw::Haptics>().SetDevice(
       std::make_shared<jw::PatternHaptics>([](float, int milliseconds) { return jw::WebPlatform::Vibrate(milliseconds); }));
 
-  // The page's own loading bar stands in for the preloader: the content is loaded before the
-  // first frame, so the page opens the main scene, which asks for consent itself.
-  if (options.scene == "main") {
-    game->engine.Scenes().LoadSceneNow(static_cast<int>(SceneIds::Ids::MainGame));
-  } else {
-    StartScene(game->engine, options);
-  }
-  if (options.scene == "main" && Query("autoplay") == "1") {
-    AutoplaySession::Settings autoplay;
-    autoplay.mainScene = true;
-    autoplay.menusFromFrame = std::numeric_limits<long long>::max();  // until jetwash_autoplay()
-    // A software renderer's frames are slow: the page's test may take its time before it hands over.
-    autoplay.maxMenuSeconds = 1e6;
-    autoplay.endScreenSeconds = 4.0;
-    game->autoplay = std::make_unique<AutoplaySession>(game->engine, SandboxOptions{}, autoplay);
-    game->autoplay->Start();
-  }
-  game->platform.RunFrames(&Frame);
+  game.draw = [] {
+    web->renderer->Render(web->platform.DrawableWidth(), web->platform.DrawableHeight(),
+                          static_cast<float>(web->game.GetEngine().Clock().time));
+  };
+  game.afterFrame = &AfterFrame;
+  game.Init();
+  web->platform.RunFrames([] { return web->game.Frame(); });
   return 0;
 }

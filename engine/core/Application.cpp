@@ -26,6 +26,7 @@ struct AppState {
   std::function<void(int)> qualityListener;
   bool fullScreen = false;
   std::function<void(bool)> fullScreenHandler;
+  Event<bool> fullScreenChanged;
 };
 
 AppState& State() {
@@ -95,6 +96,12 @@ void Application::SetFullScreen(bool fullScreen) {
   if (State().fullScreenHandler) State().fullScreenHandler(fullScreen);
 }
 void Application::SetFullScreenHandler(std::function<void(bool)> handler) { State().fullScreenHandler = std::move(handler); }
+void Application::ReportFullScreen(bool fullScreen) {
+  if (State().fullScreen == fullScreen) return;
+  State().fullScreen = fullScreen;
+  State().fullScreenChanged.Invoke(fullScreen);
+}
+Event<bool>& Application::FullScreenChanged() { return State().fullScreenChanged; }
 
 std::string Application::ProductName() { return "Jetwash"; }
 std::string Application::CompanyName() { return "Jetwash"; }

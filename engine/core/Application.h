@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
+
 namespace jw {
 
 // Links the system handler may open: http, https and mailto with something after the scheme,
@@ -32,10 +34,14 @@ struct Application {
   static bool OpenURL(const std::string& url);
   static void SetUrlOpener(std::function<bool(const std::string&)> opener);
   // Full screen (the desktop's size) or a window; a backend without windows only remembers it.
-  // The window backend records how it opened, then installs its handler.
+  // The window backend records how it opened, then installs its handler. SetFullScreen asks
+  // for it; a backend whose full screen may change without being asked (the browser: Escape,
+  // a refused request) reports the real state, which FullScreenChanged announces.
   static bool FullScreen();
   static void SetFullScreen(bool fullScreen);
   static void SetFullScreenHandler(std::function<void(bool)> handler);
+  static void ReportFullScreen(bool fullScreen);
+  static Event<bool>& FullScreenChanged();
 
   static std::string ProductName();
   static std::string CompanyName();

@@ -22,6 +22,10 @@ bool& Quiet() {
   static bool q = false;
   return q;
 }
+std::function<void(LogLevel, std::string_view)>& Writer() {
+  static std::function<void(LogLevel, std::string_view)> w;
+  return w;
+}
 
 }  // namespace
 
@@ -33,7 +37,9 @@ void Log::Write(LogLevel level, std::string_view message) {
   std::function<void(LogLevel, std::string_view)> sink;
   {
     std::lock_guard<std::mutex> lock(LogMutex());
-    if (!Quiet()) {
+    if (!Quiet() && Writer()) {
+      Writer()(level, message);
+    } else if (!Quiet()) {
       std::fprintf(stderr, "%s%.*s\n", tag, static_cast<int>(message.size()), message.data());
     }
     if (LogFile() != nullptr) {
@@ -59,6 +65,11 @@ bool Log::SetLogFile(const std::string& path) {
   if (path.empty()) return true;
   LogFile() = std::fopen(path.c_str(), "a");
   return LogFile() != nullptr;
+}
+
+void Log::SetWriter(std::function<void(LogLevel, std::string_view)> writer) {
+  std::lock_guard<std::mutex> lock(LogMutex());
+  Writer() = std::move(writer);
 }
 
 void Log::SetQuiet(bool quiet) {

@@ -1,5 +1,5 @@
-// Plain-text log at two levels. Lines go to stderr and, once SetLogFile is called, to a file too.
-// Tests can capture lines with a sink.
+// Plain-text log at two levels. Lines go to stderr (or where a platform sends them instead) and,
+// once SetLogFile is called, to a file too. Tests can capture lines with a sink.
 #pragma once
 
 #include <functional>
@@ -21,6 +21,9 @@ struct Log {
   static bool SetLogFile(const std::string& path);
   // Silences stderr (benchmarks, fuzzers); sinks and the file still receive lines.
   static void SetQuiet(bool quiet);
+  // Where lines go instead of stderr, at their level (the browser's console); nullptr: stderr.
+  // Called under the log's lock: it must not log.
+  static void SetWriter(std::function<void(LogLevel, std::string_view)> writer);
 };
 
 }  // namespace jw

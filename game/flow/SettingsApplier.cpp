@@ -20,6 +20,9 @@ void SettingsApplier::ApplyNow() {
 
 void SettingsApplier::Awake() {
   listener = PlayerSettings::changed.Subscribe([] { ApplyNow(); });
+  fullScreenListener = jw::Application::FullScreenChanged().Subscribe([](bool fullScreen) {
+    if (PlayerSettings::FullScreen() != fullScreen) PlayerSettings::SetFullScreen(fullScreen);
+  });
   ApplyNow();
 }
 
@@ -27,4 +30,7 @@ void SettingsApplier::LateUpdate() {
   if (jw::Camera* camera = jw::Camera::Main()) camera->SetFieldOfView(PlayerSettings::FieldOfView());
 }
 
-void SettingsApplier::OnDestroy() { PlayerSettings::changed.Unsubscribe(listener); }
+void SettingsApplier::OnDestroy() {
+  PlayerSettings::changed.Unsubscribe(listener);
+  jw::Application::FullScreenChanged().Unsubscribe(fullScreenListener);
+}

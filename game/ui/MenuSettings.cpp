@@ -64,6 +64,7 @@ void MenuSettings::Start() {
   Bind(stripedHighlightToggle, [this] { ToggleHighlightOnClick(); });
   Bind(fullScreenToggle, [this] { ToggleFullScreenOnClick(); });
   ShowToggle(toggleVibrationButton, SaveData::VibrationEnabled());
+  settingsChanged = jw::Listen(this, PlayerSettings::changed.Current(), [](MenuSettings& m) { m.RefreshPlayerSettings(); });
 }
 
 void MenuSettings::Show() {

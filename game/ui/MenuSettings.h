@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "engine/core/Listen.h"
 #include "engine/core/Handle.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -81,4 +82,7 @@ class MenuSettings : public MenuBase {
 
  private:
   void RefreshPlayerSettings();
+
+  // A setting changed elsewhere (full screen left by the browser) shows at once.
+  jw::Subscription settingsChanged;
 };

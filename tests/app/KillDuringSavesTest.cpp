@@ -92,8 +92,14 @@ TEST_P(KillDuringSavesTest, EveryFlushedValueSurvives) {
   std::uniform_int_distribution<int> writingMs(5, 500);
   auto startUp = std::chrono::milliseconds(600);
   std::vector<std::string> args{"--headless", "--data-dir", data.string(), "--save-stress"};
-  // The autoplay cleans the sandbox level's car; the plain shards run the main menu.
-  if (shard.autoplay) args.insert(args.end(), {"--scene", "sandbox", "--autoplay"});
+  // The autoplay cleans the sandbox level's car; the plain shards run the main menu, once the
+  // first run that gets that far has answered the preloader's consent form (it shows at frame
+  // 363; later runs have the answer and find no form to tap).
+  if (shard.autoplay) {
+    args.insert(args.end(), {"--scene", "sandbox", "--autoplay"});
+  } else {
+    args.insert(args.end(), {"--tap", "370:ConsentDecline"});
+  }
 
   Expected expected;
   std::string previousTail;

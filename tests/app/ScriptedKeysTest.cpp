@@ -18,14 +18,15 @@ struct Position {
   float x = 0, y = 0, z = 0;
 };
 
-// A first run into level 0 (the starter gun and nozzle bought on the way), the key held from
-// frame 30 (the level plays from frame 16) for `frames` frames; the camera's place at exit.
+// A first run into level 0 (the consent form answered, the starter gun and nozzle bought on the
+// way), the key held from frame 420 (the level plays a few frames after PLAY) for `frames` frames; the
+// camera's place at exit.
 Position WalkFromTheStart(const std::string& key, int frames) {
   const fs::path data = fs::temp_directory_path() / ("jetwash-keys-" + std::to_string(::getpid()));
   fs::remove_all(data);
-  const GameRun run = RunGame({"--headless", "--frames", std::to_string(40 + frames), "--data-dir", data.string(), "--tap",
-                               "3:BuyButton", "--tap", "6:NextButton", "--tap", "9:BuyButton", "--tap", "12:PlayButton",
-                               "--key", "30:" + key + ":" + std::to_string(frames), "--stats"},
+  const GameRun run = RunGame({"--headless", "--frames", std::to_string(430 + frames), "--data-dir", data.string(),
+                               "--tap", "370:ConsentDecline", "--tap", "380:BuyButton", "--tap", "383:NextButton", "--tap",
+                               "386:BuyButton", "--tap", "389:PlayButton", "--key", "420:" + key + ":" + std::to_string(frames), "--stats"},
                               std::chrono::seconds(60));
   fs::remove_all(data);
   EXPECT_TRUE(run.exited) << "killed or crashed (signal " << run.signal << ")";

@@ -5,8 +5,12 @@
 // that nothing reached the console as an error. Screenshots of each step go to the artefact
 // folder; figures (load times, frame times) are printed and written to figures.json there.
 //
-// Then the real game on the phone: from a new player's tool menu by touch into level 0, spraying
-// there; and in a small desktop window on to the level-end screen.
+// Then the real game on the phone: a new player is asked for consent over the preloader before
+// anything else, and the answer starts the adverts; from the tool menu by touch into level 0,
+// spraying there, and the level comes back paused after the page was hidden behind another tab.
+// And in a small desktop window on to the level-end screen; then, still on that first visit,
+// the main menu's +100 plays its advert and pays, and the settings' full-screen switch shows
+// and sets the page's real full screen, whoever changed it.
 //
 //   node web_test.js <folder with jetwash.html> <artefact folder>
 "use strict";
@@ -123,15 +127,17 @@ async function openPage(browser, artefacts, name, viewport) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   const errors = [];
+  const lines = { info: [], warn: [] };
   page.on("console", (m) => {
     const text = m.text();
     // WebGL reports misuse as warnings; for us any GL error is a fault.
     if (m.type() === "error" || /GL_INVALID|WebGL: INVALID/.test(text)) errors.push(text);
+    if (m.type() in lines) lines[m.type()].push(text);
   });
   page.on("pageerror", (e) => errors.push(e.message));
   page.on("requestfailed", (r) => errors.push(`request failed: ${r.url()}`));
   await page.setViewport(viewport);
-  return { dir, context, page, errors };
+  return { dir, context, page, errors, lines };
 }
 
 async function runViewport(browser, base, viewport, artefacts) {
@@ -228,14 +234,21 @@ async function runViewport(browser, base, viewport, artefacts) {
   return figures;
 }
 
-// A first start asks for consent over the first screen: declined by touch when it shows.
+// A first start asks for consent over the preloader (after its three-second wait): declined by
+// touch once it shows. False when it never showed.
 async function declineConsent(page) {
-  const consent = await objectCentre(page, "ConsentDecline");
-  if (consent) {
-    await page.touchscreen.tap(consent.x, consent.y);
-    await gameTime(page, 0.5);
+  try {
+    await until(page, () => JSON.parse(Module.ccall("jetwash_object_rect", "string", ["string"], ["ConsentDecline"])).width !== undefined);
+  } catch (e) {
+    return false;
   }
+  const consent = await objectCentre(page, "ConsentDecline");
+  await page.touchscreen.tap(consent.x, consent.y);
+  await gameTime(page, 0.5);
+  return true;
 }
+
+const menuIs = (m) => JSON.parse(UTF8ToString(Module._jetwash_status())).menu === m;
 
 // Taps the named buttons in turn by touch, each checked to be on screen first; false when one is not.
 async function tapInTurn(page, names, label) {
@@ -253,18 +266,29 @@ async function tapInTurn(page, names, label) {
 // cleans; the progress (first run done, the tutorial's first step) is still there after a reload.
 async function runGame(browser, base, artefacts) {
   const viewport = VIEWPORTS[0];
-  const { dir, context, page, errors } = await openPage(browser, artefacts, "game", viewport);
+  const { dir, context, page, errors, lines } = await openPage(browser, artefacts, "game", viewport);
   // Low quality (half-resolution 3D view): the road through the menus is under test here, and
   // a software renderer at a phone's pixel count is slow.
   await page.goto(`${base}/jetwash.html?fullscreen=0&quality=0`);
   await page.waitForFunction(() => window.Module && Module.jetwashTimes && Module.jetwashTimes.interactive, { timeout: 60000 });
   const times = await page.evaluate(() => Module.jetwashTimes);
-  await gameTime(page, 1.5);  // the level rows fill and the consent question comes after a second
-  await shot(page, dir, "10-start");
-  await declineConsent(page);
   let s = await status(page);
+  // The first thing a new player can do is answer the consent form, over the preloader.
+  check(s.activeScene === "Preloader" && s.menu === "" && s.consent.showing && !s.consent.advertsStarted,
+        `game: a new player is asked for consent before play (${s.activeScene}, menu "${s.menu}", form ${s.consent.showing ? "showing" : "not showing"}); first frame ${times.firstFrame.toFixed(0)} ms, form at ${times.interactive.toFixed(0)} ms`);
+  await shot(page, dir, "10-consent");
+  check(await declineConsent(page), "game: the consent form is answered by touch");
+  try {
+    await until(page, menuIs, "MenuToolSelection");
+  } catch (e) {
+    // checked below
+  }
+  s = await status(page);
+  check(s.consent.answered && s.consent.advertsStarted, "game: the answer started the adverts");
+  check(s.quality.applied === "Low" && s.quality.saved === "Low",
+        `game: ?quality=0 is the saved quality and the one applied (saved ${s.quality.saved}, applied ${s.quality.applied})`);
   // A new player is sent on from the main menu to the tool menu, to buy a first gun and nozzle.
-  check(s.menu === "MenuToolSelection", `game: a new player's first screen is the tool menu (${s.menu}); first frame ${times.firstFrame.toFixed(0)} ms, interactive ${times.interactive.toFixed(0)} ms`);
+  check(s.menu === "MenuToolSelection", `game: a new player's first screen after it is the tool menu (${s.menu})`);
   const tapButton = async (name, menu) => {
     const at = await objectCentre(page, name);
     check(at !== null, `game: ${name} is on screen`);
@@ -295,6 +319,17 @@ async function runGame(browser, base, artefacts) {
   s = await status(page);
   check(s.levelProgress > before, `game: tapping water cleans (${(before * 100).toFixed(1)}% -> ${(s.levelProgress * 100).toFixed(1)}%)`);
   await shot(page, dir, "14-spraying");
+  // Another tab in front hides the page; back in front, the level is paused, as after a lost focus.
+  check(!s.paused, "game: the level plays unpaused");
+  const other = await context.newPage();
+  await other.bringToFront();
+  await page.waitForFunction(() => document.visibilityState === "hidden", { timeout: 10000 });
+  await page.bringToFront();
+  await other.close();
+  await gameTime(page, 0.2);
+  s = await status(page);
+  check(s.paused && s.menu === "MenuInGame", `game: a page hidden in a level comes back paused (${s.menu}, paused ${s.paused})`);
+  await shot(page, dir, "15-back-paused");
   await page.evaluate(() => Module._jetwash_flush());
   const saved = await page.evaluate(() => new Promise((resolve) => {
     const wait = () => (Module.jetwashStorage && !Module.jetwashStorage.running && Module.jetwashStorage.done > 0)
@@ -309,6 +344,10 @@ async function runGame(browser, base, artefacts) {
   check(values.HasCompletedTurnOnWater && values.HasCompletedTurnOnWater.int === 1, "game: the tutorial's water step is saved");
   check(reloaded === saved, `game: the progress (${saved.length} bytes of saved data) is there after a reload`);
   await shot(page, dir, "17-reloaded");
+  // The game's own lines ("Consent: answered ...") are information, not warnings.
+  const isGameLine = (t) => /^(Consent|KTCloudManager|KTAdvertManager|Renderer):/.test(t);
+  check(lines.info.some(isGameLine) && !lines.warn.some(isGameLine),
+        `game: the game's info lines go to console.info (${lines.info.filter(isGameLine).length} of them; as warnings: ${JSON.stringify(lines.warn.filter(isGameLine).slice(0, 3))})`);
   check(errors.length === 0, `game: no console error${errors.length ? ": " + errors.slice(0, 5).join(" | ") : ""}`);
   await context.close();
   return { viewport: "game (phone)", firstFrameMs: times.firstFrame, interactiveMs: times.interactive, saved: JSON.parse(saved) };
@@ -323,8 +362,8 @@ async function runEndScreen(browser, base, artefacts) {
   const { dir, context, page, errors } = await openPage(browser, artefacts, "end", viewport);
   await page.goto(`${base}/jetwash.html?fullscreen=0&quality=0&spray=20&autoplay=1`);
   await page.waitForFunction(() => window.Module && Module.jetwashTimes && Module.jetwashTimes.interactive, { timeout: 60000 });
-  await gameTime(page, 1.5);
-  await declineConsent(page);
+  check(await declineConsent(page), "end: the consent form is answered by touch");
+  await until(page, menuIs, "MenuToolSelection");
   await tapInTurn(page, ["BuyButton", "NextButton", "BuyButton", "PlayButton"], "end");
   check((await status(page)).menu === "MenuInGame", "end: the taps reached level 0");
   const water = await objectCentre(page, "WaterButton");
@@ -343,6 +382,62 @@ async function runEndScreen(browser, base, artefacts) {
   check(ended, `end: level 0 ends with the level-end screen (${s.menu}, ${(s.levelProgress * 100).toFixed(1)}% clean, ${s.time.toFixed(1)} s of game time)`);
   check(await objectCentre(page, "NextButton") !== null && await objectCentre(page, "RewardButton") !== null,
         "end: the end screen shows its payout buttons");
+
+  // The autoplay takes the standard payout and closes the advert after it; the level list is left.
+  await page.waitForFunction(() => JSON.parse(UTF8ToString(Module._jetwash_status())).menu === "MenuLevelSelection" &&
+                                    JSON.parse(Module.ccall("jetwash_object_rect", "string", ["string"], ["AdvertClose"])).width === undefined,
+                             { timeout: 240000, polling: 100 });
+  await gameTime(page, 0.5);
+  // Still the first visit: the consent answered at the start started the adverts, so the main
+  // menu's +100 plays its advert (not "AN ERROR OCURRED") and pays once it has run.
+  await tapInTurn(page, ["BackButton"], "end");
+  let menu = await status(page);
+  check(menu.menu === "MenuMain", `end: back from the level list is the main menu (${menu.menu})`);
+  const coins = menu.coins;
+  await tapInTurn(page, ["VideoCoinsButton"], "end");
+  let advert = true;
+  try {
+    await until(page, () => JSON.parse(Module.ccall("jetwash_object_rect", "string", ["string"], ["AdvertClose"])).width !== undefined);
+  } catch (e) {
+    advert = false;
+  }
+  await shot(page, dir, "21-advert");
+  check(advert, "end: +100 on the main menu plays a rewarded advert on the first visit");
+  if (advert) {
+    await gameTime(page, 5.5);  // its countdown
+    await tapInTurn(page, ["AdvertClose"], "end");
+    await gameTime(page, 0.5);
+  }
+  menu = await status(page);
+  check(menu.coins === coins + 100, `end: the advert paid 100 coins (${coins} -> ${menu.coins})`);
+
+  // The full-screen switch shows and sets the page's real full screen.
+  await tapInTurn(page, ["SettingsButton"], "end");
+  let fs = (await status(page)).fullScreen;
+  check((await status(page)).menu === "MenuSettings" && !fs.page && !fs.switch, `end: settings show full screen off (${JSON.stringify(fs)})`);
+  const fullScreenIs = async (on) => {
+    try {
+      await page.waitForFunction((want) => {
+        const f = JSON.parse(UTF8ToString(Module._jetwash_status())).fullScreen;
+        return f.page === want && f.switch === want && !!document.fullscreenElement === want;
+      }, { timeout: 20000, polling: 50 }, on);
+      return true;
+    } catch (e) {
+      return false;
+    }
+  };
+  await tapInTurn(page, ["FullScreenSwitch"], "end");
+  check(await fullScreenIs(true), `end: the switch puts the page in full screen and shows it on (${JSON.stringify((await status(page)).fullScreen)})`);
+  await shot(page, dir, "22-full-screen");
+  await page.evaluate(() => document.exitFullscreen().catch(() => {}));  // as the browser's Escape does
+  check(await fullScreenIs(false), `end: full screen left by the browser shows off (${JSON.stringify((await status(page)).fullScreen)})`);
+  await page.evaluate(() => document.documentElement.requestFullscreen().catch(() => {}));
+  check(await fullScreenIs(true), `end: full screen entered by the browser shows on (${JSON.stringify((await status(page)).fullScreen)})`);
+  await tapInTurn(page, ["FullScreenSwitch"], "end");
+  check(await fullScreenIs(false), `end: the switch leaves full screen (${JSON.stringify((await status(page)).fullScreen)})`);
+  fs = (await status(page)).fullScreen;
+  check(!fs.saved, "end: the saved setting follows what the page does");
+
   check(errors.length === 0, `end: no console error${errors.length ? ": " + errors.slice(0, 5).join(" | ") : ""}`);
   await context.close();
   return { viewport: "end (640x360)", levelEndGameSeconds: s.time };

@@ -549,14 +549,15 @@ TEST(WindowTest, TheSavedFieldOfViewWidensTheView) {
 
 }  // namespace
 
-// The real game from the main menu to the end screen through synthetic pointer events: a new
-// player is sent on to the tool menu, where the taps buy the first gun, go next, buy the first
-// nozzle and play (a first run goes straight into level 0), then turn the water on through
-// the tutorial's button over the HUD's. Each of those buttons shows only once the one before
-// it did its work. The autoplay keeps its hands off until the last tap; it then finishes the
-// tutorial, and its bot aims through the player's own controls, with the footprint scaled up
-// so the level is done in seconds; it takes the standard payout after a look at the end
-// screen. A small window keeps Mesa quick.
+// The real game from the preloader to the end screen through synthetic pointer events: the
+// consent form is declined (it asks after the preloader's three seconds, at its 120 frames a
+// second), a new player is sent on to the tool menu, where the taps buy the first gun, go
+// next, buy the first nozzle and play (a first run goes straight into level 0), then turn the
+// water on through the tutorial's button over the HUD's. Each of those buttons shows only once
+// the one before it did its work. The autoplay keeps its hands off until the last tap; it then
+// finishes the tutorial, and its bot aims through the player's own controls, with the
+// footprint scaled up so the level is done in seconds; it takes the standard payout after a
+// look at the end screen and closes the advert after it. A small window keeps Mesa quick.
 TEST(WindowTest, MainMenuToTheEndScreenThroughTaps) {
   const std::string hud = ShotPath("main_hud");
   const std::string levels = ShotPath("main_levels");
@@ -565,14 +566,14 @@ TEST(WindowTest, MainMenuToTheEndScreenThroughTaps) {
   // The level's end comes when the bot is done; pictures every few frames catch its screen.
   std::string shots;
   std::vector<std::string> endShots;
-  for (int frame = 600; frame <= 1600; frame += 20) {
+  for (int frame = 1020; frame <= 2020; frame += 20) {
     endShots.push_back(ShotPath("main_end_" + std::to_string(frame)));
     std::remove(endShots.back().c_str());
     shots += " --screenshot-at " + std::to_string(frame) + ":" + endShots.back();
   }
-  const RunResult r = RunGame("--scene main --window 640x360 --quality Low --frames 1800 --tap 3:BuyButton "
-                              "--tap 6:NextButton --tap 9:BuyButton --tap 12:PlayButton --tap 18:WaterButton --autoplay "
-                              "--spray-scale 20 --screenshot-at 180:" +
+  const RunResult r = RunGame("--scene main --window 640x360 --quality Low --frames 2400 --tap 420:ConsentDecline "
+                              "--tap 430:BuyButton --tap 433:NextButton --tap 436:BuyButton --tap 439:PlayButton "
+                              "--tap 445:WaterButton --autoplay --spray-scale 20 --screenshot-at 607:" +
                               hud + shots + " --screenshot " + levels);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(r.output.find("--tap: no button"), std::string::npos) << r.output;
@@ -625,10 +626,11 @@ TEST(WindowTest, MainMenuToTheEndScreenThroughTaps) {
 namespace {
 
 // The windowed autoplay of level 0 under xvfb from a fresh data folder, frames stepping 0.1 s
-// of game time so the software renderer gets through it in about a minute: from the main menu
-// through the tool menu into level 0, cleaned to its end screen, the standard payout taken;
-// it says so in its table and exits 0. Its last frame is the level list it lands on, with the
-// next level unlocked.
+// of game time so the software renderer gets through it in about a minute: the preloader's
+// consent form declined, from the main menu through the tool menu into level 0, cleaned to its
+// end screen, the standard payout taken and the advert after it closed; it says so in its
+// table and exits 0. Its last frame is the level list it lands on, with the next level
+// unlocked.
 TEST(WindowTest, AutoplayPlaysTheFirstLevelFromTheMainMenuToItsEndScreen) {
   const std::string path = ShotPath("autoplay_end");
   std::filesystem::remove(path);

@@ -4,6 +4,8 @@
 #include <thread>
 
 #include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
 
 namespace jw {
 
@@ -11,6 +13,9 @@ bool HeadlessPlatform::Open(std::string&) {
   frameStart = std::chrono::steady_clock::now();
   return true;
 }
+
+// Nothing arrives here; last frame's taps and key edges must not be seen again.
+void HeadlessPlatform::PumpEvents() { Engine::Get().Service<Input>().BeginFrame(); }
 
 double HeadlessPlatform::NextFrameDelta() {
   const int fps = Application::TargetFrameRate();

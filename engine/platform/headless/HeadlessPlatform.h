@@ -1,5 +1,6 @@
-// Headless backend: no window, no sound device. Every frame advances by a fixed delta (1 / target
-// frame rate, 60 when unset), so runs are deterministic; optionally paced to real time.
+// Headless backend: no window, no sound device, no input of its own (tests and the autoplay push
+// theirs after PumpEvents). Every frame advances by a fixed delta (1 / target frame rate, 60
+// when unset), so runs are deterministic; optionally paced to real time.
 #pragma once
 
 #include <chrono>
@@ -14,7 +15,7 @@ class HeadlessPlatform : public Platform {
 
   const char* Name() const override { return "headless"; }
   bool Open(std::string& error) override;
-  void PumpEvents() override {}
+  void PumpEvents() override;
   bool QuitRequested() const override { return false; }
   double NextFrameDelta() override;
   void EndFrame() override;

@@ -33,6 +33,35 @@ EM_JS(int, jw_web_vibrate, (int milliseconds), {
   return typeof navigator.vibrate === "function" && navigator.vibrate(milliseconds) ? 1 : 0;
 });
 
+// Full screen is asked for on the page's own element, only while the player's last tap or key
+// still lets the page ask (a refused request would only write an error to the console); the
+// answer comes later, so the state reads "asking" (-1) until it is known.
+EM_JS(void, jw_web_set_fullscreen, (const char* selector, int on), {
+  var d = document;
+  var done = function () { Module.jetwashFullscreenAsking = false; };
+  if (on) {
+    var c = d.querySelector(UTF8ToString(selector));
+    var allowed = !navigator.userActivation || navigator.userActivation.isActive;
+    if (!c || !c.requestFullscreen || !allowed || d.fullscreenElement) return;
+    Module.jetwashFullscreenAsking = true;
+    c.requestFullscreen().then(done, done);
+  } else if (d.fullscreenElement && d.exitFullscreen) {
+    Module.jetwashFullscreenAsking = true;
+    d.exitFullscreen().then(done, done);
+  }
+});
+
+EM_JS(int, jw_web_fullscreen_state, (), {
+  if (Module.jetwashFullscreenAsking) return -1;
+  return document.fullscreenElement ? 1 : 0;
+});
+
+// The game's lines at their level in the browser's console (stderr would make every one a warning).
+EM_JS(void, jw_web_console, (int error, const char* text), {
+  var line = UTF8ToString(text);
+  if (error) console.error(line); else console.info(line);
+});
+
 EM_JS(double, jw_web_safe_inset, (int side), {
   var names = ["--safe-top", "--safe-right", "--safe-bottom", "--safe-left"];
   var v = parseFloat(getComputedStyle(document.documentElement).getPropertyValue(names[side]));
@@ -98,6 +127,8 @@ struct WebPlatform::Callbacks {
     self->hidden = e->hidden != 0;
     if (self->hidden) {
       self->releaseAll = true;
+      // Another tab, a locked phone: the focus is lost, as a desktop window's is.
+      self->focusLost = true;
       if (self->onHidden) self->onHidden();
     } else {
       self->firstFrame = true;  // the time away is no step of the game
@@ -118,12 +149,16 @@ struct WebPlatform::Callbacks {
 
   static void Frame(void* user) {
     auto* self = static_cast<WebPlatform*>(user);
+    if (self->hidden) return;  // the page keeps no time while it is away
     const double now = emscripten_get_now();
     const int fps = Application::TargetFrameRate();
     // A faster display than the target: skip animation frames (with a little slack for jitter).
     if (fps > 0 && !self->firstFrame && now - self->lastPacedMs < 1000.0 / fps - 2.0) return;
     self->lastPacedMs = now;
-    if (self->frameFn) self->frameFn();
+    if (self->frameFn && !self->frameFn()) {
+      self->frameFn = nullptr;
+      emscripten_cancel_main_loop();
+    }
   }
 };
 
@@ -174,6 +209,12 @@ bool WebPlatform::Open(std::string& error) {
     jw_web_open_link(url.c_str());
     return true;
   });
+  Application::SetFullScreen(jw_web_fullscreen_state() == 1);
+  Application::SetFullScreenHandler([this](bool on) { jw_web_set_fullscreen(settings.canvas.c_str(), on ? 1 : 0); });
+  Log::SetWriter([](LogLevel level, std::string_view line) {
+    const std::string text(line);
+    jw_web_console(level == LogLevel::Error ? 1 : 0, text.c_str());
+  });
   UpdateCanvasSize(Engine::Get().Service<Input>());
   lastFrameMs = emscripten_get_now();
   firstFrame = true;
@@ -183,6 +224,8 @@ bool WebPlatform::Open(std::string& error) {
 void WebPlatform::Close() {
   if (context == 0) return;
   Application::SetUrlOpener(nullptr);
+  Application::SetFullScreenHandler(nullptr);
+  Log::SetWriter(nullptr);
   emscripten_cancel_main_loop();
   emscripten_html5_remove_all_event_listeners();
   emscripten_webgl_destroy_context(context);
@@ -234,19 +277,28 @@ void WebPlatform::Gesture() {
 
 bool WebPlatform::Vibrate(int milliseconds) { return jw_web_vibrate(milliseconds) != 0; }
 
-void WebPlatform::RequestFullscreen() {
-  EmscriptenFullscreenStrategy strategy{};
-  strategy.scaleMode = EMSCRIPTEN_FULLSCREEN_SCALE_STRETCH;
-  strategy.canvasResolutionScaleMode = EMSCRIPTEN_FULLSCREEN_CANVAS_SCALE_NONE;
-  strategy.filteringMode = EMSCRIPTEN_FULLSCREEN_FILTERING_DEFAULT;
-  // Our canvas sizing follows the CSS box each frame, so the browser's own stretch is all we need.
-  emscripten_request_fullscreen_strategy(settings.canvas.c_str(), EM_TRUE, &strategy);
-}
+// The canvas sizing follows its CSS box each frame, and a full-screen element's box is the
+// screen, so nothing else changes with it.
+void WebPlatform::RequestFullscreen() { jw_web_set_fullscreen(settings.canvas.c_str(), 1); }
 
 void WebPlatform::PumpEvents() {
   Input& input = Engine::Get().Service<Input>();
   input.BeginFrame();
   UpdateCanvasSize(input);
+  // No frame runs while the page is hidden: the first one after it sees the focus gone (the
+  // game pauses as for a lost window), the next one has it back.
+  if (focusLost) {
+    focusLost = false;
+    focusBack = true;
+    input.SetFocused(false);
+  } else if (focusBack) {
+    focusBack = false;
+    input.SetFocused(true);
+  }
+  // Entered or left by the browser too (Escape, the first tap on a phone): the game hears it.
+  if (const int fullscreen = jw_web_fullscreen_state(); fullscreen >= 0 && (fullscreen == 1) != Application::FullScreen()) {
+    Application::ReportFullScreen(fullscreen == 1);
+  }
   if (releaseAll) {
     releaseAll = false;
     Queue().clear();
@@ -286,7 +338,7 @@ double WebPlatform::NextFrameDelta() {
   return std::clamp(measured, 0.0, 0.25);
 }
 
-void WebPlatform::RunFrames(std::function<void()> frame) {
+void WebPlatform::RunFrames(std::function<bool()> frame) {
   frameFn = std::move(frame);
   emscripten_set_main_loop_arg(&Callbacks::Frame, this, 0, EM_FALSE);
 }

@@ -1,9 +1,12 @@
 // Browser backend on emscripten's html5.h: a WebGL2 context on the page's #canvas sized to its
 // CSS box times the device pixel ratio (followed on resize, zoom and orientation change), the
 // safe area from the page's env(safe-area-inset-*), input through WebInputMapper (mouse pointer
-// 0, touches 1+, keys, the Gamepad API), pausing while the page is hidden, frame pacing by
-// requestAnimationFrame, full screen on request, and links opened in a new tab
-// (http/https/mailto only). One instance per page; Open() before the first frame.
+// 0, touches 1+, keys, the Gamepad API), no frames while the page is hidden and the focus lost
+// for the first one after (the game pauses as for a lost window), frame pacing by
+// requestAnimationFrame, full screen on request (Application::SetFullScreen, inside a tap's or
+// key's grace) and reported whoever changed it, the log at its level in the console, and
+// links opened in a new tab (http/https/mailto only). One instance per page; Open() before
+// the first frame.
 #pragma once
 
 #include <functional>
@@ -51,8 +54,9 @@ class WebPlatform : public Platform {
   void SetHiddenHandler(std::function<void()> handler) { onHidden = std::move(handler); }
 
   // Hands `frame` to requestAnimationFrame for every frame from now on (returns at once; the
-  // page keeps calling it). Frames above Application::TargetFrameRate() are skipped.
-  void RunFrames(std::function<void()> frame);
+  // page keeps calling it until it answers false). Frames above Application::TargetFrameRate()
+  // are skipped, and none run while the page is hidden.
+  void RunFrames(std::function<bool()> frame) override;
 
   // Event plumbing for the html5.h callbacks (not for game code).
   struct Callbacks;
@@ -72,10 +76,12 @@ class WebPlatform : public Platform {
   bool hidden = false;
   bool gestureSeen = false;
   bool releaseAll = false;
+  bool focusLost = false;
+  bool focusBack = false;
   float safeInsets[4] = {-1.0f, -1.0f, -1.0f, -1.0f};  // top right bottom left, CSS pixels
   std::function<void()> firstGesture;
   std::function<void()> onHidden;
-  std::function<void()> frameFn;
+  std::function<bool()> frameFn;
 };
 
 }  // namespace jw

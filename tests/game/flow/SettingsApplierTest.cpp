@@ -61,6 +61,27 @@ TEST_F(SettingsApplierTest, SavedSettingsAreAppliedWhenTheSceneStartsAndOnEveryC
   EXPECT_FALSE(Application::FullScreen());
 }
 
+// Full screen the platform changed by itself (the browser's Escape, its full screen at a phone's
+// first tap, a request it refused) becomes the saved setting, and is not asked for again.
+TEST_F(SettingsApplierTest, FullScreenThePlatformReportsBecomesTheSettingWithoutBeingAskedAgain) {
+  CreateObject("Settings")->AddComponent<SettingsApplier>();
+  engine.RunFrame(1.0 / 60.0);
+  fullScreenCalls.clear();
+  Application::ReportFullScreen(true);
+  EXPECT_TRUE(PlayerSettings::FullScreen());
+  Application::ReportFullScreen(false);
+  EXPECT_FALSE(PlayerSettings::FullScreen());
+  EXPECT_TRUE(fullScreenCalls.empty());
+  PlayerSettings::SetFullScreen(true);  // the switch asks
+  EXPECT_EQ(fullScreenCalls, std::vector<bool>{true});
+  Application::ReportFullScreen(false);  // and is refused
+  EXPECT_FALSE(PlayerSettings::FullScreen());
+  EXPECT_FALSE(Application::FullScreen());
+  EXPECT_EQ(fullScreenCalls.size(), 1u);
+  Restart();
+  EXPECT_FALSE(PlayerSettings::FullScreen()) << "the refused request was kept as the setting";
+}
+
 TEST_F(SettingsApplierTest, OutOfRangeValuesAreClampedWrittenOrStored) {
   PlayerSettings::SetFieldOfView(500.0f);
   EXPECT_FLOAT_EQ(PlayerSettings::FieldOfView(), PlayerSettings::kMaxFieldOfView);

@@ -10,6 +10,7 @@
 #include "engine/core/Application.h"
 #include "engine/platform/Haptics.h"
 #include "game/flow/QualityController.h"
+#include "game/flow/SettingsApplier.h"
 #include "game/model/save/PlayerSettings.h"
 #include "game/model/services/AudioController.h"
 #include "game/model/services/KTNativeUtilsManager.h"
@@ -245,6 +246,28 @@ TEST_F(MenuSettingsTest, EveryControlFlushesTheFileAtOnce) {
     EXPECT_FALSE(PreferenceStore::Current().HasUnsavedChanges()) << name;
     EXPECT_NE(fileText(), before) << name;
   }
+}
+
+// The switch shows the screen as it is, also when the platform changed it while the settings
+// are open (the browser's Escape, or a refused request).
+TEST_F(MenuSettingsTest, TheFullScreenSwitchShowsTheRealFullScreen) {
+  CreateObject("Applier")->AddComponent<SettingsApplier>();
+  std::vector<bool> asked;
+  Application::SetFullScreenHandler([&](bool on) { asked.push_back(on); });
+  manager->PushMenu(menu);
+  const ToggleItem* toggle = menu->fullScreenToggle.Get();
+  EXPECT_FALSE(IsOn(toggle));
+  Application::ReportFullScreen(true);
+  EXPECT_TRUE(IsOn(toggle));
+  Application::ReportFullScreen(false);
+  EXPECT_FALSE(IsOn(toggle));
+  menu->fullScreenToggle->Button->Click();
+  EXPECT_EQ(asked, std::vector<bool>{true});
+  EXPECT_TRUE(IsOn(toggle));
+  Application::ReportFullScreen(false);
+  EXPECT_FALSE(IsOn(toggle));
+  Application::SetFullScreenHandler(nullptr);
+  Application::SetFullScreen(false);
 }
 
 TEST_F(MenuSettingsTest, SteppersStopAtTheirEnds) {

@@ -1,0 +1,172 @@
+#include "app/Game.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/ui/Screen.h"
+#include "game/flow/QualityController.h"
+#include "game/model/cleaning/Cleaning.h"
+#include "game/model/cleaning/LevelItem.h"
+#include "game/model/save/PlayerSettings.h"
+#include "game/model/services/KTNativeUtilsManager.h"
+#include "game/model/services/RuntimeUtility.h"
+#include "game/model/state/SceneIds.h"
+#include "game/ui/MenuManager.h"
+#include "autoplay/AutoplayBot.h"
+#include "scenes/GameScenes.h"
+#include "scenes/Sandbox.h"
+#include "scenes/SandboxGallery.h"
+#include "scenes/SolarPanelScene.h"
+
+namespace {
+
+SandboxOptions SandboxFrom(const Options& options) {
+  SandboxOptions s;
+  s.sprayStartFrame = options.sprayAt;
+  s.sprayFrames = options.sprayFrames;
+  s.revealFrame = options.revealAt;
+  s.extraPitch = options.sandboxPitch;
+  s.forceOutdoor = options.sandboxYard;
+  s.sweep = options.sandboxSweep;
+  s.levelIndex = options.level;
+  return s;
+}
+
+std::string DescribeAutoplay(const AutoplayBot& bot) {
+  static const char* const kStates[] = {"waiting", "walking", "aiming", "finished", "out of reach"};
+  std::string line = "Autoplay: " + std::string(kStates[static_cast<int>(bot.GetState())]) + ", " +
+                     std::to_string(bot.SpotsCleaned()) + " spots cleaned, " + std::to_string(bot.LookDrags()) +
+                     " look drags, " + std::to_string(bot.StickDrags()) + " stick drags (" +
+                     std::to_string(bot.SpeedPerPixel()) + " m/s a pixel), " + std::to_string(bot.HoseRotations()) + " hose turns, " +
+                     std::to_string(bot.CrouchPresses()) + " crouch presses";
+  if (const LevelItem* item = Cleaning::Instance()->CurrentLevelItem()) {
+    line += ", the object is " + std::to_string(std::lround(item->GetTotalCleanedPercentile() * 100.0f)) +
+            "% clean";
+  }
+  return line;
+}
+
+double Seconds(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
+  return std::chrono::duration<double>(to - from).count();
+}
+
+}  // namespace
+
+Game::Game(jw::Platform& p, const Options& o) : platform(p), options(o), taps(o.taps, o.keys) {}
+
+Game::~Game() = default;
+
+void Game::Init() {
+  // Kept as the player's settings, as if chosen in the menu; the start-up applies them.
+  if (options.qualityLevel >= 0) {
+    jw::QualitySettings::SetQualityLevel(options.qualityLevel);
+    jw::PreferenceStore::Current().SetString(QualityController::kKey,
+                                             KTSaveEnumText::Format(static_cast<QualityLevel>(options.qualityLevel + 1)));
+  }
+  if (options.fullscreen) PlayerSettings::SetFullScreen(true);
+  KTNativeUtilsManager::SetInHouseDevFlag(options.dev);
+  if (jw::Application::TargetFrameRate() <= 0) jw::Application::SetTargetFrameRate(60);
+
+  // Advert answers and the remote configuration arrive on worker threads; this drains them
+  // on the main thread at the start of every frame.
+  RuntimeUtility::Install(engine);
+  MainSceneOptions main;
+  main.sprayScale = options.sprayScale;
+  RegisterGameScenes(engine.Scenes(), main);
+  RegisterSandboxScene(engine.Scenes(), SandboxFrom(options));
+  RegisterGalleryScene(engine.Scenes());
+  RegisterSolarPanelScene(engine.Scenes());
+  if (options.hasSafeArea) jw::Screen::SetSafeArea(options.safeAreaRect);
+  StartUp();
+  StartAutoplay();
+}
+
+void Game::StartUp() {
+  if (options.scene == "main") {
+    // Every start of the game, whoever plays it, goes through the preloader's start-up.
+    engine.Scenes().LoadSceneNow(static_cast<int>(SceneIds::Ids::Preloader));
+    return;
+  }
+  if (options.scene == "gallery") {
+    engine.Scenes().LoadSceneNow(kGallerySceneIndex);
+  } else if (options.scene == "solar") {
+    engine.Scenes().LoadSceneNow(kSolarPanelSceneIndex);
+  } else {
+    engine.Scenes().LoadSceneNow(kSandboxSceneIndex);
+  }
+  // The test scenes have no preloader; they draw at the quality the game would.
+  QualityController::Instance()->InitialiseQualitySettings();
+}
+
+void Game::StartAutoplay() {
+  if (!options.autoplay || (options.scene != "sandbox" && options.scene != "main")) return;
+  AutoplaySession::Settings settings;
+  settings.firstLevel = options.level;
+  settings.levelCount = options.levelCount;
+  settings.seed = options.seed;
+  settings.out = stdout;
+  settings.redrawBar = isatty(fileno(stdout)) != 0;
+  settings.mainScene = options.scene == "main";
+  // Scripted taps have the menus to themselves; the bot takes over after the last one's release.
+  for (const ScriptedTap& tap : options.taps) settings.menusFromFrame = std::max(settings.menusFromFrame, tap.frame + 3);
+  if (adjustAutoplay) adjustAutoplay(settings);
+  autoplay = std::make_unique<AutoplaySession>(engine, SandboxFrom(options), settings);
+  autoplay->Start();
+}
+
+bool Game::Frame() {
+  if (platform.QuitRequested() || jw::Application::IsQuitRequested()) return false;
+  if (beforeFrame) beforeFrame();
+  platform.PumpEvents();
+  taps.Feed(engine, frame);
+  const double delta = platform.NextFrameDelta();
+  if (autoplay) autoplay->BeforeFrame();
+  const auto t0 = std::chrono::steady_clock::now();
+  engine.RunFrame(options.frameStep > 0.0 ? options.frameStep : delta);
+  const auto t1 = std::chrono::steady_clock::now();
+  if (draw) draw();
+  const auto t2 = std::chrono::steady_clock::now();
+  logicSeconds = Seconds(t0, t1);
+  drawSeconds = Seconds(t1, t2);
+  ++frame;
+  if (autoplay) {
+    autoplay->AfterFrame();
+    if (autoplay->Done() && autoplayDoneAt < 0) autoplayDoneAt = frame;
+  }
+  const bool autoplayOver = autoplayDoneAt >= 0 && autoplayLinger >= 0 && frame - autoplayDoneAt >= autoplayLinger;
+  over = (options.frames > 0 && frame >= options.frames) || autoplayOver;
+  if (afterFrame) afterFrame();
+  platform.EndFrame();
+  if (presented) presented();
+  return !over;
+}
+
+int Game::Shutdown() {
+  if (options.stats) {
+    std::printf("%s\n", PlayerPositionLine().c_str());
+    std::fflush(stdout);
+  }
+  jw::Log::Info("Jetwash: ran " + std::to_string(engine.Clock().frameCount) + " frames (" +
+                std::to_string(engine.Clock().time) + " s of game time)");
+  if (!autoplay) return 0;
+  if (autoplay->Bot() != nullptr) jw::Log::Info(DescribeAutoplay(*autoplay->Bot()));
+  // An autoplay run succeeds only when every level it was asked for ended with its end screen.
+  // (--frames stopping it early is asked for: that fails only when a level already failed.)
+  return autoplay->ExitCode(options.frames > 0 && frame >= options.frames);
+}
+
+bool MainMenuInteractive() {
+  const MenuManager* manager = MenuManager::Instance();
+  if (manager == nullptr || manager->Top() == nullptr || manager->Top() != manager->mainMenu.Get()) return false;
+  const jw::SceneObject* blocker = manager->advertBlockerPanel.Get();
+  return manager->Top()->IsMenuShowing() && (blocker == nullptr || !blocker->ActiveInHierarchy());
+}
