@@ -24,10 +24,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/LargePageAllocator.h"
 #include "engine/math/Color.h"
 #include "engine/math/Color32.h"
 #include "engine/math/RectInt.h"
-#include "engine/render/LargePageAllocator.h"
 
 namespace jw {
 
