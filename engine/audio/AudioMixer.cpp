@@ -49,11 +49,28 @@ void AudioMixer::Render(float* interleaved, int frames) {
       ++rampDone;
       appliedVolume = rampFrom + (rampTarget - rampFrom) * static_cast<float>(rampDone) / kVolumeRampFrames;
     }
-    for (int ch = 0; ch < kChannels; ++ch) {
-      float& s = out[i * kChannels + ch];
-      s = std::clamp(s * appliedVolume, -1.0f, 1.0f);
+    float& left = out[i * kChannels];
+    float& right = out[i * kChannels + 1];
+    left *= appliedVolume;
+    right *= appliedVolume;
+    // The limiter follows the louder side's peak: up at once, down over the release time
+    // (written so a NaN peak leaves it alone). Under the knee the frame is left as it is.
+    const float peak = std::max(std::fabs(left), std::fabs(right));
+    const float released = limiterEnvelope * limiterRelease;
+    limiterEnvelope = peak > released ? peak : released;
+    if (limiterEnvelope > kLimiterKnee) {
+      // The clamp only catches the rounding of the division.
+      const float gain = LimitedPeak(limiterEnvelope) / limiterEnvelope;
+      left = std::clamp(left * gain, -kLimiterCeiling, kLimiterCeiling);
+      right = std::clamp(right * gain, -kLimiterCeiling, kLimiterCeiling);
     }
   }
+}
+
+float AudioMixer::LimitedPeak(float peak) {
+  if (!(peak > kLimiterKnee)) return peak;
+  constexpr float kRoom = kLimiterCeiling - kLimiterKnee;
+  return kLimiterKnee + kRoom * std::tanh((peak - kLimiterKnee) / kRoom);
 }
 
 void AudioMixer::Render(int16_t* interleaved, int frames) {
