@@ -53,17 +53,16 @@ void AudioMixer::Render(float* interleaved, int frames) {
     float& right = out[i * kChannels + 1];
     left *= appliedVolume;
     right *= appliedVolume;
-    // The limiter follows the louder side's peak: up at once, down over the release time
-    // (written so a NaN peak leaves it alone). Under the knee the frame is left as it is.
+    // The limiter follows the louder side's peak: up at once, down over the release time. A
+    // sample that is not finite moves nothing (one would otherwise mute the mix for good).
+    // Under the knee the gain is 1 and the frame comes out as it is.
     const float peak = std::max(std::fabs(left), std::fabs(right));
     const float released = limiterEnvelope * limiterRelease;
-    limiterEnvelope = peak > released ? peak : released;
-    if (limiterEnvelope > kLimiterKnee) {
-      // The clamp only catches the rounding of the division.
-      const float gain = LimitedPeak(limiterEnvelope) / limiterEnvelope;
-      left = std::clamp(left * gain, -kLimiterCeiling, kLimiterCeiling);
-      right = std::clamp(right * gain, -kLimiterCeiling, kLimiterCeiling);
-    }
+    limiterEnvelope = peak > released && std::isfinite(peak) ? peak : released;
+    const float gain = limiterEnvelope > kLimiterKnee ? LimitedPeak(limiterEnvelope) / limiterEnvelope : 1.0f;
+    // The clamp catches the division's rounding and samples that are not finite.
+    left = std::clamp(left * gain, -kLimiterCeiling, kLimiterCeiling);
+    right = std::clamp(right * gain, -kLimiterCeiling, kLimiterCeiling);
   }
 }
 

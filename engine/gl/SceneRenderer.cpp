@@ -132,9 +132,7 @@ void SceneRenderer::Collect(const Camera& camera, Vector3 eye) {
 
 void SceneRenderer::SetLitFrameUniforms(Vector3 eye, bool shadows, bool specular) {
   const Vector3 sun = lighting.sunDirection.Normalized();
-  std::vector<LitProgram*> programs{&plainLit};
-  for (auto& [shaderName, lit] : surfacedLit) programs.push_back(lit.get());
-  for (LitProgram* lp : programs) {
+  const auto set = [&](LitProgram* lp) {
     GlProgram& lit = lp->program;
     lit.Use();
     glUniform3f(lit.Uniform("uLightDir"), sun.x, sun.y, sun.z);
@@ -150,7 +148,9 @@ void SceneRenderer::SetLitFrameUniforms(Vector3 eye, bool shadows, bool specular
     glUniform1i(lit.Uniform("uShadowMap"), 1);
     // The surface's textures take the units from 2 on.
     for (size_t i = 0; i < lp->textures.size(); ++i) glUniform1i(lp->textures[i], static_cast<GLint>(2 + i));
-  }
+  };
+  set(&plainLit);
+  for (auto& [shaderName, lit] : surfacedLit) set(lit.get());
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadows ? shadowTexture : 0);
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -100,6 +101,19 @@ TEST(AudioMixerLimiterTest, AfterALoudBurstTheQuietSoundComesBackUntouched) {
   EXPECT_LT(Peak(out, sample(0.11), sample(0.13)), 0.3f * 0.99f);
   // Half a second on: exactly the quiet tone.
   for (size_t f = sample(0.6) / 2; f < out.size() / 2; ++f) ASSERT_EQ(out[2 * f], quiet->Sample(static_cast<int>(f), 0)) << f;
+}
+
+// A broken sample (infinite) is held at the ceiling and leaves the limiter as it was: the
+// sound after it plays at its own level instead of the mix staying muted.
+TEST(AudioMixerLimiterTest, AnInfiniteSampleNeitherEscapesNorMutesTheMix) {
+  AudioMixer mixer;
+  std::vector<float> samples(480, 0.25f);
+  samples[10] = std::numeric_limits<float>::infinity();
+  mixer.PlayOneShot(mixer.OpenChannel(), std::make_shared<const AudioClip>("broken", 1, std::move(samples)), 1.0f);
+  const std::vector<float> out = Render(mixer, 0.01);
+  EXPECT_EQ(out[20], AudioMixer::kLimiterCeiling);
+  EXPECT_EQ(out[2 * 11], 0.25f);
+  EXPECT_EQ(out[2 * 479], 0.25f);
 }
 
 TEST(AudioMixerLimiterTest, TheCurveBendsSmoothlyFromTheKneeAndNeverReachesTheCeiling) {
