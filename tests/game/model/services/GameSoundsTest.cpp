@@ -68,7 +68,7 @@ TEST(GameSoundsTest, QuittingWhileTheWorkerMakesTheSoundsExitsCleanly) {
   AudioClipRef (*const askFor[])() = {nullptr, &GameSounds::MusicLoop, &GameSounds::Click, &GameSounds::WaterLoop,
                                       &GameSounds::CashRegister, &GameSounds::Chime};
   for (AudioClipRef (*ask)() : askFor) {
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 5; ++round) {
       EXPECT_EXIT(
           {
             GameSounds::Prepare();
