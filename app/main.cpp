@@ -19,15 +19,17 @@
 #include "game/model/cleaning/MaskCopyPool.h"
 #include "game/model/levels/ContentDatabase.h"
 #include "game/model/save/SaveData.h"
+#include "game/model/services/GameSounds.h"
+#include "game/ui/look/GameLook.h"
 #ifdef JETWASH_HAS_WINDOW
-#include "engine/audio/SynthClips.h"
 #include "engine/gl/GlRenderer.h"
-#include "engine/gl/IconAtlas.h"
+#include "engine/ui/IconAtlas.h"
 #endif
 
 int main(int argc, char** argv) {
   Options options;
   if (const int code = ParseOptions(argc, argv, options); code >= 0) return code;
+  look::InstallGameLook();
 
   // The player's data: --data-dir, else $XDG_DATA_HOME/jetwash (or ~/.local/share/jetwash).
   const std::filesystem::path dataFolder =
@@ -59,7 +61,7 @@ int main(int argc, char** argv) {
   if (!options.headless) {
     jw::IconAtlas::Prepare();
     jw::GlRenderer::PrepareFont();
-    jw::SynthClips::Prepare();
+    GameSounds::Prepare();
   }
 #endif
   // The content loads on a worker thread, and the first level's mask copies get their memory

@@ -32,7 +32,7 @@
 #include "game/model/cleaning/WatersprayController.h"
 #include "game/model/state/TempData.h"
 #include "game/model/services/AudioController.h"
-#include "engine/audio/SynthClips.h"
+#include "game/model/services/GameSounds.h"
 #include "game/model/levels/ContentDatabase.h"
 #include "game/model/levels/LevelObjectFactory.h"
 #include "game/model/tools/EquippedTools.h"
@@ -270,11 +270,11 @@ void BuildSandbox(const SandboxOptions& options) {
   // The sounds the hose and the menus make (no music, and no click: showing the HUD clicks,
   // and a quiet sandbox stays silent until it sprays).
   auto* audio = CreateObject("Audio", root)->AddComponent<AudioController>();
-  audio->menuForward = SynthClips::MenuForward();
-  audio->menuBack = SynthClips::MenuBack();
-  audio->waterMid = SynthClips::WaterLoop();
-  audio->waterRotate = SynthClips::HoseRotate();
-  audio->cashRegister = SynthClips::CashRegister();
+  audio->menuForward = GameSounds::MenuForward();
+  audio->menuBack = GameSounds::MenuBack();
+  audio->waterMid = GameSounds::WaterLoop();
+  audio->waterRotate = GameSounds::HoseRotate();
+  audio->cashRegister = GameSounds::CashRegister();
   SceneObject* menus = CreateObject("Menus", root);
   auto* tools = menus->AddComponent<MenuToolSelection>();
   EquippedTools::SetCatalogue(std::make_shared<const ToolDataContainer>(content->Tools()));

@@ -6,12 +6,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Thumbnails.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/platform/Thumbnails.h"
 #include "game/model/levels/ContentDatabase.h"
 #include "game/model/levels/LevelObjectFactory.h"
 

@@ -10,8 +10,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/gl/IconAtlas.h"
+#include "engine/ui/IconAtlas.h"
 #include "game/model/levels/ContentDatabase.h"
+#include "game/ui/look/GameIcons.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -32,7 +33,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", content->ErrorText().c_str());
     return 1;
   }
-  if (!jw::IconAtlas().Write(cache / "interface-icons.bin")) {
+  if (!jw::IconAtlas(look::GameIcons()).Write(cache / "interface-icons.bin")) {
     std::fprintf(stderr, "jetwash_reach_bake: cannot write %s/interface-icons.bin\n", argv[2]);
     return 1;
   }

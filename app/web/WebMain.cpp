@@ -30,12 +30,12 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/gl/GlRenderer.h"
-#include "engine/gl/IconAtlas.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/web/WebAudioOutput.h"
 #include "engine/platform/web/WebPlatform.h"
 #include "engine/platform/web/WebStorage.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/ui/IconAtlas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/flow/QualityController.h"
 #include "game/flow/levels/LevelController.h"
@@ -46,6 +46,7 @@
 #include "game/model/save/SaveData.h"
 #include "game/model/services/KTAdvertManager.h"
 #include "game/model/services/KTConsentManagement.h"
+#include "game/ui/look/GameLook.h"
 #include "game/model/state/SceneIds.h"
 #include "game/ui/MenuBase.h"
 #include "game/ui/MenuInGame.h"
@@ -239,6 +240,7 @@ int main() {
   // Shipped with the page (made at build time by the same code): the reach rays, the icons'
   // pictures and the interface atlas are read, not made.
   ContentDatabase::SetSharedCacheFolder("/cache");
+  look::InstallGameLook();
   jw::IconAtlas::SetKeptFile("/cache/interface-icons.bin");
   const auto content = ContentDatabase::Shared();
   if (!content) {

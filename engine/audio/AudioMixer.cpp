@@ -49,11 +49,27 @@ void AudioMixer::Render(float* interleaved, int frames) {
       ++rampDone;
       appliedVolume = rampFrom + (rampTarget - rampFrom) * static_cast<float>(rampDone) / kVolumeRampFrames;
     }
-    for (int ch = 0; ch < kChannels; ++ch) {
-      float& s = out[i * kChannels + ch];
-      s = std::clamp(s * appliedVolume, -1.0f, 1.0f);
-    }
+    float& left = out[i * kChannels];
+    float& right = out[i * kChannels + 1];
+    left *= appliedVolume;
+    right *= appliedVolume;
+    // The limiter follows the louder side's peak: up at once, down over the release time. A
+    // sample that is not finite moves nothing (one would otherwise mute the mix for good).
+    // Under the knee the gain is 1 and the frame comes out as it is.
+    const float peak = std::max(std::fabs(left), std::fabs(right));
+    const float released = limiterEnvelope * limiterRelease;
+    limiterEnvelope = peak > released && std::isfinite(peak) ? peak : released;
+    const float gain = limiterEnvelope > kLimiterKnee ? LimitedPeak(limiterEnvelope) / limiterEnvelope : 1.0f;
+    // The clamp catches the division's rounding and samples that are not finite.
+    left = std::clamp(left * gain, -kLimiterCeiling, kLimiterCeiling);
+    right = std::clamp(right * gain, -kLimiterCeiling, kLimiterCeiling);
   }
+}
+
+float AudioMixer::LimitedPeak(float peak) {
+  if (!(peak > kLimiterKnee)) return peak;
+  constexpr float kRoom = kLimiterCeiling - kLimiterKnee;
+  return kLimiterKnee + kRoom * std::tanh((peak - kLimiterKnee) / kRoom);
 }
 
 void AudioMixer::Render(int16_t* interleaved, int frames) {

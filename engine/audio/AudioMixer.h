@@ -3,7 +3,12 @@
 // and listener pose for 3D roll-off and balance. One per engine:
 // `jw::Engine::Get().Service<jw::AudioMixer>()`.
 //
-// Output: interleaved stereo at 48 kHz, float in [-1, 1] or int16. A device backend pulls it with
+// Output: interleaved stereo at 48 kHz, float or int16, never clipped: a soft limiter on the
+// master bus (after the volumes) leaves every frame whose peak stays under kLimiterKnee exactly
+// as mixed and bends louder ones smoothly towards kLimiterCeiling, below full scale. Its gain
+// follows the louder side's peak, dropping at once (no look-ahead, so no added latency) and
+// recovering over kLimiterReleaseSeconds, so many sounds starting together duck briefly
+// instead of clipping, and a mix under the knee is untouched. A device backend pulls it with
 // Render() from its own thread (the SDL callback: open the device as AUDIO_F32SYS, 48000 Hz,
 // 2 channels and call Render(reinterpret_cast<float*>(stream), len / 8)). Close the device
 // before the engine is destroyed: the mixer dies with the engine.
@@ -20,6 +25,7 @@
 #pragma once
 
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -51,6 +57,10 @@ class AudioMixer {
   static constexpr int kMaxOneShotsPerChannel = 32;
   // A listener volume change fades over this many frames (5 ms) instead of clicking.
   static constexpr int kVolumeRampFrames = 240;
+  // The master bus's limiter (see the banner).
+  static constexpr float kLimiterKnee = 0.75f;
+  static constexpr float kLimiterCeiling = 0.98f;
+  static constexpr float kLimiterReleaseSeconds = 0.1f;
 
   using ChannelId = uint32_t;
 
@@ -95,6 +105,9 @@ class AudioMixer {
 
   // Distance gain in [0, 1].
   static float Attenuation(AudioRolloffMode mode, float distance, float minDistance, float maxDistance);
+  // What the limiter makes of a steady peak: itself up to the knee, then a smooth curve (slope 1
+  // at the knee) that never reaches the ceiling.
+  static float LimitedPeak(float peak);
 
  private:
   struct Voice {
@@ -131,6 +144,9 @@ class AudioMixer {
   float rampTarget = 1.0f;
   int rampDone = kVolumeRampFrames;
   bool volumePrimed = false;
+  // The limiter's peak follower and its fall per frame, advanced only by Render.
+  float limiterEnvelope = 0.0f;
+  const float limiterRelease = std::exp(-1.0f / (kLimiterReleaseSeconds * kSampleRate));
   std::vector<float> scratch;     // int16 rendering, under the mutex
 };
 

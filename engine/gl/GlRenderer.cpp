@@ -13,9 +13,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/gl/FreeTypeTextMeasurer.h"
-#include "engine/platform/Thumbnails.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/Thumbnails.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiSystem.h"
 

@@ -49,8 +49,27 @@ SceneRenderer::~SceneRenderer() {
   glDeleteTextures(3, t);
 }
 
+bool SceneRenderer::BuildLit(LitProgram& lit, const std::string& name, const LitSurface* surface, std::string& error) {
+  if (surface != nullptr) lit.surface = *surface;
+  if (!lit.program.Build(name, shaders::kLitVertex, shaders::LitFragment(surface), error)) return false;
+  for (const auto& t : lit.surface.textures) lit.textures.push_back(lit.program.Uniform(t.uniform.c_str()));
+  for (const auto& f : lit.surface.floats) lit.floats.push_back(lit.program.Uniform(f.uniform.c_str()));
+  for (const auto& c : lit.surface.colours) lit.colours.push_back(lit.program.Uniform(c.uniform.c_str()));
+  return true;
+}
+
+SceneRenderer::LitProgram* SceneRenderer::LitFor(const Material& m) {
+  const auto it = surfacedLit.find(m.ShaderName());
+  return it != surfacedLit.end() ? it->second.get() : &plainLit;
+}
+
 bool SceneRenderer::Init(std::string& error) {
-  if (!lit.Build("lit", shaders::kLitVertex, shaders::kLitFragment, error)) return false;
+  if (!BuildLit(plainLit, "lit", nullptr, error)) return false;
+  for (const auto& [shaderName, surface] : ShaderRegistry::LitSurfaces()) {
+    auto lit = std::make_unique<LitProgram>();
+    if (!BuildLit(*lit, "lit " + shaderName, &surface, error)) return false;
+    surfacedLit[shaderName] = std::move(lit);
+  }
   if (!water.Build("water", shaders::kLitVertex, shaders::kWaterFragment, error)) return false;
   if (!depth.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment, error)) return false;
   if (!sky.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
@@ -89,16 +108,18 @@ void SceneRenderer::AddItems(MeshRenderer* mr, Vector3 eye) {
     Material* m = materials[slot].get();
     if (m == nullptr) continue;
     const SubMesh sm = mesh.GetSubMesh(std::min(static_cast<int>(slot), subCount - 1));
-    DrawItem item{mr, gm, m, static_cast<GLsizei>(sm.indexStart), static_cast<GLsizei>(sm.indexCount), distance};
+    const bool translucentItem = IsTranslucent(*m);
+    DrawItem item{mr, gm, m, translucentItem ? nullptr : LitFor(*m), static_cast<GLsizei>(sm.indexStart),
+                  static_cast<GLsizei>(sm.indexCount), distance};
     if (item.count <= 0) continue;
-    (IsTranslucent(*m) ? translucent : opaque).push_back(item);
+    (translucentItem ? translucent : opaque).push_back(item);
   }
 }
 
 void SceneRenderer::Collect(const Camera& camera, Vector3 eye) {
   opaque.clear();
   translucent.clear();
-  const auto& renderers = Engine::Get().Service<RenderWorld>().Renderers();
+  const auto& renderers = world->Renderers();
   for (Renderer* r : renderers) {
     auto* mr = dynamic_cast<MeshRenderer*>(r);
     if (mr == nullptr || !mr->IsVisible()) continue;
@@ -110,23 +131,39 @@ void SceneRenderer::Collect(const Camera& camera, Vector3 eye) {
 }
 
 void SceneRenderer::SetLitFrameUniforms(Vector3 eye, bool shadows, bool specular) {
-  lit.Use();
   const Vector3 sun = lighting.sunDirection.Normalized();
-  glUniform3f(lit.Uniform("uLightDir"), sun.x, sun.y, sun.z);
-  SetColor3(lit.Uniform("uLightColor"), lighting.sunColor);
-  SetColor3(lit.Uniform("uAmbientSky"), lighting.ambientSky);
-  SetColor3(lit.Uniform("uAmbientGround"), lighting.ambientGround);
-  glUniform3f(lit.Uniform("uCameraPos"), eye.x, eye.y, eye.z);
-  glUniform1i(lit.Uniform("uShadows"), shadows ? 1 : 0);
-  glUniform1i(lit.Uniform("uSpecular"), specular ? 1 : 0);
-  glUniform1i(lit.Uniform("uIndicatorStripes"), Engine::Get().Service<RenderWorld>().HighlightStripes() ? 1 : 0);
-  glUniform1f(lit.Uniform("uShadowTexel"), shadowSize > 0 ? 1.0f / static_cast<float>(shadowSize) : 0.0f);
-  glUniformMatrix4fv(lit.Uniform("uLightViewProj"), 1, GL_FALSE, lightViewProj.Data());
-  glUniform1i(lit.Uniform("uBaseMap"), 0);
-  glUniform1i(lit.Uniform("uDirtMask"), 1);
-  glUniform1i(lit.Uniform("uShadowMap"), 2);
-  glActiveTexture(GL_TEXTURE2);
+  const auto set = [&](LitProgram* lp) {
+    GlProgram& lit = lp->program;
+    lit.Use();
+    glUniform3f(lit.Uniform("uLightDir"), sun.x, sun.y, sun.z);
+    SetColor3(lit.Uniform("uLightColor"), lighting.sunColor);
+    SetColor3(lit.Uniform("uAmbientSky"), lighting.ambientSky);
+    SetColor3(lit.Uniform("uAmbientGround"), lighting.ambientGround);
+    glUniform3f(lit.Uniform("uCameraPos"), eye.x, eye.y, eye.z);
+    glUniform1i(lit.Uniform("uShadows"), shadows ? 1 : 0);
+    glUniform1i(lit.Uniform("uSpecular"), specular ? 1 : 0);
+    glUniform1f(lit.Uniform("uShadowTexel"), shadowSize > 0 ? 1.0f / static_cast<float>(shadowSize) : 0.0f);
+    glUniformMatrix4fv(lit.Uniform("uLightViewProj"), 1, GL_FALSE, lightViewProj.Data());
+    glUniform1i(lit.Uniform("uBaseMap"), 0);
+    glUniform1i(lit.Uniform("uShadowMap"), 1);
+    // The surface's textures take the units from 2 on.
+    for (size_t i = 0; i < lp->textures.size(); ++i) glUniform1i(lp->textures[i], static_cast<GLint>(2 + i));
+  };
+  set(&plainLit);
+  for (auto& [shaderName, lit] : surfacedLit) set(lit.get());
+  glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadows ? shadowTexture : 0);
+}
+
+void SceneRenderer::DrawOpaque(const Matrix4x4& viewProj) {
+  const LitProgram* current = nullptr;
+  for (const DrawItem& item : opaque) {
+    if (item.lit != current) {
+      item.lit->program.Use();
+      current = item.lit;
+    }
+    DrawLit(item, viewProj);
+  }
 }
 
 void SceneRenderer::DrawIsolated(const std::vector<MeshRenderer*>& renderers, const Matrix4x4& viewProj, Vector3 eye, int width,
@@ -143,8 +180,9 @@ void SceneRenderer::DrawIsolated(const std::vector<MeshRenderer*>& renderers, co
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glFrontFace(GL_CW);
+  world = &Engine::Get().Service<RenderWorld>();
   SetLitFrameUniforms(eye, false, true);
-  for (const DrawItem& item : opaque) DrawLit(item, viewProj, eye, QualityProfileFor(2));
+  DrawOpaque(viewProj);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(0);
 }
@@ -221,8 +259,9 @@ void SceneRenderer::DrawSky(const Matrix4x4& viewProj) {
   glDepthFunc(GL_LESS);
 }
 
-void SceneRenderer::DrawLit(const DrawItem& item, const Matrix4x4& viewProj, Vector3 eye, const QualityProfile& quality) {
+void SceneRenderer::DrawLit(const DrawItem& item, const Matrix4x4& viewProj) {
   const Material& m = *item.material;
+  GlProgram& lit = item.lit->program;
   const Matrix4x4& model = item.renderer->GetTransform().LocalToWorldMatrix();
   glUniformMatrix4fv(lit.Uniform("uModel"), 1, GL_FALSE, model.Data());
   glUniformMatrix4fv(lit.Uniform("uViewProj"), 1, GL_FALSE, viewProj.Data());
@@ -231,17 +270,23 @@ void SceneRenderer::DrawLit(const DrawItem& item, const Matrix4x4& viewProj, Vec
   const Color base = m.BaseColor();
   glUniform4f(lit.Uniform("uBaseColor"), base.r, base.g, base.b, base.a);
   SetColor3(lit.Uniform("uEmission"), m.GetColor("_EmissionColor", Color::Black()));
-  SetColor3(lit.Uniform("uDirtColor"), m.GetColor("_DirtColor", Color{0.34f, 0.27f, 0.19f, 1.0f}));
-  glUniform1f(lit.Uniform("uVisualIndicator"), m.GetFloat("_VisualIndicator", 0.0f));
   glUniform1f(lit.Uniform("uSmoothness"), m.GetFloat("_Smoothness", m.GetFloat("_Glossiness", 0.5f)));
   std::shared_ptr<Texture2D> baseMap = m.GetTexture("_MainTex");
   if (!baseMap) baseMap = m.GetTexture("_BaseMap");
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, TextureOr(baseMap, whiteTexture));
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, TextureOr(m.GetTexture("_DirtMask"), blackTexture));
-  (void)eye;
-  (void)quality;
+  const LitSurface& surface = item.lit->surface;
+  for (size_t i = 0; i < surface.textures.size(); ++i) {
+    glActiveTexture(static_cast<GLenum>(GL_TEXTURE2 + i));
+    glBindTexture(GL_TEXTURE_2D, TextureOr(m.GetTexture(surface.textures[i].property), blackTexture));
+  }
+  for (size_t i = 0; i < surface.floats.size(); ++i) {
+    const LitSurface::Float& f = surface.floats[i];
+    glUniform1f(item.lit->floats[i], m.GetFloat(f.property, world->GlobalFloat(f.property, f.fallback)));
+  }
+  for (size_t i = 0; i < surface.colours.size(); ++i) {
+    SetColor3(item.lit->colours[i], m.GetColor(surface.colours[i].property, surface.colours[i].fallback));
+  }
   glBindVertexArray(item.mesh->vao);
   glDrawElements(GL_TRIANGLES, item.count, GL_UNSIGNED_INT, reinterpret_cast<void*>(static_cast<uintptr_t>(item.first) * 4));
   ++stats.drawCalls;
@@ -298,6 +343,7 @@ void SceneRenderer::DrawParticles(const Camera& camera, const Matrix4x4& viewPro
 
 void SceneRenderer::Draw(int width, int height, const QualityProfile& quality, float time) {
   stats = {};
+  world = &Engine::Get().Service<RenderWorld>();
   std::vector<Camera*> cameras = Engine::Get().Service<RenderWorld>().Cameras();
   std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->Depth() < b->Depth(); });
   glViewport(0, 0, width, height);
@@ -341,7 +387,7 @@ void SceneRenderer::Draw(int width, int height, const QualityProfile& quality, f
     glFrontFace(GL_CW);
 
     SetLitFrameUniforms(eye, shadowsReady, quality.specular);
-    for (const DrawItem& item : opaque) DrawLit(item, viewProj, eye, quality);
+    DrawOpaque(viewProj);
 
     if (camera.ClearFlags() == CameraClearFlags::Skybox) DrawSky(viewProj);
 

@@ -1,14 +1,17 @@
 // Draws the 3D world of the engine's RenderWorld for each enabled camera (by depth): sky or
-// clear colour, lit opaque meshes with the dirt shader, then translucent water and splash
-// meshes and particle billboards back to front. On quality levels with shadows a directional
-// shadow map is drawn first; only object-sized meshes cast (rooms would shade everything).
-// Materials: shader "Water" (or "Splash", "Transparent") draws translucent, anything else lit.
-// Properties read: "_BaseColor", "_MainTex"/"_BaseMap", "_DirtMask", "_VisualIndicator",
-// "_EmissionColor", "_Smoothness", "_DirtColor".
+// clear colour, lit opaque meshes, then translucent water and splash meshes and particle
+// billboards back to front. On quality levels with shadows a directional shadow map is drawn
+// first; only object-sized meshes cast (rooms would shade everything).
+// Materials: shader "Water" (or "Splash", "Transparent") draws translucent, anything else lit,
+// with the surface registered for its shader name (ShaderRegistry) when there is one; the
+// surfaces are built into their programs at Init. Properties read: "_BaseColor",
+// "_MainTex"/"_BaseMap", "_EmissionColor", "_Smoothness", and those the surface names.
 #pragma once
 
 #include "engine/gl/GlApi.h"
 
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,7 @@
 #include "engine/gl/Quality.h"
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
+#include "engine/render/ShaderRegistry.h"
 
 namespace jw {
 
@@ -62,27 +66,39 @@ class SceneRenderer {
   const SceneStats& Stats() const { return stats; }
 
  private:
+  // The lit program of one surface (none: the plain one), with its bindings' uniforms.
+  struct LitProgram {
+    GlProgram program;
+    LitSurface surface;                            // empty for the plain one
+    std::vector<GLint> textures, floats, colours;  // locations, in the surface's order
+  };
   struct DrawItem {
     MeshRenderer* renderer;
     const GlMesh* mesh;
     Material* material;
+    LitProgram* lit;  // opaque items
     GLsizei first;
     GLsizei count;
     float distance;
   };
+  bool BuildLit(LitProgram& lit, const std::string& name, const LitSurface* surface, std::string& error);
+  LitProgram* LitFor(const Material& m);
+  void DrawOpaque(const Matrix4x4& viewProj);
   void Collect(const Camera& camera, Vector3 eye);
   void AddItems(MeshRenderer* renderer, Vector3 eye);
   void SetLitFrameUniforms(Vector3 eye, bool shadows, bool specular);
   void DrawShadowMap(const QualityProfile& quality, Vector3 focus);
   void DrawSky(const Matrix4x4& viewProj);
-  void DrawLit(const DrawItem& item, const Matrix4x4& viewProj, Vector3 eye, const QualityProfile& quality);
+  void DrawLit(const DrawItem& item, const Matrix4x4& viewProj);
   void DrawWater(const DrawItem& item, const Matrix4x4& viewProj, Vector3 eye, float time);
   void DrawParticles(const Camera& camera, const Matrix4x4& viewProj);
   GLuint TextureOr(const std::shared_ptr<class Texture2D>& tex, GLuint fallback);
 
   GlTextureCache& textureCache;
   GlMeshCache& meshCache;
-  GlProgram lit, water, depth, sky, particle;
+  LitProgram plainLit;
+  std::map<std::string, std::unique_ptr<LitProgram>> surfacedLit;  // by shader name
+  GlProgram water, depth, sky, particle;
   GLuint emptyVao = 0;
   GLuint whiteTexture = 0, blackTexture = 0;
   GLuint shadowFbo = 0, shadowTexture = 0;
@@ -94,6 +110,7 @@ class SceneRenderer {
   std::vector<DrawItem> opaque, translucent;
   LightingSettings lighting;
   SceneStats stats;
+  const class RenderWorld* world = nullptr;  // the frame's
 };
 
 }  // namespace jw

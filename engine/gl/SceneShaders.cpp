@@ -24,22 +24,17 @@ void main() {
 }
 )";
 
-// Clean surface and grime blended by the dirt mask's red channel; the dirt highlight is a
-// brightness lift plus diagonal stripes (readable without telling hues apart), or a plain
-// tint when the player prefers it; emission adds.
-const char* const kLitFragment = R"(
+// The lit surface: a material's base colour and map with its smoothness, or a registered
+// LitSurface spliced in (engine/render/ShaderRegistry.h says where and what is in scope).
+const char* const kLitFragmentHead = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vLight;
 uniform vec4 uBaseColor;
 uniform sampler2D uBaseMap;
-uniform sampler2D uDirtMask;
 uniform highp sampler2DShadow uShadowMap;
-uniform float uVisualIndicator;
-uniform int uIndicatorStripes;
 uniform vec3 uEmission;
-uniform vec3 uDirtColor;
 uniform float uSmoothness;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -50,20 +45,9 @@ uniform int uShadows;
 uniform int uSpecular;
 uniform float uShadowTexel;
 out vec4 fragColor;
+)";
 
-float Hash(vec3 p) {
-  p = fract(p * 0.3183099 + 0.1);
-  p *= 17.0;
-  return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
-}
-float Noise(vec3 x) {
-  vec3 i = floor(x);
-  vec3 f = fract(x);
-  f = f * f * (3.0 - 2.0 * f);
-  return mix(mix(mix(Hash(i), Hash(i + vec3(1, 0, 0)), f.x), mix(Hash(i + vec3(0, 1, 0)), Hash(i + vec3(1, 1, 0)), f.x), f.y),
-             mix(mix(Hash(i + vec3(0, 0, 1)), Hash(i + vec3(1, 0, 1)), f.x), mix(Hash(i + vec3(0, 1, 1)), Hash(i + vec3(1, 1, 1)), f.x), f.y),
-             f.z);
-}
+const char* const kLitFragmentShadow = R"(
 float Shadow(vec3 n, vec3 l) {
   if (uShadows == 0) return 1.0;
   vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
@@ -77,17 +61,18 @@ float Shadow(vec3 n, vec3 l) {
   }
   return s / 9.0;
 }
+)";
+
+const char* const kLitFragmentStart = R"(
 void main() {
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   vec3 albedo = uBaseColor.rgb * texture(uBaseMap, vUv).rgb;
-  float dirt = clamp(texture(uDirtMask, vUv).r, 0.0, 1.0);
-  float grain = 0.55 * Noise(vWorld * 14.0) + 0.45 * Noise(vWorld * 47.0);
-  // Grime is matte and darker than most paints: a washed spot comes out brighter and glossier.
-  vec3 grime = mix(albedo * 0.3, uDirtColor, 0.55) * (0.6 + 0.4 * grain);
-  vec3 surface = mix(albedo, grime, dirt);
-  float gloss = mix(uSmoothness, 0.04, dirt);
+  vec3 surface = albedo;
+  float gloss = uSmoothness;
+)";
 
+const char* const kLitFragmentLight = R"(
   vec3 l = normalize(-uLightDir);
   float ndl = max(dot(n, l), 0.0);
   float shadow = Shadow(n, l);
@@ -100,16 +85,25 @@ void main() {
     float rim = pow(1.0 - max(dot(n, v), 0.0), 4.0) * gloss * 0.25;
     color += uLightColor * specular * shadow * 0.7 + ambient * rim;
   }
-  if (uVisualIndicator > 0.0) {
-    float stripe = uIndicatorStripes != 0 ? step(0.5, fract(dot(vWorld, vec3(5.0, 5.0, 3.5)))) : 0.6;
-    float k = clamp(dirt * uVisualIndicator * 2.0, 0.0, 1.0);
-    vec3 glow = vec3(1.0, 0.93, 0.6) * mix(0.55, 1.15, stripe);
-    color = mix(color, glow, k * mix(0.4, 0.9, stripe));
-  }
+)";
+
+const char* const kLitFragmentTail = R"(
   color += uEmission * 0.45;
   fragColor = vec4(color, uBaseColor.a);
 }
 )";
+
+std::string LitFragment(const LitSurface* surface) {
+  std::string s = kLitFragmentHead;
+  if (surface != nullptr) s += surface->declarations;
+  s += kLitFragmentShadow;
+  s += kLitFragmentStart;
+  if (surface != nullptr) s += surface->surface;
+  s += kLitFragmentLight;
+  if (surface != nullptr) s += surface->afterLight;
+  s += kLitFragmentTail;
+  return s;
+}
 
 // The water jet and splash: pale blue, translucent, with streaks running along the jet.
 const char* const kWaterFragment = R"(

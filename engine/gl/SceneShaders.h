@@ -2,10 +2,15 @@
 // subset of GLSL 3.30 core and GLSL ES 3.00.
 #pragma once
 
+#include <string>
+
+#include "engine/render/ShaderRegistry.h"
+
 namespace jw::shaders {
 
 extern const char* const kLitVertex;
-extern const char* const kLitFragment;
+// The lit fragment shader, plain (none) or with a registered surface spliced in.
+std::string LitFragment(const LitSurface* surface);
 extern const char* const kWaterFragment;
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;

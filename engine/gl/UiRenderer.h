@@ -15,7 +15,7 @@
 #include "engine/gl/GlProgram.h"
 #include "engine/gl/GlTextureCache.h"
 #include "engine/gl/GlyphAtlas.h"
-#include "engine/gl/IconAtlas.h"
+#include "engine/ui/IconAtlas.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace jw {

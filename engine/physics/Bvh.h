@@ -75,7 +75,7 @@ class Bvh {
 
  private:
   wide::Tree tree;               // leaf i is packets[i]
-  std::vector<Packet, LargeArrayAllocator<Packet>> packets;
+  std::vector<Packet, LargePageAllocator<Packet>> packets;
   int triangleCount = 0;
 };
 

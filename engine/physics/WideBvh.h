@@ -11,10 +11,10 @@
 #include <span>
 #include <vector>
 
+#include "engine/core/LargePageAllocator.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/Float4.h"
-#include "engine/physics/LargeArray.h"
 
 namespace jw::wide {
 
@@ -39,7 +39,7 @@ struct Leaf {
 };
 
 struct Tree {
-  std::vector<Node, LargeArrayAllocator<Node>> nodes;  // nodes[0] is the root (when there are primitives)
+  std::vector<Node, LargePageAllocator<Node>> nodes;  // nodes[0] is the root (when there are primitives)
   std::vector<Leaf> leaves;
   std::vector<uint32_t> order;  // primitive ids in leaf order
   int depth = 0;              // levels of nodes

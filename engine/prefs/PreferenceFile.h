@@ -3,7 +3,7 @@
 // and says why it refuses one; it never throws. Serialize output always parses back equal.
 //
 //   { "format": "jetwash-prefs", "version": 1,
-//     "values": { "Coins": { "int": 160 }, "Volume": { "float": 0.5 }, "Name": { "text": "a" } } }
+//     "values": { "Score": { "int": 160 }, "Volume": { "float": 0.5 }, "Name": { "text": "a" } } }
 //
 // Floats that JSON cannot hold (NaN, infinities) are written as the texts "NaN", "Infinity"
 // and "-Infinity".

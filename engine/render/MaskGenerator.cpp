@@ -57,7 +57,7 @@ std::string MaskGenerator::Validate(const MaskSettings& s) {
 
 std::shared_ptr<Texture2D> MaskGenerator::Generate(const MaskSettings& settings, TextureFormat format) {
   auto tex = Texture2D::Create(std::max(1, settings.width), std::max(1, settings.height), Color::Clear(), format);
-  tex->SetName("DirtMask_" + std::to_string(settings.seed));
+  tex->SetName("Mask_" + std::to_string(settings.seed));
   tex->SetWrapMode(TextureWrapMode::Clamp);
   Fill(*tex, settings);
   return tex;
@@ -67,19 +67,19 @@ void MaskGenerator::Fill(Texture2D& target, const MaskSettings& s) {
   const int w = target.Width(), h = target.Height();
   const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
   const float strength = std::clamp(s.strength, 0.0f, 1.0f);
-  const auto write = [&](const std::vector<float>& dirt) {
+  const auto write = [&](const std::vector<float>& cover) {
     if (target.Format() == TextureFormat::RGBA8) {
       // Rounded as any float colour is (Color32::From), so this equals generating in float
       // and converting.
       auto px = target.Pixels32();
       for (size_t i = 0; i < n; ++i) {
-        const uint8_t r = Color32::Channel(dirt[i]);
+        const uint8_t r = Color32::Channel(cover[i]);
         px[i] = Color32(r, s.alsoGreen ? r : 0, 0, 255);
       }
     } else {
       auto px = target.Pixels();
       for (size_t i = 0; i < n; ++i) {
-        const float r = dirt[i];
+        const float r = cover[i];
         px[i] = Color(r, s.alsoGreen ? r : 0.0f, 0.0f, 1.0f);
       }
     }
@@ -183,7 +183,7 @@ void MaskGenerator::Fill(Texture2D& target, const MaskSettings& s) {
   }
   for (float& v : value) v /= total;
 
-  // Threshold at the coverage quantile, so the dirty share is what was asked for.
+  // Threshold at the coverage quantile, so the covered share is what was asked for.
   std::vector<float> sorted = value;
   const size_t k = std::min(n - 1, static_cast<size_t>(static_cast<double>(n) * (1.0 - s.coverage)));
   std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(k), sorted.end());

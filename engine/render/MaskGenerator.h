@@ -1,5 +1,5 @@
-// Seeded dirt masks: fractal gradient noise thresholded to a chosen coverage with a soft edge.
-// Red = dirt (1 dirty, 0 clean); green copies red when asked (for masks read by green), blue
+// Seeded masks: fractal gradient noise thresholded to a chosen coverage with a soft edge.
+// Red = covered (1 fully, 0 clear); green copies red when asked (for masks read by green), blue
 // is 0 and alpha 1. The same settings and seed give the same pixels on every machine (own
 // integer hashing, no library random numbers, no platform maths beyond + - * /).
 #pragma once
@@ -16,12 +16,12 @@ struct MaskSettings {
   int width = 256;
   int height = 256;
   uint32_t seed = 1;
-  float coverage = 0.85f;     // share of pixels at least half dirty, 0..1
-  float softness = 0.15f;     // width of the dirt's edge, 0 (hard) .. 1 (very soft)
+  float coverage = 0.85f;     // share of pixels at least half covered, 0..1
+  float softness = 0.15f;     // width of the covered patches' edge, 0 (hard) .. 1 (very soft)
   float scale = 4.0f;         // noise blobs across the mask (the lowest octave's cells)
   int octaves = 4;
   float persistence = 0.5f;   // amplitude factor per octave
-  float strength = 1.0f;      // red of a fully dirty pixel
+  float strength = 1.0f;      // red of a fully covered pixel
   bool alsoGreen = false;
 };
 

@@ -1,5 +1,5 @@
 // A material: the name of the shader that draws it and its named properties (textures,
-// floats, colours), e.g. "_DirtMask", "_VisualIndicator", "_EmissionColor", "_BaseColor".
+// floats, colours), e.g. "_BaseColor", "_MainTex", "_EmissionColor", "_Smoothness".
 // Plain data shared through std::shared_ptr<Material>; copies share texture objects (as the
 // property values are references), so copying a material never copies pixels. Version() rises
 // with every property change, for the renderer's uniform cache.

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <algorithm>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace jw {
@@ -26,10 +28,14 @@ class RenderWorld {
   void Add(ParticleSystem* p) { AddTo(particleSystems, p); }
   void Remove(ParticleSystem* p) { RemoveFrom(particleSystems, p); }
 
-  // How the "_VisualIndicator" highlight is drawn: diagonal stripes (readable without telling
-  // hues apart) or a plain tint.
-  bool HighlightStripes() const { return highlightStripes; }
-  void SetHighlightStripes(bool stripes) { highlightStripes = stripes; }
+  // Float values every material sees under a property name it does not set itself (read by
+  // the registered lit surfaces, engine/render/ShaderRegistry.h): settings that change how all
+  // of the world is drawn at once.
+  float GlobalFloat(const std::string& property, float fallback = 0.0f) const {
+    const auto it = globalFloats.find(property);
+    return it != globalFloats.end() ? it->second : fallback;
+  }
+  void SetGlobalFloat(const std::string& property, float value) { globalFloats[property] = value; }
 
  private:
   template <class T>
@@ -44,7 +50,7 @@ class RenderWorld {
   std::vector<Renderer*> renderers;
   std::vector<Camera*> cameras;
   std::vector<ParticleSystem*> particleSystems;
-  bool highlightStripes = true;
+  std::map<std::string, float> globalFloats;
 };
 
 }  // namespace jw

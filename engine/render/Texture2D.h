@@ -2,7 +2,7 @@
 // element x + y * Width(). Two formats:
 //   - RGBAFloat: jw::Color per pixel, reached through Pixels() / Row() (interface art, pictures);
 //   - RGBA8: jw::Color32 per pixel, the format the GPU samples, reached through Pixels32() /
-//     Row32(); a quarter of the memory and uploaded as it stands (dirt masks).
+//     Row32(); a quarter of the memory and uploaded as it stands (masks painted as they are shown).
 // GetPixel / SetPixel / GetPixels / SetPixels speak jw::Color for both, converting to and from
 // 8 bits (Color32) at the boundary. Pixels() is empty on an RGBA8 texture, Pixels32() on a
 // float one.
@@ -24,10 +24,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/LargePageAllocator.h"
 #include "engine/math/Color.h"
 #include "engine/math/Color32.h"
 #include "engine/math/RectInt.h"
-#include "engine/render/LargePageAllocator.h"
 
 namespace jw {
 

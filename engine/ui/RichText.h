@@ -1,6 +1,6 @@
 // The two rich-text tags the game writes, parsed into runs:
 //   <color=#RRGGBB> or <color=#RRGGBBAA> ... </color>   colour of the enclosed text (nests)
-//   <sprite name="coin">                                  an inline picture one line high
+//   <sprite name="star">                                  an inline picture one line high
 // Anything else, including a malformed tag, stays literal text.
 #pragma once
 

@@ -5,12 +5,13 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderWorld.h"
+#include "game/model/cleaning/DirtMaterial.h"
 #include "game/model/save/PlayerSettings.h"
 
 void SettingsApplier::ApplyNow() {
   jw::Engine& engine = jw::Engine::Get();
-  engine.Service<jw::RenderWorld>().SetHighlightStripes(PlayerSettings::RevealHighlightStyle() ==
-                                                        HighlightStyle::Stripes);
+  const bool stripes = PlayerSettings::RevealHighlightStyle() == HighlightStyle::Stripes;
+  engine.Service<jw::RenderWorld>().SetGlobalFloat(dirtmaterial::kRevealStripes, stripes ? 1.0f : 0.0f);
   engine.Service<jw::AudioMixer>().SetMasterVolume(PlayerSettings::MasterVolume());
   if (jw::Application::FullScreen() != PlayerSettings::FullScreen()) {
     jw::Application::SetFullScreen(PlayerSettings::FullScreen());

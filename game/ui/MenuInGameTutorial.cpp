@@ -1,7 +1,7 @@
 // The first-time tutorial on the HUD: water, movement, look around, reveal. Each step has its
 // own saved flag, so a player who quits halfway resumes at the first step not yet done.
 #include "engine/math/Vector3.h"
-#include "engine/tween/Tweens.h"
+#include "engine/ui/UiTweens.h"
 #include "game/model/save/SaveData.h"
 #include "game/flow/player/PlayerMovement.h"
 #include "game/ui/MenuInGame.h"

@@ -11,9 +11,9 @@
 
 #include "engine/core/Engine.h"
 #include "game/model/state/TempData.h"
-#include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTweens.h"
 #include "game/ui/controls/Joystick.h"
 #include "game/ui/controls/JoystickController.h"
 #include "game/ui/controls/LookPad.h"

@@ -42,7 +42,7 @@ TEST_F(AudioListenerTest, TurningTheListenerSwapsTheSidesOfA3DSource) {
   jw::SceneObject* ear = jw::CreateObject("camera");
   ear->AddComponent<jw::AudioListener>();
   auto* s = jw::CreateObject("s")->AddComponent<jw::AudioSource>();
-  s->SetClip(std::make_shared<const jw::AudioClip>("c", 1, std::vector<float>(4800, 1.0f)));
+  s->SetClip(std::make_shared<const jw::AudioClip>("c", 1, std::vector<float>(4800, 0.5f)));
   s->SetLoop(true);
   s->SetSpatialBlend(1.0f);
   s->GetTransform().SetPosition({1.0f, 0.0f, 0.0f});  // inside min distance: full level
@@ -50,13 +50,13 @@ TEST_F(AudioListenerTest, TurningTheListenerSwapsTheSidesOfA3DSource) {
   StepFrame();
   device.Render(1);
   EXPECT_NEAR(device.Samples()[0], 0.0f, 1e-5f);
-  EXPECT_NEAR(device.Samples()[1], 1.0f, 1e-5f);
+  EXPECT_NEAR(device.Samples()[1], 0.5f, 1e-5f);
 
   ear->GetTransform().SetEulerAngles({0.0f, 180.0f, 0.0f});
   StepFrame();
   device.Clear();
   device.Render(1);
-  EXPECT_NEAR(device.Samples()[0], 1.0f, 1e-5f);
+  EXPECT_NEAR(device.Samples()[0], 0.5f, 1e-5f);
   EXPECT_NEAR(device.Samples()[1], 0.0f, 1e-5f);
 }
 

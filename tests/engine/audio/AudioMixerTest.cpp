@@ -18,10 +18,11 @@ AudioClipRef Constant(float value, int frames, int channels = 1) {
   return std::make_shared<const AudioClip>("constant", channels, std::vector<float>(static_cast<size_t>(frames) * channels, value));
 }
 
-// Every frame a different value, so a wrong offset shows up at once.
+// Every frame a different value, so a wrong offset shows up at once; under the limiter's knee,
+// so the mix passes it on as it is.
 AudioClipRef Ramp(int frames) {
   std::vector<float> s(frames);
-  for (int i = 0; i < frames; ++i) s[i] = static_cast<float>(i + 1) / (frames + 1);
+  for (int i = 0; i < frames; ++i) s[i] = 0.5f * static_cast<float>(i + 1) / (frames + 1);
   return std::make_shared<const AudioClip>("ramp", 1, std::move(s));
 }
 
@@ -218,30 +219,35 @@ TEST(AudioMixerTest, StereoClipsKeepTheirSidesAndMonoGoesToBoth) {
   EXPECT_FLOAT_EQ(out[1], 0.3f);
 }
 
-TEST(AudioMixerTest, ChannelVolumeScalesAndTheSumIsClipped) {
+TEST(AudioMixerTest, ChannelVolumeScalesAndChannelsAdd) {
   AudioMixer mixer;
   const auto a = mixer.OpenChannel();
   mixer.SetVolume(a, 0.5f);
   mixer.Play(a, Constant(0.8f, 100), true);
   EXPECT_FLOAT_EQ(RenderFrames(mixer, 1)[0], 0.4f);
   const auto b = mixer.OpenChannel();
-  mixer.Play(b, Constant(0.9f, 100), true);
-  EXPECT_FLOAT_EQ(RenderFrames(mixer, 1)[0], 1.0f);
+  mixer.Play(b, Constant(0.3f, 100), true);
+  EXPECT_FLOAT_EQ(RenderFrames(mixer, 1)[0], 0.7f);
 }
 
 TEST(AudioMixerTest, Int16OutputMatchesTheFloatMix) {
   AudioMixer mixer;
+  AudioMixer floats;
   const auto a = mixer.OpenChannel();
   mixer.Play(a, Constant(0.5f, 100), true);
   std::vector<int16_t> out(8, 0);
   mixer.Render(out.data(), 4);
   EXPECT_EQ(out[0], 16384);
   EXPECT_EQ(out[7], 16384);
+  // A loud mix too: the limiter's output, rounded.
   const auto b = mixer.OpenChannel();
   mixer.Play(b, Constant(-0.9f, 100), true);
   mixer.Play(a, Constant(-0.9f, 100), true);
   mixer.Render(out.data(), 4);
-  EXPECT_EQ(out[3], -32767);
+  for (const auto ch : {floats.OpenChannel(), floats.OpenChannel()}) floats.Play(ch, Constant(-0.9f, 100), true);
+  const auto expected = RenderFrames(floats, 4);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(out[i], static_cast<int16_t>(std::lrint(expected[i] * 32767.0f))) << i;
+  EXPECT_GT(out[3], -32767);
 }
 
 TEST(AudioMixerTest, AttenuationFollowsTheRollOffBetweenMinAndMaxDistance) {
@@ -271,18 +277,18 @@ TEST(AudioMixerTest, AttenuationFollowsTheRollOffBetweenMinAndMaxDistance) {
 TEST(AudioMixerTest, SpatialChannelsFadeWithDistanceAndLeanTowardsTheirSide) {
   AudioMixer mixer;
   const auto ch = mixer.OpenChannel();
-  mixer.Play(ch, Constant(1.0f, 100), true);
+  mixer.Play(ch, Constant(0.5f, 100), true);
   mixer.SetListenerPose({0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f});
   const struct {
     jw::Vector3 position;
     float blend, left, right;
   } cases[] = {
-      {{0.0f, 0.0f, 6.0f}, 1.0f, 0.5f, 0.5f},   // ahead, half way to max
-      {{6.0f, 0.0f, 0.0f}, 1.0f, 0.0f, 0.5f},   // hard right
-      {{-6.0f, 0.0f, 0.0f}, 1.0f, 0.5f, 0.0f},  // hard left
-      {{0.0f, 0.0f, 30.0f}, 1.0f, 0.0f, 0.0f},  // beyond max
-      {{0.0f, 0.0f, 30.0f}, 0.0f, 1.0f, 1.0f},  // 2D ignores distance
-      {{0.0f, 0.0f, 6.0f}, 0.5f, 0.75f, 0.75f}, // half way between 2D and 3D
+      {{0.0f, 0.0f, 6.0f}, 1.0f, 0.25f, 0.25f},    // ahead, half way to max
+      {{6.0f, 0.0f, 0.0f}, 1.0f, 0.0f, 0.25f},     // hard right
+      {{-6.0f, 0.0f, 0.0f}, 1.0f, 0.25f, 0.0f},    // hard left
+      {{0.0f, 0.0f, 30.0f}, 1.0f, 0.0f, 0.0f},     // beyond max
+      {{0.0f, 0.0f, 30.0f}, 0.0f, 0.5f, 0.5f},     // 2D ignores distance
+      {{0.0f, 0.0f, 6.0f}, 0.5f, 0.375f, 0.375f},  // half way between 2D and 3D
   };
   for (const auto& c : cases) {
     jw::AudioSpatial spatial;

@@ -157,7 +157,7 @@ TEST_F(AudioSourceTest, LinearRollOffFromTheListenerFollowsTheSourceTransform) {
   jw::SceneObject* ear = jw::CreateObject("camera");
   ear->GetTransform().SetPosition({10.0f, 0.0f, 0.0f});
   ear->AddComponent<jw::AudioListener>();
-  AudioSource* s = MakeSource("s", Constant(1.0f, 48000));
+  AudioSource* s = MakeSource("s", Constant(0.5f, 48000));
   s->SetLoop(true);
   s->SetSpatialBlend(1.0f);
   s->SetRolloffMode(jw::AudioRolloffMode::Linear);
@@ -175,8 +175,8 @@ TEST_F(AudioSourceTest, LinearRollOffFromTheListenerFollowsTheSourceTransform) {
     s->GetTransform().SetPosition({10.0f, 0.0f, c.ahead});
     StepFrame();  // the new position reaches the mixer in LateUpdate
     const auto [left, right] = Level();
-    EXPECT_NEAR(left, c.gain, 1e-5f) << c.ahead;
-    EXPECT_NEAR(right, c.gain, 1e-5f) << c.ahead;
+    EXPECT_NEAR(left, 0.5f * c.gain, 1e-5f) << c.ahead;
+    EXPECT_NEAR(right, 0.5f * c.gain, 1e-5f) << c.ahead;
   }
 }
 

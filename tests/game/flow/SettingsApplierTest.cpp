@@ -6,6 +6,7 @@
 #include "engine/core/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderWorld.h"
+#include "game/model/cleaning/DirtMaterial.h"
 #include "game/model/save/PlayerSettings.h"
 #include "game/flow/player/PlayerMovement.h"
 #include "tests/game/model/save/PersistenceFixture.h"
@@ -46,7 +47,7 @@ TEST_F(SettingsApplierTest, SavedSettingsAreAppliedWhenTheSceneStartsAndOnEveryC
   engine.RunFrame(1.0 / 60.0);
   EXPECT_FLOAT_EQ(camera->FieldOfView(), 80.0f);
   EXPECT_FLOAT_EQ(engine.Service<AudioMixer>().MasterVolume(), 0.5f);
-  EXPECT_FALSE(engine.Service<RenderWorld>().HighlightStripes());
+  EXPECT_EQ(engine.Service<RenderWorld>().GlobalFloat(dirtmaterial::kRevealStripes, -1.0f), 0.0f);
   EXPECT_TRUE(Application::FullScreen());
   EXPECT_EQ(fullScreenCalls.back(), true);
 
@@ -57,7 +58,7 @@ TEST_F(SettingsApplierTest, SavedSettingsAreAppliedWhenTheSceneStartsAndOnEveryC
   engine.RunFrame(1.0 / 60.0);
   EXPECT_FLOAT_EQ(camera->FieldOfView(), 55.0f);
   EXPECT_FLOAT_EQ(engine.Service<AudioMixer>().MasterVolume(), 1.0f);
-  EXPECT_TRUE(engine.Service<RenderWorld>().HighlightStripes());
+  EXPECT_EQ(engine.Service<RenderWorld>().GlobalFloat(dirtmaterial::kRevealStripes, -1.0f), 1.0f);
   EXPECT_FALSE(Application::FullScreen());
 }
 

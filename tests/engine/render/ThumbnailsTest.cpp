@@ -1,4 +1,4 @@
-#include "engine/platform/Thumbnails.h"
+#include "engine/render/Thumbnails.h"
 
 #include <gtest/gtest.h>
 
