@@ -102,7 +102,7 @@ class GameTest : public ::testing::Test {
     }
     game->adjustAutoplay = [](AutoplaySession::Settings& autoplay) { autoplay.out = nullptr; };
     services = std::make_unique<ScriptedServices>();
-    KTConsentManagement::OverrideStatusForTests(std::nullopt);
+    services->SetConsent(std::nullopt);
     std::string error;
     ASSERT_TRUE(platform.Open(error)) << error;
     game->Init();

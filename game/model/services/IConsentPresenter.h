@@ -4,8 +4,10 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 enum class KTConsentChoice { Consent, DoNotConsent };
+enum class KTConsentStatus { Pending, Required, Obtained, NotRequired };
 
 class IConsentPresenter {
  public:
@@ -20,4 +22,15 @@ class AutoConsentPresenter : public IConsentPresenter {
 
  private:
   KTConsentChoice answer;
+};
+
+// What a consent service knows of the status ahead of the stored answer (a consent SDK's own
+// information, which may not have arrived yet: Pending). Without one, the stored answer and the
+// consent-required setting decide.
+class IConsentStatusSource {
+ public:
+  virtual ~IConsentStatusSource() = default;
+  virtual std::optional<KTConsentStatus> KnownStatus() const = 0;
+  // The player answered the form: what the service knew before is out of date.
+  virtual void Answered() {}
 };

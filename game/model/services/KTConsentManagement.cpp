@@ -13,7 +13,7 @@ struct State {
   jw::Event<> dismissed;
   bool showing = false;
   bool required = true;
-  std::optional<KTConsentStatus> scripted;
+  std::shared_ptr<IConsentStatusSource> source;
   unsigned formGeneration = 0;
 };
 
@@ -37,7 +37,9 @@ KTConsentChoice KTConsentManagement::Choice() {
 }
 
 KTConsentStatus KTConsentManagement::Status() {
-  if (S().scripted) return *S().scripted;
+  if (S().source) {
+    if (const std::optional<KTConsentStatus> known = S().source->KnownStatus()) return *known;
+  }
   if (!S().required) return KTConsentStatus::NotRequired;
   return HasChoice() ? KTConsentStatus::Obtained : KTConsentStatus::Required;
 }
@@ -72,7 +74,7 @@ void KTConsentManagement::ShowConsentForm() {
     jw::PreferenceStore& store = jw::PreferenceStore::Current();
     store.SetString(kChoiceKey, choice == KTConsentChoice::Consent ? "Consent" : "DoNotConsent");
     store.Save();
-    s->scripted.reset();
+    if (s->source) s->source->Answered();
     s->showing = false;
     ++s->formGeneration;
     jw::Log::Info(std::string("Consent: answered ") + (choice == KTConsentChoice::Consent ? "Consent" : "DoNotConsent"));
@@ -86,4 +88,4 @@ void KTConsentManagement::SetPresenter(std::shared_ptr<IConsentPresenter> presen
 
 void KTConsentManagement::SetConsentRequired(bool required) { S().required = required; }
 
-void KTConsentManagement::OverrideStatusForTests(std::optional<KTConsentStatus> status) { S().scripted = status; }
+void KTConsentManagement::SetStatusSource(std::shared_ptr<IConsentStatusSource> source) { S().source = std::move(source); }

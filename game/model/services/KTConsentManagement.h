@@ -2,7 +2,7 @@
 // ("KTConsentChoice": "Consent" or "DoNotConsent") and flushed at once. Adverts may be
 // requested once an answer exists (either answer: refusing means non-personalised adverts)
 // or when consent is not required. Status, from the answer and the consent-required setting:
-//   Pending      status not known yet (scriptable only): nothing allowed, form not due
+//   Pending      status not known yet (from a status source): nothing allowed, form not due
 //   Required     no answer yet: form due
 //   Obtained     answered: adverts allowed, the player may change the answer
 //   NotRequired  adverts allowed, nothing to update
@@ -16,8 +16,6 @@
 
 #include "engine/core/Event.h"
 #include "game/model/services/IConsentPresenter.h"
-
-enum class KTConsentStatus { Pending, Required, Obtained, NotRequired };
 
 class KTConsentManagement {
  public:
@@ -39,6 +37,6 @@ class KTConsentManagement {
   static void SetPresenter(std::shared_ptr<IConsentPresenter> presenter);
   // Whether this install needs consent at all (default true).
   static void SetConsentRequired(bool required);
-  // Scripts the status until the next answer (tests); nullopt returns to the stored state.
-  static void OverrideStatusForTests(std::optional<KTConsentStatus> status);
+  // A consent service's own view of the status, asked first; nullptr: the stored answer only.
+  static void SetStatusSource(std::shared_ptr<IConsentStatusSource> source);
 };

@@ -97,14 +97,14 @@ ScriptedServices::ScriptedServices() {
   KTAdvertManager::SetNetwork(network);
   KTAdvertManager::SetPresenter(advertPresenter);
   KTConsentManagement::SetPresenter(consentPresenter);
-  KTConsentManagement::OverrideStatusForTests(KTConsentStatus::Obtained);
+  KTConsentManagement::SetStatusSource(consentStatus);
 }
 
 void ScriptedServices::SetNextRewardedResult(bool success) { network->QueueAnswer(KTAdFormat::Rewarded, success); }
 
 void ScriptedServices::SetNextRewardedOutcome(KTAdvertOutcome outcome) { advertPresenter->outcomes.push_back(outcome); }
 
-void ScriptedServices::SetConsent(KTConsentStatus status) { KTConsentManagement::OverrideStatusForTests(status); }
+void ScriptedServices::SetConsent(std::optional<KTConsentStatus> status) { consentStatus->status = status; }
 
 std::vector<AnalyticsEvent> ScriptedServices::EventsNamed(const std::string& name) const {
   std::vector<AnalyticsEvent> out;

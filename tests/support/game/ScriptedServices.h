@@ -80,6 +80,14 @@ class ScriptedConsentPresenter : public IConsentPresenter {
   std::function<void(KTConsentChoice)> pending;
 };
 
+// The consent service's answer, as a test scripts it, until the player answers the form.
+class ScriptedConsentStatus : public IConsentStatusSource {
+ public:
+  std::optional<KTConsentStatus> KnownStatus() const override { return status; }
+  void Answered() override { status.reset(); }
+  std::optional<KTConsentStatus> status = KTConsentStatus::Obtained;
+};
+
 class ScriptedServices {
  public:
   ScriptedServices();
@@ -92,8 +100,8 @@ class ScriptedServices {
   ScriptedAdvertNetwork& Network() { return *network; }
   ScriptedAdvertPresenter& AdvertPresenter() { return *advertPresenter; }
 
-  // Consent.
-  void SetConsent(KTConsentStatus status);
+  // Consent: scripted until the form is answered; nullopt leaves it to the stored answer.
+  void SetConsent(std::optional<KTConsentStatus> status);
   ScriptedConsentPresenter& ConsentPresenter() { return *consentPresenter; }
 
   // Analytics.
@@ -106,4 +114,5 @@ class ScriptedServices {
   std::shared_ptr<ScriptedAdvertNetwork> network = std::make_shared<ScriptedAdvertNetwork>();
   std::shared_ptr<ScriptedAdvertPresenter> advertPresenter = std::make_shared<ScriptedAdvertPresenter>();
   std::shared_ptr<ScriptedConsentPresenter> consentPresenter = std::make_shared<ScriptedConsentPresenter>();
+  std::shared_ptr<ScriptedConsentStatus> consentStatus = std::make_shared<ScriptedConsentStatus>();
 };
