@@ -90,7 +90,8 @@ void MenuInGame::Show() {
 }
 
 bool MenuInGame::AllowsControl(const jw::Handle<jw::Button>& _button) const {
-  if (!tutorialRunning) return true;
+  // A HUD without the overlay (the sandbox) shows no tutorial to wait for.
+  if (!tutorialRunning || !tutorialCanvas) return true;
   const jw::Button* b = _button.Get();
   return b == nullptr || (b != hoseRotationButton.Get() && b != btnCrouch.Get() && b != btnRevealDirt.Get());
 }
