@@ -85,7 +85,29 @@ void MenuInGame::Show() {
   SetCrosshairRotation(h != nullptr && h->IsHoseVertical());
   WriteWaterButton(h != nullptr && h->IsWaterOn());
   if (jw::Button* b = toolMenuButton.Get()) b->GetSceneObject()->SetActive(SaveData::HasCompletedTutorial());
+  WriteAllowedControls();
   UpdateWaterHold();
+}
+
+bool MenuInGame::AllowsControl(const jw::Handle<jw::Button>& _button) const {
+  // A HUD without the overlay (the sandbox) shows no tutorial to wait for.
+  if (!tutorialRunning || !tutorialCanvas) return true;
+  const jw::Button* b = _button.Get();
+  return b == nullptr || (b != hoseRotationButton.Get() && b != btnCrouch.Get() && b != btnRevealDirt.Get());
+}
+
+void MenuInGame::WriteAllowedControls() {
+  constexpr float kDisabledAlpha = 0.35f;
+  for (const jw::Handle<jw::Button>* handle : {&hoseRotationButton, &btnCrouch, &btnRevealDirt}) {
+    jw::Button* b = handle->Get();
+    if (b == nullptr) continue;
+    const bool allowed = AllowsControl(*handle);
+    b->SetInteractable(allowed);
+    // A group dims the icon too, whatever colour the button's own look gives its image.
+    jw::CanvasGroup* group = b->GetComponent<jw::CanvasGroup>();
+    if (group == nullptr) group = b->GetSceneObject()->AddComponent<jw::CanvasGroup>();
+    group->SetAlpha(allowed ? 1.0f : kDisabledAlpha);
+  }
 }
 
 void MenuInGame::Hide() {

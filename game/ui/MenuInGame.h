@@ -96,6 +96,10 @@ class MenuInGame : public MenuBase {
   void OnTutorialEyePressed();
 
   bool IsTutorialRunning() const { return tutorialRunning; }
+  // Whether the current tutorial step lets the player use the button: rotate, crouch and
+  // reveal wait for the tutorial's end (the reveal step has its own button over the HUD's);
+  // pause and water, and everything outside the tutorial, always answer.
+  bool AllowsControl(const jw::Handle<jw::Button>& _button) const;
 
  protected:
   void OnInitalize() override;
@@ -110,6 +114,8 @@ class MenuInGame : public MenuBase {
   // The hose's part of the current object and the object's progress, as they stand.
   void WriteCurrentProgress();
   void HidePausePanel();
+  // Buttons the tutorial does not allow yet look disabled (dimmed, not interactable).
+  void WriteAllowedControls();
   // The hose is paused while the panel is open or the HUD is not showing.
   void UpdateWaterHold();
   // The scene's hose, if there is one: showing the HUD must not create a hose.

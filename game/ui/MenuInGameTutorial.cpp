@@ -58,6 +58,7 @@ void MenuInGame::StopPulse(jw::Button* _button) {
 
 jw::Coroutine MenuInGame::ITutorialLoop() {
   tutorialRunning = true;
+  WriteAllowedControls();
   if (jw::CanvasGroup* group = tutorialCanvas.Get()) {
     group->GetSceneObject()->SetActive(true);
     jw::Tweens::Fade(*group, 1.0f, kFadeSeconds);
@@ -108,6 +109,7 @@ jw::Coroutine MenuInGame::ITutorialLoop() {
   SaveData::SetHasCompletedTutorial(true);
   SaveData::SaveAll();
   tutorialRunning = false;
+  WriteAllowedControls();
   if (jw::CanvasGroup* group = tutorialCanvas.Get()) {
     const jw::Handle<jw::CanvasGroup> handle(group);
     jw::Tweens::Fade(*group, 0.0f, kFadeSeconds)->OnComplete([handle] {

@@ -12,6 +12,18 @@ void MenuMain::Start() {
   if (jw::Button* b = playButton.Get()) b->AddListener([this] { PlayOnClick(); });
   if (jw::Button* b = videoAdCoinsButton.Get()) b->AddListener([this] { VideoAdCoinsOnClick(); });
   if (jw::Button* b = charactersButton.Get()) b->AddListener([this] { CharactersOnClick(); });
+  if (jw::Button* b = btnRateMe.Get()) b->AddListener([this] { RateOnClick(); });
+}
+
+bool MenuMain::HasRateLink() const {
+  const bool web = rateUrl.rfind("https://", 0) == 0 || rateUrl.rfind("http://", 0) == 0;
+  return web && jw::IsOpenableLink(rateUrl);
+}
+
+void MenuMain::RateOnClick() {
+  if (!HasRateLink()) return;
+  AudioController::PlayButtonClick();
+  jw::Application::OpenURL(rateUrl);
 }
 
 void MenuMain::CharactersOnClick() {
@@ -20,6 +32,7 @@ void MenuMain::CharactersOnClick() {
 }
 
 void MenuMain::Show() {
+  if (jw::Button* b = btnRateMe.Get()) b->GetSceneObject()->SetActive(HasRateLink());
   MenuBase::Show();
   if (SaveData::FirstOpen()) {
     if (MenuManager* manager = MenuManager::Instance()) manager->PushMenu(manager->toolSelectionMenu.Get());

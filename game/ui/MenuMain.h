@@ -1,7 +1,11 @@
 // The title screen at the bottom of the menu stack: play goes to the tool menu (a first-time
 // player is sent there as soon as the menu shows, until a level has been started), a rewarded
-// advert pays 100 coins once per scene load, and back asks whether to quit.
+// advert pays 100 coins once per scene load, and back asks whether to quit. The rate button
+// opens the rating page, a setting with a default; only an http or https address is opened
+// (through Application::OpenURL, as the settings' links are), and without one the button hides.
 #pragma once
+
+#include <string>
 
 #include "engine/core/Handle.h"
 #include "engine/ui/Button.h"
@@ -11,8 +15,9 @@ class MenuMain : public MenuBase {
  public:
   jw::Handle<jw::Button> playButton;
   jw::Handle<jw::Button> videoAdCoinsButton;
-  // No action of its own; the scene may give it one.
   jw::Handle<jw::Button> btnRateMe;
+  std::string rateUrl = kDefaultRateUrl;
+  static constexpr const char* kDefaultRateUrl = "https://jetwash.game/rate";
   // The characters screen, when the scene has one.
   jw::Handle<jw::Button> charactersButton;
   jw::Handle<MenuBase> charactersMenu;
@@ -22,6 +27,9 @@ class MenuMain : public MenuBase {
   void PlayOnClick();
   void VideoAdCoinsOnClick();
   void CharactersOnClick();
+  void RateOnClick();
+  // rateUrl is an http or https address the link opener accepts.
+  bool HasRateLink() const;
 
   static constexpr int kVideoAdCoins = 100;
   static constexpr const char* kVideoAdPlacement = "MainMenuVideoCoins";

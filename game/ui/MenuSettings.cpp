@@ -71,6 +71,7 @@ void MenuSettings::Show() {
   if (jw::Button* b = updateConsentButton.Get()) b->GetSceneObject()->SetActive(KTConsentManagement::CanUpdateConsentStatus());
   if (jw::Button* b = cheatsMenuButton.Get()) b->GetSceneObject()->SetActive(KTNativeUtilsManager::IsInHouseDevBuild());
   ShowToggle(toggleSoundButton, SaveData::SoundEnabled());
+  ShowToggle(toggleMusicButton, SaveData::MusicEnabled());
   if (jw::Text* t = footerText.Get()) t->SetText(Footer());
   RefreshPlayerSettings();
   MenuBase::Show();
@@ -84,6 +85,11 @@ std::string MenuSettings::Footer() const {
 void MenuSettings::ToggleSoundOnClick() {
   AudioController::SetAudioEnabled(!SaveData::SoundEnabled());
   ShowToggle(toggleSoundButton, SaveData::SoundEnabled());
+}
+
+void MenuSettings::ToggleMusicOnClick() {
+  AudioController::SetMusicEnabled(!SaveData::MusicEnabled());
+  ShowToggle(toggleMusicButton, SaveData::MusicEnabled());
 }
 
 void MenuSettings::ToggleVibrationOnClick() {

@@ -1,4 +1,5 @@
-// The settings screen: the sound and vibration switches, links to the privacy policy and the
+// The settings screen: the sound, music and vibration switches (music has its own saved flag;
+// sound stays the master switch over it), links to the privacy policy and the
 // terms, the support e-mail link, the button that reopens the consent form, the cheats button
 // on in-house builds, and a footer with product, maker and version. Beyond those it holds the
 // player's view, look, highlight, quality, window and volume settings (PlayerSettings,
@@ -54,7 +55,7 @@ class MenuSettings : public MenuBase {
 
   void Show() override;
 
-  void ToggleMusicOnClick() {}
+  void ToggleMusicOnClick();
   void ToggleSoundOnClick();
   void ToggleVibrationOnClick();
   void PrivacyOnClick();

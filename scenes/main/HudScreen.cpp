@@ -128,7 +128,9 @@ void BuildPausePanel(MenuInGame* hud, Transform* menu) {
   pause->SetActive(false);
 }
 
-void BuildTutorial(MenuInGame* hud, JoystickController* controls, Transform* menu) {
+// The overlay lies under the HUD's buttons (BuildHud places it), so its dim, stick, look pad
+// and hands never cover a HUD control: pause and water answer at every step.
+SceneObject* BuildTutorial(MenuInGame* hud, JoystickController* controls, Transform* menu) {
   SceneObject* overlay = UiObject("Tutorial", menu, {0.5f, 0.5f}, {0, 0}, {});
   RectOf(overlay)->Stretch();
   auto* group = overlay->AddComponent<CanvasGroup>();
@@ -139,19 +141,9 @@ void BuildTutorial(MenuInGame* hud, JoystickController* controls, Transform* men
   dim->SetRaycastTarget(false);
   hud->imgTutorialBackground = dim;
   Transform* t = &overlay->GetTransform();
-  // The overlay's own controls, so moving and looking work while it covers the HUD.
+  // The overlay's own controls, so moving and looking work while it is up.
   controls->lookTutorialJoystick = Pad(t, "TutorialLookPad");
   controls->hudTutorialJoystick = Stick(t, "TutorialJoystick");
-
-  // Over the HUD's own water and reveal buttons, so the player learns where they are.
-  Button* wash = RoundButton(t, "TutorialWash", "water", {1.0f, 0.0f}, {-140, 150}, 150);
-  wash->GetImage()->SetColor(kButtonLit);
-  hud->btnTutorialWash = wash;
-  wash->GetSceneObject()->SetActive(false);
-  Button* eye = RoundButton(t, "TutorialEye", "eye", {1.0f, 0.0f}, {-320, 290}, 150);
-  eye->GetImage()->SetColor(kButtonLit);
-  hud->btnTutorialEye = eye;
-  eye->GetSceneObject()->SetActive(false);
 
   SceneObject* moveHand = UiObject("MovementHand", t, {0.0f, 0.0f}, {120, 120}, {300, 200});
   Panel(moveHand, Color::White(), "hand")->SetRaycastTarget(false);
@@ -177,6 +169,23 @@ void BuildTutorial(MenuInGame* hud, JoystickController* controls, Transform* men
   hud->tutorialHideMove = hint;
   hint->SetActive(false);
   overlay->SetActive(false);
+  return overlay;
+}
+
+// The tutorial's own water and reveal buttons lie over the HUD's, above every HUD control, so
+// the player learns where those are; each shows only during its step.
+void BuildTutorialButtons(MenuInGame* hud, Transform* menu) {
+  SceneObject* layer = UiObject("TutorialButtons", menu, {0.5f, 0.5f}, {0, 0}, {});
+  RectOf(layer)->Stretch();
+  Transform* t = &layer->GetTransform();
+  Button* wash = RoundButton(t, "TutorialWash", "water", {1.0f, 0.0f}, {-140, 150}, 150);
+  wash->GetImage()->SetColor(kButtonLit);
+  hud->btnTutorialWash = wash;
+  wash->GetSceneObject()->SetActive(false);
+  Button* eye = RoundButton(t, "TutorialEye", "eye", {1.0f, 0.0f}, {-320, 290}, 150);
+  eye->GetImage()->SetColor(kButtonLit);
+  hud->btnTutorialEye = eye;
+  eye->GetSceneObject()->SetActive(false);
 }
 
 }  // namespace
@@ -232,7 +241,10 @@ void BuildHud(const Interface& ui) {
   hud->currencyText = Label(UiObject("Amount", &coins->GetTransform(), {0.5f, 0.5f}, {260, 64}, {40, 0}), "0", 38,
                             TextAlignment::MiddleRight, kGold);
 
-  BuildTutorial(hud, controls, menu);
+  SceneObject* overlay = BuildTutorial(hud, controls, menu);
+  // Under the first of the HUD's buttons: the progress panel and the crosshair stay below it.
+  overlay->GetTransform().SetSiblingIndex(hud->waterToggleButton->GetTransform().GetSiblingIndex());
+  BuildTutorialButtons(hud, menu);
   BuildPausePanel(hud, menu);
   ui.menus->inGameMenu = hud;
 }

@@ -1,7 +1,8 @@
 // Desktop keys and a gamepad, fed into the handlers the touch controls and the HUD's buttons
 // drive (the back key reaches the menus through the menu manager). They act only while the
 // HUD is the current menu and a level is playing; during the tutorial, water and reveal press
-// the tutorial's own buttons when those are up, so the tutorial moves on as with a touch.
+// the tutorial's own buttons when those are up, so the tutorial moves on as with a touch; a
+// key whose button the tutorial does not allow yet does nothing, as the button does.
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "game/flow/GameController.h"
@@ -54,12 +55,16 @@ class MainDesktopControls : public Component {
         hud->ToggleWater();
       }
     };
-    handlers.onRotateHose = [hud] { hud->RotateHose(); };
-    handlers.onCrouch = [hud] { hud->ToggleCrouch(); };
+    handlers.onRotateHose = [hud] {
+      if (hud->AllowsControl(hud->hoseRotationButton)) hud->RotateHose();
+    };
+    handlers.onCrouch = [hud] {
+      if (hud->AllowsControl(hud->btnCrouch)) hud->ToggleCrouch();
+    };
     handlers.onRevealDirt = [hud] {
       if (Shown(hud->btnTutorialEye)) {
         hud->OnTutorialEyePressed();
-      } else {
+      } else if (hud->AllowsControl(hud->btnRevealDirt)) {
         hud->OnRevealDirtPressed();
       }
     };

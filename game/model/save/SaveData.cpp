@@ -19,6 +19,7 @@ struct Fields {
   KTSaveBool _completedTutorial{"CompletedTutorial", false};
   KTSaveBool _soundEnabled{"SoundEnabled", true};
   KTSaveBool _vibrationEnabled{"VibrationEnabled", true};
+  KTSaveBool _musicEnabled{"MusicEnabled", true};
   KTSaveInt _coins{"Coins", 160};
   KTSaveInt _gems{"Gems", 10};
   KTSaveEnum<CharacterIds::Ids> _characterSelected{"CharacterSelected", CharacterIds::Ids::Character1};
@@ -50,10 +51,15 @@ void SaveData::SetRewardedVideosWatched(int value) { F()._rewardedVideosWatched.
 bool SaveData::CompletedTutorial() { return F()._completedTutorial.Value(); }
 void SaveData::SetCompletedTutorial(bool value) { F()._completedTutorial.SetValue(value); }
 bool SaveData::SoundEnabled() { return F()._soundEnabled.Value(); }
-// The two settings are flushed at once: the player expects a switch to stay as left, even if
+// The switches are flushed at once: the player expects a switch to stay as left, even if
 // the game is killed before it next saves.
 void SaveData::SetSoundEnabled(bool value) {
   F()._soundEnabled.SetValue(value);
+  KTSaveUtility::SaveAll();
+}
+bool SaveData::MusicEnabled() { return F()._musicEnabled.Value(); }
+void SaveData::SetMusicEnabled(bool value) {
+  F()._musicEnabled.SetValue(value);
   KTSaveUtility::SaveAll();
 }
 bool SaveData::VibrationEnabled() { return F()._vibrationEnabled.Value(); }

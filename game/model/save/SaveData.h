@@ -42,8 +42,11 @@ class SaveData {
   static bool CompletedTutorial();
   static void SetCompletedTutorial(bool value);
   static bool SoundEnabled();
-  // The two settings flush the store (a switch stays as the player left it).
+  // The switches flush the store (a switch stays as the player left it).
   static void SetSoundEnabled(bool value);
+  // The music alone; the sound switch above silences it too.
+  static bool MusicEnabled();
+  static void SetMusicEnabled(bool value);
   static bool VibrationEnabled();
   static void SetVibrationEnabled(bool value);
   static int Coins();

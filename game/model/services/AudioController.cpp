@@ -26,7 +26,12 @@ void AudioController::Awake() {
   for (int i = 0; i < kEffectSources; ++i) sfxSources.emplace_back(AddEffectSource(false));
 }
 
-void AudioController::Start() { SetAudioEnabled(SaveData::SoundEnabled()); }
+void AudioController::Start() {
+  SetAudioEnabled(SaveData::SoundEnabled());
+  // The music source has started itself as the scene set it up; a player who switched the
+  // music off never hears it begin.
+  if (!SaveData::MusicEnabled() && musicSource) musicSource->Stop();
+}
 
 jw::AudioSource* AudioController::AddEffectSource(bool loop) {
   jw::AudioSource* source = GetSceneObject()->AddComponent<jw::AudioSource>();
@@ -42,6 +47,18 @@ jw::AudioSource* AudioController::AddEffectSource(bool loop) {
 void AudioController::SetAudioEnabled(bool _enabled) {
   SaveData::SetSoundEnabled(_enabled);
   jw::AudioListener::SetVolume(_enabled ? 1.0f : 0.0f);
+}
+
+void AudioController::SetMusicEnabled(bool _enabled) {
+  SaveData::SetMusicEnabled(_enabled);
+  AudioController* self = Instance();
+  jw::AudioSource* music = self != nullptr ? self->musicSource.Get() : nullptr;
+  if (music == nullptr) return;
+  if (!_enabled) {
+    music->Stop();
+  } else if (!music->IsPlaying()) {
+    music->Play();
+  }
 }
 
 void AudioController::TempPauseAudio(bool _pause) {

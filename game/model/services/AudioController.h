@@ -43,6 +43,9 @@ class AudioController : public jw::Component {
   static void SetAudioEnabled(bool _enabled);
   // Advert mute: true silences; false restores 1 only when sound is enabled.
   static void TempPauseAudio(bool _pause);
+  // The music switch: stores it and stops or restarts the music source. The sound switch
+  // stays the master: with sound off the music is silent whatever this says.
+  static void SetMusicEnabled(bool _enabled);
 
   // Effects; without a controller in the scene they do nothing.
   static void PlayButtonClick();

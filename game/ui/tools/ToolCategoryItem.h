@@ -1,5 +1,6 @@
 // One category button of the tool menu, with its lock badge, selection highlight and label.
-// Category buttons answer only once the whole tutorial is done.
+// Category buttons answer only once the whole tutorial is done; a locked category's button is
+// hidden (nothing unlocks one yet).
 #pragma once
 
 #include <string>

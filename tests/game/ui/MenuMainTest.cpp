@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "game/model/state/GameConstants.h"
@@ -33,6 +35,7 @@ class MenuMainTest : public test::UiFixture {
     main->playButton = button("Play", {960, 400});
     main->videoAdCoinsButton = button("VideoCoins", {960, 250});
     main->charactersButton = button("Characters", {960, 100});
+    main->btnRateMe = button("Rate", {1300, 100});
     tools = MakeMenu("Tools");
     characters = MakeMenu("Characters");
     main->charactersMenu = characters;
@@ -68,6 +71,48 @@ TEST_F(MenuMainTest, PlayPushesTheToolMenuAndCharactersTheirScreen) {
   manager->PopMenu(true);
   main->charactersButton->Click();
   EXPECT_EQ(manager->Top(), characters);
+}
+
+// Rate opens the rating page through the same opener as the settings' links, and only a web
+// address: without one the button is not shown at all.
+TEST_F(MenuMainTest, RateOpensTheRatingPageOrHidesWithoutAWebAddress) {
+  std::vector<std::string> opened;
+  Application::SetUrlOpener([&](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  });
+  SaveData::SetFirstOpen(false);
+  StepFrame();
+  const struct {
+    std::string link;
+    bool shown;
+  } cases[] = {{MenuMain::kDefaultRateUrl, true},
+               {"http://ratings.example/jetwash", true},
+               {"", false},
+               {"mailto:rate@jetwash.example", false},
+               {"file:///etc/passwd", false},
+               {"javascript:alert(1)", false},
+               {"https://", false},
+               {"https://a\nb", false}};
+  for (const auto& c : cases) {
+    opened.clear();
+    main->rateUrl = c.link;
+    main->Show();
+    EXPECT_EQ(main->btnRateMe->GetSceneObject()->ActiveSelf(), c.shown) << c.link;
+    main->RateOnClick();
+    if (c.shown) {
+      ASSERT_EQ(opened.size(), 1u) << c.link;
+      EXPECT_EQ(opened[0], c.link);
+    } else {
+      EXPECT_TRUE(opened.empty()) << c.link;
+    }
+  }
+  main->rateUrl = MenuMain::kDefaultRateUrl;
+  main->Show();
+  opened.clear();
+  main->btnRateMe->Click();
+  EXPECT_EQ(opened.size(), 1u);
+  Application::SetUrlOpener(nullptr);
 }
 
 TEST_F(MenuMainTest, TheQuitQuestionIsAnsweredByBackNoAndYes) {

@@ -114,6 +114,21 @@ TEST_F(MenuSettingsTest, SoundSwitchTwiceReturnsToWhereItStarted) {
   EXPECT_EQ(AudioListener::Volume(), 1.0f);
 }
 
+TEST_F(MenuSettingsTest, MusicSwitchShowsAndFlipsItsOwnSavedFlag) {
+  SaveData::SetMusicEnabled(false);
+  manager->PushMenu(menu);
+  EXPECT_FALSE(IsOn(menu->toggleMusicButton.Get()));  // shows the saved flag, not a fixed look
+  menu->toggleMusicButton->Button->Click();
+  EXPECT_TRUE(SaveData::MusicEnabled());
+  EXPECT_TRUE(IsOn(menu->toggleMusicButton.Get()));
+  menu->toggleMusicButton->Button->Click();
+  EXPECT_FALSE(SaveData::MusicEnabled());
+  EXPECT_FALSE(IsOn(menu->toggleMusicButton.Get()));
+  // The sound switch is left alone: it stays the master.
+  EXPECT_TRUE(SaveData::SoundEnabled());
+  EXPECT_EQ(AudioListener::Volume(), 1.0f);
+}
+
 TEST_F(MenuSettingsTest, VibrationSwitchDrivesTheHaptics) {
   manager->PushMenu(menu);
   EXPECT_TRUE(IsOn(menu->toggleVibrationButton.Get()));  // set when the scene starts

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/flow/GameController.h"
 #include "game/ui/controls/JoystickController.h"
 #include "game/ui/MenuInGame.h"
@@ -15,9 +16,9 @@ namespace {
 
 class MainSceneTutorialTest : public maintest::MainSceneFixture {
  protected:
-  void Start() {
+  void Start(int width = 1280, int height = 720) {
     SaveData::SetFirstOpen(false);
-    driver.Load(maintest::PanelLevels(1));
+    driver.Load(maintest::PanelLevels(1), width, height);
     driver.Step(70);
     StartLevel(0);
     hud = MenuInGame::Instance();
@@ -163,5 +164,108 @@ TEST_F(MainSceneTutorialTest, TheToolButtonAppearsFromTheShowAfterTheTutorialEnd
   MainGameDriver::Menus()->ShowMenuTopOfStack();
   EXPECT_TRUE(Shown(hud->toolMenuButton));
 }
+
+// At every step of the tutorial and at every screen shape the HUD's pause and water buttons
+// answer a tap (the overlay's stick and look pad lie under them), and the buttons the step does
+// not allow look disabled and ignore taps until the tutorial ends.
+struct Shape {
+  int width;
+  int height;
+};
+
+class MainSceneTutorialControlsTest : public MainSceneTutorialTest, public ::testing::WithParamInterface<Shape> {
+ protected:
+  static float Alpha(const jw::Handle<jw::Button>& b) { return jw::CanvasGroup::EffectiveAlpha(b->GetSceneObject()); }
+  static bool Vertical() { return jw::Engine::Get().FindObjectOfType<Cleaning>()->IsHoseVertical(); }
+  void PauseAndResumeByTap() {
+    ASSERT_TRUE(driver.Click("PauseButton"));
+    EXPECT_TRUE(hud->pauseMenu->ActiveSelf());
+    ASSERT_TRUE(driver.Click("ResumeButton"));
+    EXPECT_FALSE(hud->pauseMenu->ActiveSelf());
+  }
+  // Rotate, crouch and reveal look disabled and a tap on them changes nothing.
+  void OnlyPauseAndWaterAnswer() {
+    for (const jw::Handle<jw::Button>* b : {&hud->hoseRotationButton, &hud->btnCrouch, &hud->btnRevealDirt}) {
+      EXPECT_FALSE((*b)->IsInteractable()) << (*b)->GetSceneObject()->Name();
+      EXPECT_LT(Alpha(*b), 0.5f) << (*b)->GetSceneObject()->Name();
+    }
+    EXPECT_TRUE(hud->pauseButton->IsInteractable());
+    EXPECT_GT(Alpha(hud->pauseButton), 0.99f);
+    EXPECT_GT(Alpha(hud->waterToggleButton), 0.99f);
+    const bool vertical = Vertical();
+    const bool crouched = TempData::isCrouched;
+    ASSERT_TRUE(driver.Click("RotateButton"));
+    ASSERT_TRUE(driver.Click("CrouchButton"));
+    ASSERT_TRUE(driver.Click("RevealButton"));
+    EXPECT_EQ(Vertical(), vertical);
+    EXPECT_EQ(static_cast<bool>(TempData::isCrouched), crouched);
+    EXPECT_FALSE(LevelController::Instance()->isAnimatingDirt);
+  }
+};
+
+TEST_P(MainSceneTutorialControlsTest, PauseAndWaterAnswerAtEveryStepAndTheRestWaitsForTheEnd) {
+  Start(GetParam().width, GetParam().height);
+  TurnBody(180.0f);  // away from the panel: the water must not finish the level meanwhile
+  driver.Step(2);
+  // The water step: the tutorial's own button is the water.
+  ASSERT_TRUE(Shown(hud->btnTutorialWash));
+  PauseAndResumeByTap();
+  OnlyPauseAndWaterAnswer();
+  ASSERT_TRUE(driver.Click("TutorialWash"));
+  EXPECT_TRUE(hud->IsWaterOn());
+  driver.Step();
+
+  // The movement step: the HUD's water button stops and starts the water.
+  ASSERT_TRUE(Shown(hud->movementHand));
+  ASSERT_TRUE(driver.Click("WaterButton"));
+  EXPECT_FALSE(hud->IsWaterOn());
+  ASSERT_TRUE(driver.Click("WaterButton"));
+  EXPECT_TRUE(hud->IsWaterOn());
+  PauseAndResumeByTap();
+  OnlyPauseAndWaterAnswer();
+  JoystickController* controls = hud->GetComponent<JoystickController>();
+  controls->OnMoveDirectionUpdate({0.0f, 1.0f});
+  controls->OnMoveDirectionUpdate({0.0f, 0.0f});
+  driver.Step(2);
+
+  // The look step.
+  ASSERT_TRUE(Shown(hud->lookHand));
+  PauseAndResumeByTap();
+  ASSERT_TRUE(driver.Click("WaterButton"));
+  EXPECT_FALSE(hud->IsWaterOn());
+  OnlyPauseAndWaterAnswer();
+  TurnBody(189.0f);
+  driver.Step(2);
+  controls->OnLookDirectionRelease();
+  driver.Step(2);
+
+  // The reveal step: its own button lies over the HUD's reveal button.
+  ASSERT_TRUE(Shown(hud->btnTutorialEye));
+  PauseAndResumeByTap();
+  ASSERT_TRUE(driver.Click("WaterButton"));
+  EXPECT_TRUE(hud->IsWaterOn());
+  for (const jw::Handle<jw::Button>* b : {&hud->hoseRotationButton, &hud->btnCrouch}) {
+    EXPECT_FALSE((*b)->IsInteractable()) << (*b)->GetSceneObject()->Name();
+  }
+  ASSERT_TRUE(driver.Click("TutorialEye"));
+  EXPECT_TRUE(SaveData::HasCompletedEye());
+  driver.Step();
+  ASSERT_TRUE(SaveData::HasCompletedTutorial());
+
+  // Done: every button looks and acts live.
+  for (const jw::Handle<jw::Button>* b : {&hud->hoseRotationButton, &hud->btnCrouch, &hud->btnRevealDirt}) {
+    EXPECT_TRUE((*b)->IsInteractable()) << (*b)->GetSceneObject()->Name();
+    EXPECT_GT(Alpha(*b), 0.99f) << (*b)->GetSceneObject()->Name();
+  }
+  const bool vertical = Vertical();
+  ASSERT_TRUE(driver.Click("RotateButton"));
+  EXPECT_NE(Vertical(), vertical);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, MainSceneTutorialControlsTest,
+                         ::testing::Values(Shape{1280, 720}, Shape{720, 1280}, Shape{1024, 768}, Shape{2340, 1080}),
+                         [](const ::testing::TestParamInfo<Shape>& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 }  // namespace

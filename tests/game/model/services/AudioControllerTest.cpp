@@ -137,6 +137,50 @@ TEST_F(AudioControllerTest, TurningSoundOffIsStoredAtOnceAndTheNextRunStartsSile
   EXPECT_EQ(nextDevice.Peak(), 0.0f);
 }
 
+// The music switch has its own saved flag; the sound switch stays the master over it.
+TEST_F(AudioControllerTest, TheMusicSwitchStopsAndRestartsTheMusicAndIsStoredAtOnce) {
+  jw::SceneObject* o = engine.CreateObject("Audio");
+  AudioSource* music = o->AddComponent<AudioSource>();
+  music->SetClip(Level("music", 0.05f));
+  AudioController* c = o->AddComponent<AudioController>();
+  c->buttonClick = click;
+  StepFrame();
+  ASSERT_GT(Heard(), 0.0f);
+
+  AudioController::SetMusicEnabled(false);
+  EXPECT_FALSE(SaveData::MusicEnabled());
+  EXPECT_EQ(jw::PreferenceStore::Current().GetInt("MusicEnabled", -1), 0);
+  EXPECT_TRUE(SaveData::SoundEnabled());
+  EXPECT_FALSE(music->IsPlaying());
+  EXPECT_EQ(Heard(), 0.0f);
+  AudioController::PlayButtonClick();  // effects still sound
+  EXPECT_GT(Heard(), 0.0f);
+
+  AudioController::SetMusicEnabled(true);
+  EXPECT_EQ(jw::PreferenceStore::Current().GetInt("MusicEnabled", -1), 1);
+  EXPECT_TRUE(music->IsPlaying());
+  EXPECT_GT(Heard(), 0.0f);
+
+  AudioController::SetAudioEnabled(false);  // the master switch silences the music too
+  EXPECT_TRUE(music->IsPlaying());
+  device.Render(2400);  // past the listener's short fade
+  EXPECT_EQ(Heard(), 0.0f);
+}
+
+TEST_F(AudioControllerTest, WithTheMusicSwitchedOffTheNextRunNeverStartsIt) {
+  SaveData::SetMusicEnabled(false);
+  jw::Engine next;
+  jw::HeadlessAudioDevice nextDevice(next.Service<jw::AudioMixer>());
+  jw::SceneObject* o = next.CreateObject("Audio");
+  AudioSource* music = o->AddComponent<AudioSource>();
+  music->SetClip(Level("music", 0.3f));
+  o->AddComponent<AudioController>();
+  next.RunFrame(1.0 / 60.0);
+  EXPECT_FALSE(music->IsPlaying());
+  nextDevice.Render(2400);
+  EXPECT_EQ(nextDevice.Peak(), 0.0f);
+}
+
 TEST_F(AudioControllerTest, AdvertMuteFollowsTheSoundSwitch) {
   MakeController();
   StepFrame();

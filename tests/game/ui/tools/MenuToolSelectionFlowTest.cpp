@@ -204,6 +204,20 @@ TEST_F(MenuToolSelectionFlowTest, NextSkipsALockedCategoryWithAClickPerStepAndWr
   EXPECT_EQ(clicks, 1);
 }
 
+// Nothing in the game unlocks a locked category, so its tab is not shown at all rather than
+// offered as a button that never answers.
+TEST_F(MenuToolSelectionFlowTest, ALockedCategoryTabIsHiddenAndTheOpenOnesShow) {
+  SaveData::SetHasCompletedTutorial(true);
+  OpenMenu(FirstRunSpecs());
+  ASSERT_EQ(menu->categoryButtonList.size(), 3u);
+  EXPECT_TRUE(menu->categoryButtonList[0]->GetSceneObject()->ActiveSelf());
+  EXPECT_TRUE(menu->categoryButtonList[1]->GetSceneObject()->ActiveSelf());
+  EXPECT_FALSE(menu->categoryButtonList[2]->GetSceneObject()->ActiveSelf());
+  menu->SelectCategory(1);
+  menu->SelectCategory(0);  // deselecting never brings the locked tab back
+  EXPECT_FALSE(menu->categoryButtonList[2]->GetSceneObject()->ActiveSelf());
+}
+
 TEST_F(MenuToolSelectionFlowTest, LockedAndOpenCategoriesIgnoreClicks) {
   SaveData::SetHasCompletedTutorial(true);
   OpenMenu(FirstRunSpecs());
