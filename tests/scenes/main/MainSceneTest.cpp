@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/core/Application.h"
 #include "game/model/cleaning/Cleaning.h"
@@ -20,6 +21,7 @@
 #include "game/model/economy/MoneyEntity.h"
 #include "game/ui/KTMsgBox.h"
 #include "game/ui/MenuLevelEnd.h"
+#include "game/ui/TopBar.h"
 #include "tests/scenes/MainGameDriver.h"
 
 using maintest::MainGameDriver;
@@ -129,6 +131,36 @@ TEST_F(MainSceneTest, StandardPayoutAfterTheLevelPaysOneHundredAndShowsOneInters
   ExpectListOnMainMenu();
   driver.Step(5);
   EXPECT_EQ(InterstitialsShown(), 1);
+}
+
+// The gem total shows wherever the coins do (the top bar, the HUD) and follows every write; the
+// first win of a level pays gems (a replay pays none: LevelControllerTest).
+TEST_F(MainSceneTest, GemsShowBesideTheCoinsAndTheFirstWinOfALevelPaysThem) {
+  ReturningPlayer();
+  driver.Load(levels);
+  driver.Step(70);
+  TopBar* bar = MainGameDriver::Menus()->topBar.Get();
+  ASSERT_NE(bar->gemsHolder.Get(), nullptr);
+  EXPECT_TRUE(bar->gemsHolder->ActiveInHierarchy());
+  EXPECT_EQ(bar->gemsAmountText->GetText(), "10");
+  SaveData::AddGems(1);  // what the cheats menu's "+1" writes
+  EXPECT_EQ(bar->gemsAmountText->GetText(), "11");
+
+  PlayLevelZero();
+  MenuInGame* hud = MenuInGame::Instance();
+  ASSERT_NE(hud->gemsText.Get(), nullptr);
+  EXPECT_TRUE(hud->gemsText->GetSceneObject()->ActiveInHierarchy());
+  EXPECT_EQ(hud->gemsText->GetText(), "11");
+  CleanTheLevel();
+  const int won = 11 + LevelController::kGemsForFirstCompletion;
+  EXPECT_EQ(SaveData::Gems(), won);
+  EXPECT_TRUE(bar->gemsHolder->ActiveInHierarchy()) << "the level end shows the gems it paid";
+  EXPECT_EQ(bar->gemsAmountText->GetText(), std::to_string(won));
+  ASSERT_TRUE(driver.Click("NextButton"));
+  driver.StepSeconds(2.7f);
+  ExpectListOnMainMenu();
+
+  EXPECT_EQ(SaveData::Gems(), won);  // the payout is coins only
 }
 
 TEST_F(MainSceneTest, RewardedPayoutPaysTwoHundredAndShowsNoInterstitial) {
