@@ -73,11 +73,13 @@ class WaterJet : public Component {
 // in the gun container's space (the tool models point along +Z from its origin).
 void Limb(Transform* arms, const char* name, Vector3 elbow, Vector3 wrist, Vector3 gloveSize,
           const std::shared_ptr<Material>& sleeve, const std::shared_ptr<Material>& glove) {
-  const Vector3 along = wrist - elbow;
+  // The sleeve stops at the cuff, so the glove shows whole.
+  const Vector3 cuff = wrist - (wrist - elbow).Normalized() * (gloveSize.z * 0.5f);
+  const Vector3 along = cuff - elbow;
   SceneObject* forearm = MeshObject(std::string(name) + "Sleeve", arms, MeshBuilder::Cylinder(0.032f, along.Magnitude(), 12),
-                                    sleeve, (elbow + wrist) * 0.5f);
+                                    sleeve, (elbow + cuff) * 0.5f);
   forearm->GetTransform().SetLocalRotation(Quaternion::FromToRotation(Vector3::Up(), along.Normalized()));
-  MeshObject(std::string(name) + "Glove", arms, MeshBuilder::RoundedBox(gloveSize, 0.018f, 2), glove, wrist);
+  MeshObject(std::string(name) + "Glove", arms, MeshBuilder::RoundedBox(gloveSize, 0.022f, 2), glove, wrist);
 }
 
 }  // namespace
@@ -138,7 +140,7 @@ PlayerRig BuildPlayer(Transform* root) {
   dress->glove = Lit({0.95f, 0.78f, 0.2f, 1.0f}, 0.35f);
   Limb(&arms->GetTransform(), "Right", {0.05f, -0.26f, -0.2f}, {0.0f, -0.1f, -0.03f}, {0.06f, 0.07f, 0.08f}, dress->sleeve,
        dress->glove);
-  Limb(&arms->GetTransform(), "Left", {-0.2f, -0.22f, 0.0f}, {-0.01f, -0.025f, 0.19f}, {0.055f, 0.05f, 0.07f}, dress->sleeve,
+  Limb(&arms->GetTransform(), "Left", {-0.2f, -0.24f, 0.08f}, {-0.005f, -0.018f, 0.3f}, {0.07f, 0.07f, 0.09f}, dress->sleeve,
        dress->glove);
   for (Transform* part : arms->GetTransform().Children()) part->GetSceneObject()->SetLayer(Layers::IgnoreRaycast);
   arms->SetActive(false);
