@@ -13,6 +13,8 @@
 #include "game/model/cleaning/WatersprayController.h"
 #include "game/flow/player/PlayerMovement.h"
 #include "game/flow/tools/GunController.h"
+#include "game/model/economy/CharacterData.h"
+#include "game/model/save/SaveData.h"
 #include "scenes/SceneKit.h"
 
 using namespace jw;
@@ -67,7 +69,39 @@ class WaterJet : public Component {
   }
 };
 
+// One limb of the arms: a forearm (sleeve) from `elbow` to `wrist` and a glove at the wrist,
+// in the gun container's space (the tool models point along +Z from its origin).
+void Limb(Transform* arms, const char* name, Vector3 elbow, Vector3 wrist, Vector3 gloveSize,
+          const std::shared_ptr<Material>& sleeve, const std::shared_ptr<Material>& glove) {
+  // The sleeve stops at the cuff, so the glove shows whole.
+  const Vector3 cuff = wrist - (wrist - elbow).Normalized() * (gloveSize.z * 0.5f);
+  const Vector3 along = cuff - elbow;
+  SceneObject* forearm = MeshObject(std::string(name) + "Sleeve", arms, MeshBuilder::Cylinder(0.032f, along.Magnitude(), 12),
+                                    sleeve, (elbow + cuff) * 0.5f);
+  forearm->GetTransform().SetLocalRotation(Quaternion::FromToRotation(Vector3::Up(), along.Normalized()));
+  MeshObject(std::string(name) + "Glove", arms, MeshBuilder::RoundedBox(gloveSize, 0.022f, 2), glove, wrist);
+}
+
 }  // namespace
+
+void CharacterArms::LateUpdate() {
+  SceneObject* a = arms.Get();
+  if (a == nullptr) return;
+  // Shown with a tool in hand: in the menus the hands hold nothing and are not there.
+  const GunController* hands = GunController::Instance();
+  const bool held = hands != nullptr && hands->CurrentGun() != nullptr;
+  if (a->ActiveSelf() != held) a->SetActive(held);
+  const CharacterIds::Ids id = SaveData::CharacterSelected();
+  if (dressed && id == dressedAs) return;
+  CharacterData* catalogue = CharacterData::Instance();
+  if (catalogue == nullptr || catalogue->dataList.empty()) return;
+  const CharacterData::Data* look = catalogue->GetDataForId(id);
+  if (look == nullptr) return;
+  if (sleeve) sleeve->SetColor("_BaseColor", look->sleeveColor);
+  if (glove) glove->SetColor("_BaseColor", look->gloveColor);
+  dressed = true;
+  dressedAs = id;
+}
 
 // The body, the head with the camera, the hands with the gun and nozzle containers, and the
 // spray object the hose shows while the water runs.
@@ -95,6 +129,21 @@ PlayerRig BuildPlayer(Transform* root) {
   auto* gunController = hands->AddComponent<GunController>();
   gunController->gunContainerTransform = gun;
   gunController->nozzleContainerTransform = nozzle;
+
+  // The arms holding the gun, dressed as the chosen character: the right hand on the grip, the
+  // left on the lance, the forearms running out of the view below.
+  SceneObject* arms = CreateObject("Arms", &gun->GetTransform());
+  arms->SetLayer(Layers::IgnoreRaycast);
+  auto* dress = hands->AddComponent<CharacterArms>();
+  dress->arms = arms;
+  dress->sleeve = Lit({0.35f, 0.37f, 0.4f, 1.0f}, 0.15f);
+  dress->glove = Lit({0.95f, 0.78f, 0.2f, 1.0f}, 0.35f);
+  Limb(&arms->GetTransform(), "Right", {0.05f, -0.26f, -0.2f}, {0.0f, -0.1f, -0.03f}, {0.06f, 0.07f, 0.08f}, dress->sleeve,
+       dress->glove);
+  Limb(&arms->GetTransform(), "Left", {-0.2f, -0.24f, 0.08f}, {-0.005f, -0.018f, 0.3f}, {0.07f, 0.07f, 0.09f}, dress->sleeve,
+       dress->glove);
+  for (Transform* part : arms->GetTransform().Children()) part->GetSceneObject()->SetLayer(Layers::IgnoreRaycast);
+  arms->SetActive(false);
 
   // The spray: at the nozzle's tip; the hose turns it towards the hit and rolls it upright.
   SceneObject* spray = CreateObject("WaterSpray", &gun->GetTransform());

@@ -48,7 +48,7 @@ AdvertOverlay* AdvertOverlay::Build() {
   jw::SceneObject* safe = jw::CreateObject("AdvertSafeArea", &panel->GetTransform());
   jw::RectOf(safe)->Stretch();
   safe->AddComponent<jw::SafeAreaFitter>();
-  overlay->titleText = Label("AdvertTitle", safe->GetTransform(), {0.5f, 0.5f}, {1400, 120}, {0, 160}, 72, "Advert");
+  overlay->titleText = Label("AdvertTitle", safe->GetTransform(), {0.5f, 0.5f}, {1400, 120}, {0, 160}, 72, "Advertisement");
   overlay->countdownText = Label("AdvertCountdown", safe->GetTransform(), {0.5f, 0.5f}, {1400, 90}, {0, 0}, 48, "");
 
   jw::SceneObject* close = Element("AdvertClose", safe->GetTransform(), {1.0f, 1.0f}, {120, 120}, {-90, -90});
@@ -104,11 +104,18 @@ void AdvertOverlay::ShowFullScreenAdvert(KTAdFormat format, const std::string& p
   pendingDone = done ? std::move(done) : [](KTAdvertOutcome) {};
   currentFormat = format;
   secondsLeft = format == KTAdFormat::Rewarded ? rewardedSeconds : interstitialSeconds;
-  if (jw::Text* t = titleText.Get()) {
-    t->SetText(placement.empty() ? std::string("Advert") : "Advert: " + placement);
-  }
+  if (jw::Text* t = titleText.Get()) t->SetText(Title(format, placement));
   WriteCountdown();
   if (jw::SceneObject* p = panel.Get()) p->SetActive(true);
+}
+
+std::string AdvertOverlay::Title(KTAdFormat format, const std::string& placement) {
+  // The placement names where the game asked, which means nothing to the player; the title says
+  // what watching brings.
+  if (format != KTAdFormat::Rewarded) return "Advertisement";
+  if (placement == "MainMenuVideoCoins") return "Free coins";
+  if (placement == "LevelEndVideoCoins") return "Double coins";
+  return "Reward video";
 }
 
 void AdvertOverlay::SetBannerVisible(bool visible) {

@@ -1,6 +1,6 @@
 // The full-screen "advert" the local advert service shows in place of a real network's: a
-// dark panel naming the placement, a countdown and a close button, on its own canvas above
-// everything else (also above the advert blocker). A rewarded advert pays only when the
+// dark panel with a title saying what it brings (not the placement's internal name), a
+// countdown and a close button, on its own canvas above everything else (also above the advert blocker). A rewarded advert pays only when the
 // countdown has run out before it is closed; closing earlier answers Closed. An interstitial
 // answers Completed when closed after its countdown, Closed before. The countdown runs on real
 // time, so a paused game does not stall it. It also shows the banner strip while the banner
@@ -39,6 +39,8 @@ class AdvertOverlay : public jw::Component {
 
   void ShowFullScreenAdvert(KTAdFormat format, const std::string& placement, std::function<void(KTAdvertOutcome)> done);
   void SetBannerVisible(bool visible);
+  // What the player reads over the advert, by its format and placement.
+  static std::string Title(KTAdFormat format, const std::string& placement);
   bool IsShowing() const { return static_cast<bool>(pendingDone); }
   float SecondsLeft() const { return secondsLeft; }
   void CloseOnClick();

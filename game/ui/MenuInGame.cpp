@@ -78,6 +78,7 @@ void MenuInGame::OnInitalize() {
 void MenuInGame::Show() {
   MenuBase::Show();
   if (jw::Text* t = currencyText.Get()) t->SetText(std::to_string(SaveData::Coins()));
+  if (jw::Text* t = gemsText.Get()) t->SetText(std::to_string(SaveData::Gems()));
   WriteCurrentProgress();
   // One tutorial at a time: a level closed mid-tutorial leaves its sequence waiting.
   if (!SaveData::HasCompletedTutorial() && !tutorialRunning) StartCoroutine(ITutorialLoop());

@@ -53,6 +53,8 @@ class MenuInGame : public MenuBase {
   jw::Handle<jw::Text> selectedPartText;
   jw::Handle<jw::Text> totalProgressText;
   jw::Handle<jw::Text> currencyText;
+  // Authored, optional: the gem total beside the coins.
+  jw::Handle<jw::Text> gemsText;
   jw::Handle<jw::Image> localProgressFillImage;
   jw::Handle<jw::Image> totalProgressFillImage;
   jw::Handle<jw::Image> imgTutorialBackground;

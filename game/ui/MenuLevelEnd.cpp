@@ -1,10 +1,14 @@
 #include "game/ui/MenuLevelEnd.h"
 
+#include <string>
+
+
 #include "game/model/cleaning/CleaningEvents.h"
 #include "game/ui/economy/MoneyControl.h"
 #include "game/model/state/WaitTimers.h"
 #include "game/flow/levels/LevelController.h"
 #include "game/ui/levels/MenuLevelSelection.h"
+#include "game/model/economy/CharacterData.h"
 #include "game/model/save/SaveData.h"
 #include "game/model/services/AudioController.h"
 #include "game/model/services/KTAdvertManager.h"
@@ -52,11 +56,23 @@ void MenuLevelEnd::ShowEndScreen(bool _isSuccess) {
     menus->PushMenu(screen != nullptr ? screen : this);
   }
   // Unlocked and saved now, before the player picks a payout.
+  const int gemsBefore = SaveData::Gems();
   if (LevelController* levels = LevelController::Instance()) levels->UnlockNextLevel();
+  const int gemsEarned = SaveData::Gems() - gemsBefore;
   if (jw::Image* image = levelImage.Get()) {
     const MenuLevelSelection* list = MenuLevelSelection::Instance();
     const LevelData* level = list != nullptr ? list->GetCurrentLevelData() : nullptr;
     image->SetSprite(level != nullptr ? level->icon : nullptr);
+  }
+  // Who did the cleaning, and the gems a first win paid.
+  CharacterData* characters = CharacterData::Instance();
+  const CharacterData::Data* who =
+      characters != nullptr && !characters->dataList.empty() ? characters->GetDataForId(SaveData::CharacterSelected()) : nullptr;
+  if (jw::Image* image = characterImage.Get()) image->SetSprite(who != nullptr ? who->objectIcon : nullptr);
+  if (jw::Text* t = characterNameText.Get()) t->SetText(who != nullptr ? who->name : std::string());
+  if (jw::Text* t = gemsEarnedText.Get()) {
+    t->GetSceneObject()->SetActive(gemsEarned > 0);
+    if (gemsEarned > 0) t->SetText("+" + std::to_string(gemsEarned));
   }
   if (jw::SceneObject* panel = levelSuccessPanel.Get()) panel->SetActive(true);
 }

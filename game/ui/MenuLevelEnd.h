@@ -14,6 +14,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/ui/MenuBase.h"
 
 class MenuLevelEnd : public MenuBase {
@@ -32,6 +33,11 @@ class MenuLevelEnd : public MenuBase {
   jw::Handle<jw::Button> rewardButton;
   jw::Handle<jw::Button> nextLevelButton;
   jw::Handle<jw::Image> levelImage;
+  // Authored, optional: the selected character's picture and name, and the gems a first win
+  // paid ("+2", shown only then).
+  jw::Handle<jw::Image> characterImage;
+  jw::Handle<jw::Text> characterNameText;
+  jw::Handle<jw::Text> gemsEarnedText;
 
   // Opens the screen on top of the HUD; false does nothing.
   void ShowEndScreen(bool _isSuccess);

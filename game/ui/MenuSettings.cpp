@@ -78,8 +78,13 @@ void MenuSettings::Show() {
 }
 
 std::string MenuSettings::Footer() const {
-  return jw::Application::ProductName() + "        " + jw::Application::CompanyName() + "        v" +
-         jw::Application::Version();
+  return FooterText(jw::Application::ProductName(), jw::Application::CompanyName(), jw::Application::Version());
+}
+
+std::string MenuSettings::FooterText(const std::string& product, const std::string& company, const std::string& version) {
+  // A maker of the same name as the game would read as the name twice.
+  const std::string maker = company.empty() || company == product ? std::string() : "        " + company;
+  return product + maker + "        v" + version;
 }
 
 void MenuSettings::ToggleSoundOnClick() {

@@ -77,6 +77,8 @@ class MenuSettings : public MenuBase {
   // The support link: subject and body with the device facts, percent-encoded.
   std::string ContactUsLink() const;
   std::string Footer() const;
+  // The product name, the maker when it is someone else, and the version.
+  static std::string FooterText(const std::string& product, const std::string& company, const std::string& version);
 
  protected:
   void Start() override;

@@ -58,8 +58,11 @@ void TopBar::SetUp(MenuBase* _menu) {
     SetButtonShown(settingsButton, false);
     SetButtonShown(backButton, ExtensionMethods::UnsafeHasFlags(options, TopBarOptions::BackButton));
   }
-  if (jw::SceneObject* coins = coinsHolder.Get()) {
-    coins->SetActive(ExtensionMethods::UnsafeHasFlags(options, TopBarOptions::CoinsHolder));
+  const bool showCoins = ExtensionMethods::UnsafeHasFlags(options, TopBarOptions::CoinsHolder);
+  if (jw::SceneObject* coins = coinsHolder.Get()) coins->SetActive(showCoins);
+  // The gems show wherever the coins do, and where a menu asks for them alone.
+  if (jw::SceneObject* gems = gemsHolder.Get()) {
+    gems->SetActive(showCoins || ExtensionMethods::UnsafeHasFlags(options, TopBarOptions::GemsHolder));
   }
   UpdateCurrencyText();
   if (jw::SceneObject* p = panel.Get()) p->SetActive(true);

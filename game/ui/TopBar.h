@@ -1,6 +1,7 @@
 // The strip shared by every menu: settings button, back button and the gem and coin counters.
 // Each menu's Show calls SetUp with itself and the bar shows what that menu's topBarOptions ask
-// for. The counters follow every change of the saved currencies (SaveData::currencyUpdated);
+// for; the gem counter shows wherever the coin counter does (or for GemsHolder alone). The
+// counters follow every change of the saved currencies (SaveData::currencyUpdated);
 // the coin counter shakes when flying coins land in it. Reached as MenuManager::Instance()->topBar.
 #pragma once
 

@@ -1,6 +1,6 @@
 // The in-game HUD: the look pad and the stick, the progress panel (part name, three stars and a
 // bar, the object's bar and percentage), the crosshair, the water, rotate, crouch and reveal
-// buttons, the auto-complete button, the tool and pause buttons, the coin count, the pause
+// buttons, the auto-complete button, the tool and pause buttons, the coin and gem counts, the pause
 // panel, and the tutorial's overlay with its own stick, look pad, buttons and hands. The play
 // controls are shared with the sandbox (HudScreen.h).
 #include "scenes/main/HudScreen.h"
@@ -234,12 +234,20 @@ void BuildHud(const Interface& ui) {
   hud->btnRevealDirt = BuildHudPlayControls(hud, f.holder, menu, true);
 
   hud->pauseButton = RoundButton(menu, "PauseButton", "pause", {0.0f, 1.0f}, {80, -80}, 110);
-  hud->toolMenuButton = RoundButton(menu, "ToolButton", "gear", {0.0f, 1.0f}, {80, -210}, 110);
+  hud->toolMenuButton = RoundButton(menu, "ToolButton", "spraygun", {0.0f, 1.0f}, {80, -210}, 110);
   SceneObject* coins = UiObject("Coins", menu, {1.0f, 1.0f}, {360, 80}, {-210, -70});
   Panel(coins, kButtonIdle, "pill");
   Panel(UiObject("Coin", &coins->GetTransform(), {0.0f, 0.5f}, {60, 60}, {42, 0}), Color::White(), "coin")->SetRaycastTarget(false);
   hud->currencyText = Label(UiObject("Amount", &coins->GetTransform(), {0.5f, 0.5f}, {260, 64}, {40, 0}), "0", 38,
                             TextAlignment::MiddleRight, kGold);
+  // The gems under the coins, clear of the progress strip; upright, where the strip drops below
+  // the top row, beside them.
+  SceneObject* gems = UiObject("Gems", menu, {1.0f, 1.0f}, {200, 64}, {-130, -150});
+  Place(gems, {-130, -150}, {-510, -70});
+  Panel(gems, kButtonIdle, "pill");
+  Panel(UiObject("Gem", &gems->GetTransform(), {0.0f, 0.5f}, {48, 48}, {34, 0}), Color::White(), "gem")->SetRaycastTarget(false);
+  hud->gemsText = Label(UiObject("Amount", &gems->GetTransform(), {0.5f, 0.5f}, {120, 56}, {22, 0}), "0", 34,
+                        TextAlignment::MiddleRight, kGem);
 
   SceneObject* overlay = BuildTutorial(hud, controls, menu);
   // Under the first of the HUD's buttons: the progress panel and the crosshair stay below it.

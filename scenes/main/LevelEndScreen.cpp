@@ -1,4 +1,5 @@
-// The level-end screen (the success panel with the level's picture and the two payouts) and
+// The level-end screen (the success panel with the level's picture, the character who cleaned
+// it, the gems a first win paid, and the two payouts) and
 // the coin flight that carries the payout into the top bar's counter.
 #include "engine/core/Engine.h"
 #include "engine/core/Template.h"
@@ -40,6 +41,20 @@ void BuildLevelEnd(const Interface& ui) {
   picture->SetPreserveAspect(true);
   picture->SetRaycastTarget(false);
   screen->levelImage = picture;
+  // Left of the picture the character who cleaned it; right of it the gems a first win paid.
+  SceneObject* who = UiObject("Character", p, {0.5f, 0.5f}, {200, 260}, {-320, 40});
+  auto* face = UiObject("Icon", &who->GetTransform(), {0.5f, 1.0f}, {180, 180}, {0, -90})->AddComponent<Image>();
+  face->SetPreserveAspect(true);
+  face->SetRaycastTarget(false);
+  screen->characterImage = face;
+  screen->characterNameText = Label(UiObject("Name", &who->GetTransform(), {0.5f, 0.0f}, {200, 56}, {0, 34}), "", 36,
+                                    TextAlignment::MiddleCenter, kGold);
+  SceneObject* gems = UiObject("GemsEarned", p, {0.5f, 0.5f}, {200, 100}, {320, 40});
+  Text* earned = Label(gems, "", 52, TextAlignment::MiddleRight, kGem);
+  earned->SetBold(true);
+  Panel(UiObject("Gem", &gems->GetTransform(), {0.0f, 0.5f}, {70, 70}, {40, 0}), Color::White(), "gem")->SetRaycastTarget(false);
+  earned->GetSceneObject()->SetActive(false);
+  screen->gemsEarnedText = earned;
   screen->rewardButton =
       TextButton(p, "RewardButton", "200", {0.5f, 0.0f}, {380, 120}, {-200, 110}, kButtonGold, "eye");
   screen->nextLevelButton = TextButton(p, "NextButton", "100", {0.5f, 0.0f}, {380, 120}, {200, 110}, kButtonGreen, "coin");

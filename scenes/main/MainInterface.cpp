@@ -52,6 +52,15 @@ void BuildTopBar(const Interface& ui) {
       Label(UiObject("Amount", &coins->GetTransform(), {0.5f, 0.5f}, {300, 70}, {40, 0}), "0", 40,
             TextAlignment::MiddleRight, kGold);
   bar->coinsHolder = coins;
+  // The gems beside the coins, with room for "99,999".
+  SceneObject* gems = UiObject("GemsHolder", &panel->GetTransform(), {1.0f, 0.5f}, {270, 84}, {-585, -6});
+  Panel(gems, kButtonIdle, "pill");
+  Panel(UiObject("Gem", &gems->GetTransform(), {0.0f, 0.5f}, {60, 60}, {42, 0}), Color::White(), "gem")
+      ->SetRaycastTarget(false);
+  bar->gemsAmountText = Label(UiObject("Amount", &gems->GetTransform(), {0.5f, 0.5f}, {180, 70}, {32, 0}), "0", 40,
+                              TextAlignment::MiddleRight, kGem);
+  bar->gemsButton = gems->AddComponent<Button>();
+  bar->gemsHolder = gems;
   ui.menus->topBar = bar;
 }
 

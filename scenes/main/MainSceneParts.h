@@ -26,6 +26,7 @@ inline constexpr jw::Color kButtonGold{0.98f, 0.72f, 0.18f, 1.0f};
 inline constexpr jw::Color kButtonIdle{0.08f, 0.1f, 0.14f, 0.72f};
 inline constexpr jw::Color kButtonLit{0.2f, 0.62f, 1.0f, 0.95f};
 inline constexpr jw::Color kGold{1.0f, 0.86f, 0.3f, 1.0f};
+inline constexpr jw::Color kGem{0.55f, 0.9f, 1.0f, 1.0f};
 
 // The screen-space interface every screen hangs under.
 struct Interface {

@@ -1,5 +1,6 @@
 // The tool menu: a category bar, the row slots on the left (the open category's tools as a
-// block of rows of up to three), the large picture with name, text and price on the right, the
+// block of rows of up to three, each saying "Equipped", "Owned" or its price), the large
+// picture with name, text and price (or what the player has of it) on the right, the
 // buy, next and play buttons in one place (only one shows at a time), the first-visit hand; and
 // the out-of-cash panel, which the interface frame puts above the top bar.
 #include <algorithm>
@@ -66,11 +67,20 @@ SceneObject* BuildRow(Transform* parent) {
   // The selected row (not interactable) shows in gold, the others in the panel colour.
   item->SelectButton->normalColor = kButtonIdle;
   item->SelectButton->disabledColor = kGold;
-  SceneObject* icon = UiObject("Icon", &row->GetTransform(), {0.5f, 0.5f}, {170, 170}, {});
+  SceneObject* icon = UiObject("Icon", &row->GetTransform(), {0.5f, 0.5f}, {140, 140}, {0, 18});
   auto* iconImage = icon->AddComponent<Image>();
   iconImage->SetPreserveAspect(true);
   iconImage->SetRaycastTarget(false);
   item->IconImage = iconImage;
+  // Under the picture: "Equipped", "Owned" or the price, on a dark pill that reads on the gold
+  // of the selected row too.
+  SceneObject* pill = UiObject("StatusPill", &row->GetTransform(), {0.5f, 0.0f}, {176, 44}, {0, 28});
+  Panel(pill, {0.04f, 0.05f, 0.08f, 0.88f}, "pill")->SetRaycastTarget(false);
+  Text* status = Label(UiObject("Status", &pill->GetTransform(), {0.5f, 0.5f}, {168, 40}, {}), "", 30,
+                       TextAlignment::MiddleCenter);
+  status->SetBold(true);
+  status->SetRaycastTarget(false);
+  item->statusText = status;
   return row;
 }
 
@@ -183,6 +193,11 @@ void BuildToolMenu(const Interface& ui) {
   menu->selectedToolPriceText = Label(UiObject("PriceText", &price->GetTransform(), {0.5f, 0.5f}, {240, 80}, {40, 0}),
                                       "", 52, TextAlignment::MiddleCenter, kGold);
   menu->priceContainerGO = price;
+  Text* owned = Label(UiObject("Status", c, {0.5f, 0.5f}, {360, 80}, {0, -185}), "", 48, TextAlignment::MiddleCenter,
+                      {0.45f, 0.95f, 0.55f, 1.0f});
+  owned->SetBold(true);
+  owned->GetSceneObject()->SetActive(false);
+  menu->selectedToolStatusText = owned;
   menu->buyButton = TextButton(c, "BuyButton", "BUY", {0.5f, 0.0f}, {420, 120}, {0, 90}, kButtonGold, "coin");
   menu->nextButton = TextButton(c, "NextButton", "NEXT", {0.5f, 0.0f}, {420, 120}, {0, 90}, kButton);
   menu->playButton = TextButton(c, "PlayButton", "PLAY", {0.5f, 0.0f}, {420, 120}, {0, 90}, kButtonGreen);

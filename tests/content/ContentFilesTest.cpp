@@ -13,7 +13,9 @@
 
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
+#include "game/flow/levels/LevelController.h"
 #include "game/model/levels/ContentDatabase.h"
+#include "game/model/save/SaveData.h"
 #include "game/model/levels/ObjectRecipeBuilder.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/ShippedContent.h"
@@ -25,6 +27,20 @@ const ContentDatabase& Shipped() { return jw::test::ShippedContent(); }
 TEST(ContentFilesTest, LoadsWithoutErrors) {
   EXPECT_TRUE(Shipped().Loaded()) << Shipped().ErrorText();
   EXPECT_TRUE(Shipped().Errors().empty());
+}
+
+// Gems come only from first wins: a player who wins every level once can buy every character.
+TEST(ContentFilesTest, FirstWinsOfEveryLevelPayForEveryGemCharacter) {
+  ASSERT_TRUE(Shipped().Loaded());
+  const int earnable = SaveData::kStartingGems +
+                       static_cast<int>(Shipped().Levels().levelList.size()) * LevelController::kGemsForFirstCompletion;
+  int gemCharacters = 0;
+  for (const CharacterData::Data& d : Shipped().Characters()) {
+    if (d.unlockCostType != UnlockMethod::CostType::Gems) continue;
+    ++gemCharacters;
+    EXPECT_LE(d.unlockCost, earnable) << d.name << " cannot be reached by play";
+  }
+  EXPECT_GT(gemCharacters, 0);
 }
 
 TEST(ContentFilesTest, TheCarLevelHasItsNamedParts) {

@@ -1,10 +1,12 @@
 // The tool menu's grid: any number of tools the content check lets through sits as a tidy
-// block (rows of up to three, each row centred), in the real main scene at both ways up.
+// block (rows of up to three, each row centred), in the real main scene at both ways up; and
+// what the rows and the picture card say the player owns.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "engine/ui/Screen.h"
@@ -96,6 +98,55 @@ TEST_F(ToolMenuScreenTest, TheShippedCategoriesSitCentredBothWaysUp) {
     menus->ClearToMainMenu(true);
     driver.Step();
   }
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> RowLines(const MenuToolSelection* tools) {
+  std::vector<std::string> lines;
+  for (const auto& h : tools->toolUIList) lines.push_back(h->statusText.Get() != nullptr ? h->statusText->GetText() : "?");
+  return lines;
+}
+
+using Lines = std::vector<std::string>;
+
+// Each row says what the player has of its tool, and the picture card says it of the selected
+// one: the price only while the tool is not owned.
+TEST_F(ToolMenuScreenTest, RowsAndTheCardSayWhatIsOwnedAndEquipped) {
+  ReturningPlayer();
+  driver.Load(maintest::QuickLevels());
+  driver.Step(5);
+  MenuManager* menus = MainGameDriver::Menus();
+  menus->PushMenu(menus->toolSelectionMenu.Get());
+  driver.Step(2);
+  MenuToolSelection* tools = MenuToolSelection::Instance();
+  EXPECT_EQ(RowLines(tools), (Lines{"$100", "$400", "$900", "$1600", "$3000"}));
+  EXPECT_TRUE(tools->priceContainerGO->ActiveInHierarchy());
+  EXPECT_FALSE(tools->selectedToolStatusText->GetSceneObject()->ActiveInHierarchy());
+
+  ASSERT_TRUE(driver.Click("BuyButton"));
+  driver.Step();
+  EXPECT_EQ(RowLines(tools), (Lines{"Equipped", "$400", "$900", "$1600", "$3000"}));
+  EXPECT_FALSE(tools->priceContainerGO->ActiveInHierarchy()) << "the price stays under a tool just bought";
+  ASSERT_TRUE(tools->selectedToolStatusText->GetSceneObject()->ActiveInHierarchy());
+  EXPECT_EQ(tools->selectedToolStatusText->GetText(), "Equipped");
+
+  SaveData::SetCoins(1000);
+  tools->SelectTool(1);
+  EXPECT_TRUE(tools->priceContainerGO->ActiveInHierarchy());
+  EXPECT_EQ(tools->selectedToolPriceText->GetText(), "$400");
+  EXPECT_EQ(RowLines(tools), (Lines{"Equipped", "$400", "$900", "$1600", "$3000"})) << "selecting keeps the equipped tool";
+  tools->BuyTool();
+  EXPECT_EQ(RowLines(tools), (Lines{"Owned", "Equipped", "$900", "$1600", "$3000"}));
+  tools->SelectTool(0);
+  EXPECT_EQ(RowLines(tools), (Lines{"Equipped", "Owned", "$900", "$1600", "$3000"}));
+  EXPECT_EQ(tools->selectedToolStatusText->GetText(), "Equipped");
+
+  // The nozzles: none owned yet.
+  tools->SelectCategory(1);
+  EXPECT_EQ(RowLines(tools), (Lines{"$50", "$250", "$600", "$1200"}));
 }
 
 }  // namespace

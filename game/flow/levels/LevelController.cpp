@@ -99,10 +99,17 @@ void LevelController::CloseLevel() {
 }
 
 void LevelController::UnlockNextLevel() {
+  // The unlock, the completion and its gem reach the disk in one write.
+  const KTSave::FlushBatch together;
   const int next = currentLevelIndex + 1;
   if (SaveData::IsLevelLocked(next)) {
     SaveData::UnlockLevel(next);
     SaveData::SetLastUnlockedLevel(next);
+  }
+  // Gems are earned by play: a level's first win pays them; winning it again pays coins only.
+  if (!SaveData::HasCompletedLevel(currentLevelIndex)) {
+    SaveData::SetCompletedLevel(currentLevelIndex);
+    SaveData::AddGems(kGemsForFirstCompletion);
   }
   KTSaveUtility::SaveAll();
 }

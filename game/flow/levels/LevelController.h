@@ -3,7 +3,8 @@
 // meanwhile, unless Start had them made for the level last unlocked); the object, the
 // environment, the hose and the HUD in the next; nothing in the third; the walls, the game
 // state, the tools and the player in the fourth. CloseLevel undoes it all (water, object, tools, walls, game state). It also
-// unlocks the next level when one is won (always saving) and plays the reveal-dirt highlight:
+// unlocks the next level when one is won (always saving; the first win of a level also pays a
+// gem) and plays the reveal-dirt highlight:
 // four legs of 0.5 s with the back-in ease, 0 to 0.5 to 0 twice, presses meanwhile ignored.
 // Scene singleton; main thread only.
 #pragma once
@@ -33,6 +34,9 @@ class LevelController : public Singleton<LevelController> {
   static constexpr int kTargetFrameRate = 60;
   static constexpr float kRevealLegSeconds = 0.5f;
   static constexpr float kRevealPeak = 0.5f;
+  // Gems paid when a level is won for the first time (UnlockNextLevel): with the gems a new
+  // player starts with, winning every shipped level once pays for every character.
+  static constexpr int kGemsForFirstCompletion = 2;
 
   // A timed sequence; the caller starts it on a component of its own. An index outside the
   // list is a caller error: it is logged and nothing is built.

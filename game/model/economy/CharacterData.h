@@ -18,6 +18,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Template.h"
+#include "engine/math/Color.h"
 #include "engine/render/Sprite.h"
 #include "game/model/economy/CharacterIds.h"
 #include "game/model/economy/UnlockMethod.h"
@@ -34,6 +35,10 @@ class CharacterData : public jw::Component {
     int32_t unlockCost = 0;
     jw::Template objectTemplate;
     std::shared_ptr<jw::Sprite> objectIcon;
+    // The character as the player sees it in play: the sleeves and gloves of the hands that
+    // hold the gun.
+    jw::Color sleeveColor{0.35f, 0.37f, 0.4f, 1.0f};
+    jw::Color gloveColor{0.95f, 0.78f, 0.2f, 1.0f};
     // Not authored: made on first use under savePrefsKey + "Unlocked", default false.
     std::optional<KTSaveBool> _isUnlocked;
 

@@ -425,7 +425,8 @@ void ContentDatabase::LoadCharacters(const fs::path& file) {
     const std::string path = ContentReader::Index("dataList", i);
     const Json& e = (*list)[i];
     if (!r.ExpectObject(e, path)) continue;
-    r.KnownFields(e, path, {"name", "description", "savePrefsKey", "charId", "unlockCostType", "unlockCost", "icon", "model"});
+    r.KnownFields(e, path, {"name", "description", "savePrefsKey", "charId", "unlockCostType", "unlockCost", "icon", "model",
+                                 "sleeveColor", "gloveColor"});
     CharacterData::Data d;
     r.Read(e, path, "name", d.name, true);
     r.Read(e, path, "description", d.description, true);
@@ -442,6 +443,8 @@ void ContentDatabase::LoadCharacters(const fs::path& file) {
     }
     r.ReadEnum(e, path, "unlockCostType", d.unlockCostType, true, UnlockMethod::CostTypeFromName, "Free, Coins, Gems");
     r.Read(e, path, "unlockCost", d.unlockCost, true);
+    r.Read(e, path, "sleeveColor", d.sleeveColor, false);
+    r.Read(e, path, "gloveColor", d.gloveColor, false);
     std::string model;
     std::shared_ptr<const ObjectRecipe> recipe;
     if (r.Read(e, path, "model", model, false)) {

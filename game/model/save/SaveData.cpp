@@ -1,5 +1,7 @@
 #include "game/model/save/SaveData.h"
 
+#include <string>
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -21,7 +23,7 @@ struct Fields {
   KTSaveBool _vibrationEnabled{"VibrationEnabled", true};
   KTSaveBool _musicEnabled{"MusicEnabled", true};
   KTSaveInt _coins{"Coins", 160};
-  KTSaveInt _gems{"Gems", 10};
+  KTSaveInt _gems{"Gems", SaveData::kStartingGems};
   KTSaveEnum<CharacterIds::Ids> _characterSelected{"CharacterSelected", CharacterIds::Ids::Character1};
   KTSaveInt _lastUnlockedLevel{"Level", 0};
   KTSaveString _levelUnlockString{"LevelUnlockString", "0"};
@@ -140,6 +142,15 @@ void SaveData::UnlockLevel(int _levelIndex) {
   }
   text[index] = '0';
   F()._levelUnlockString.SetValue(text);
+}
+
+bool SaveData::HasCompletedLevel(int _levelIndex) {
+  return _levelIndex >= 0 && KTSaveBool("LevelCompleted" + std::to_string(_levelIndex), false).Value();
+}
+
+void SaveData::SetCompletedLevel(int _levelIndex) {
+  if (_levelIndex < 0) return;
+  KTSaveBool("LevelCompleted" + std::to_string(_levelIndex), false).SetValue(true);
 }
 
 KTSaveBool SaveData::GetToolOwnship(const std::string& _toolId) { return KTSaveBool(_toolId, false); }

@@ -30,6 +30,9 @@ struct KTSaveEnumTraits<CharacterIds::Ids> {
 
 class SaveData {
  public:
+  // What a fresh install holds.
+  static constexpr int kStartingGems = 10;
+
   // Raised after every write of Coins or Gems.
   static const GameContext::Event<> currencyUpdated;
 
@@ -86,6 +89,11 @@ class SaveData {
   static void UnlockLevel(int _levelIndex);
   // The level-lock text itself (cheats, tests).
   static const std::string& LevelUnlockString();
+
+  // Whether the level at `_levelIndex` has been won at least once (saved as
+  // "LevelCompleted" + the index, default false); the set does not flush.
+  static bool HasCompletedLevel(int _levelIndex);
+  static void SetCompletedLevel(int _levelIndex);
 
   // A saved bool under the bare tool id, default false.
   static KTSaveBool GetToolOwnship(const std::string& _toolId);

@@ -38,7 +38,7 @@ constexpr Point kGem[] = {{-0.85f, 0.3f}, {-0.5f, 0.72f}, {0.5f, 0.72f}, {0.85f,
 // read nothing a static destructor could free while they run.
 jw::IconSet GameIcons() {
   jw::IconSet set;
-  set.version = 1;
+  set.version = 2;
   set.shapes = {
       {"coin", [](Point p) {
          if (Circle(p, {0, 0}, 0.92f) > 0) return kNone;
@@ -133,6 +133,18 @@ jw::IconSet GameIcons() {
          return d < 0 ? kWhite : kNone;
        }},
       {"circle", [](Point p) { return Circle(p, {0, 0}, 0.97f) < 0 ? kWhite : kNone; }},
+      // The pressure gun side on: body, pistol grip and trigger, the lance and its nozzle, and a
+      // jet leaving it.
+      {"spraygun", [](Point p) {
+         float d = Box(p, {-0.32f, 0.22f}, {0.34f, 0.17f}, 0.08f);
+         d = std::min(d, Segment(p, {-0.5f, 0.1f}, {-0.64f, -0.62f}, 0.15f));
+         d = std::min(d, Segment(p, {-0.22f, 0.02f}, {-0.28f, -0.26f}, 0.06f));
+         d = std::min(d, Box(p, {0.3f, 0.27f}, {0.36f, 0.055f}));
+         d = std::min(d, Box(p, {0.62f, 0.27f}, {0.07f, 0.11f}, 0.03f));
+         if (d < 0) return kWhite;
+         const float jet = std::min(Segment(p, {0.78f, 0.27f}, {0.95f, 0.4f}, 0.035f), Segment(p, {0.78f, 0.27f}, {0.95f, 0.14f}, 0.035f));
+         return jet < 0 ? Color{1, 1, 1, 0.7f} : kNone;
+       }},
   };
   return set;
 }

@@ -173,18 +173,32 @@ void MenuToolSelection::SelectTool(int _index) {
   if (jw::Text* t = selectedToolDescText.Get()) t->SetText(selectedToolData->description);
   CheckPlayReadiness();
   if (SaveData::GetToolOwnship(selectedToolData->id).Value()) {
-    if (jw::SceneObject* price = priceContainerGO.Get()) price->SetActive(false);
     EquipTool(selectedToolData->category, _index);
   } else {
-    if (jw::SceneObject* price = priceContainerGO.Get()) price->SetActive(true);
     if (jw::Text* t = selectedToolPriceText.Get()) t->SetText("$" + std::to_string(selectedToolData->price));
   }
+  RefreshOwnership();
 }
 
 void MenuToolSelection::EquipTool(ToolCategories::Categories _category, int _selectedIndex) {
   EquippedTools::Equip(_category, _selectedIndex);
   if (openedInGame) ShowTools();
   CheckPlayReadiness();
+  RefreshOwnership();
+}
+
+void MenuToolSelection::RefreshOwnership() {
+  for (const auto& h : toolUIList) {
+    if (ToolUIItem* row = h.Get()) row->RefreshStatus();
+  }
+  if (selectedToolData == nullptr) return;
+  const bool owned = SaveData::GetToolOwnship(selectedToolData->id).Value();
+  // A tool just bought no longer shows what it cost.
+  if (jw::SceneObject* price = priceContainerGO.Get()) price->SetActive(!owned);
+  if (jw::Text* t = selectedToolStatusText.Get()) {
+    t->GetSceneObject()->SetActive(owned);
+    if (owned) t->SetText(ToolUIItem::StatusOf(*selectedToolData, selectedToolIndex));
+  }
 }
 
 void MenuToolSelection::CheckPlayReadiness() {

@@ -64,6 +64,8 @@ class MenuToolSelection : public MenuBase {
   jw::Handle<jw::Text> selectedToolDescText;
   jw::Handle<jw::Text> selectedToolPriceText;
   jw::Handle<jw::SceneObject> priceContainerGO;
+  // Authored, optional: "Equipped" or "Owned" on the picture card, shown while the price is not.
+  jw::Handle<jw::Text> selectedToolStatusText;
   jw::Handle<jw::RectTransform> tutorialHand;
   jw::Handle<MenuBase> levelSelectionMenu;
   LevelSelectionLink levelSelection;
@@ -100,6 +102,8 @@ class MenuToolSelection : public MenuBase {
   void ListItems();
   void PutAllItemsToPool();
   void CheckPlayReadiness();
+  // The rows' status lines and the card's price or ownership, from the saved values.
+  void RefreshOwnership();
   bool IsCategoryLocked(int _index) const;
   int CategoryCount() const;
 

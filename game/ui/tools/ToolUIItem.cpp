@@ -1,5 +1,7 @@
 #include "game/ui/tools/ToolUIItem.h"
 
+#include <string>
+
 #include "engine/core/SceneObject.h"
 #include "game/model/save/SaveData.h"
 #include "game/ui/tools/MenuToolSelection.h"
@@ -18,6 +20,28 @@ void ToolUIItem::Initialize(const ::ToolData* _toolData, int _index) {
   }
   GetSceneObject()->SetActive(true);
   GetTransform().SetLocalPosition({0.0f, 0.0f, 0.0f});
+  RefreshStatus();
+}
+
+bool ToolUIItem::IsEquipped(const ::ToolData& _toolData, int _index) {
+  if (_toolData.category == ToolCategories::Categories::WashGun) return SaveData::LastEquippedGunIndex() == _index;
+  if (_toolData.category == ToolCategories::Categories::Nozzle) return SaveData::LastEquippedNozzleIndex() == _index;
+  return false;
+}
+
+std::string ToolUIItem::StatusOf(const ::ToolData& _toolData, int _index) {
+  if (!SaveData::GetToolOwnship(_toolData.id).Value()) return "$" + std::to_string(_toolData.price);
+  return IsEquipped(_toolData, _index) ? kEquippedText : kOwnedText;
+}
+
+void ToolUIItem::RefreshStatus() {
+  jw::Text* t = statusText.Get();
+  if (t == nullptr || toolData == nullptr) return;
+  const bool owned = SaveData::GetToolOwnship(toolData->id).Value();
+  t->SetText(StatusOf(*toolData, index));
+  // Owned lines in white, prices in the coin gold, the equipped one in green.
+  t->SetColor(!owned ? jw::Color{1.0f, 0.86f, 0.3f, 1.0f}
+                     : IsEquipped(*toolData, index) ? jw::Color{0.45f, 0.95f, 0.55f, 1.0f} : jw::Color::White());
 }
 
 void ToolUIItem::OnClickSelect() {

@@ -29,7 +29,7 @@ class AdvertOverlayTest : public test::UiFixture {
 TEST_F(AdvertOverlayTest, RewardedPaysOnlyAfterTheCountdown) {
   overlay->ShowFullScreenAdvert(KTAdFormat::Rewarded, "LevelEndVideoCoins", Record());
   EXPECT_TRUE(overlay->panel->ActiveSelf());
-  EXPECT_EQ(overlay->titleText->GetText(), "Advert: LevelEndVideoCoins");
+  EXPECT_EQ(overlay->titleText->GetText(), "Double coins");
   EXPECT_EQ(overlay->countdownText->GetText(), "Reward in 5");
   StepFrames(60, 0.05);  // 3 s
   EXPECT_EQ(overlay->countdownText->GetText(), "Reward in 2");
@@ -41,6 +41,24 @@ TEST_F(AdvertOverlayTest, RewardedPaysOnlyAfterTheCountdown) {
   StepFrames(110, 0.05);
   PressClose();
   EXPECT_EQ(outcomes.back(), KTAdvertOutcome::Completed);
+}
+
+// The player reads what the advert brings, never the name the game asked for it under.
+TEST_F(AdvertOverlayTest, TitleSaysWhatWatchingBringsNotThePlacement) {
+  const struct {
+    KTAdFormat format;
+    const char* placement;
+    const char* title;
+  } cases[] = {{KTAdFormat::Rewarded, "MainMenuVideoCoins", "Free coins"},
+               {KTAdFormat::Rewarded, "LevelEndVideoCoins", "Double coins"},
+               {KTAdFormat::Rewarded, "LevelSelectionUnlock", "Reward video"},
+               {KTAdFormat::Rewarded, "", "Reward video"},
+               {KTAdFormat::Interstitial, "", "Advertisement"}};
+  for (const auto& c : cases) {
+    overlay->ShowFullScreenAdvert(c.format, c.placement, Record());
+    EXPECT_EQ(overlay->titleText->GetText(), c.title) << c.placement;
+    overlay->CloseOnClick();
+  }
 }
 
 TEST_F(AdvertOverlayTest, CountdownRunsOnRealTime) {

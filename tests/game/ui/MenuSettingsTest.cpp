@@ -176,10 +176,18 @@ TEST_F(MenuSettingsTest, EscapeTurnsSpacesIntoPercentTwenty) {
   for (const auto& c : cases) EXPECT_EQ(MenuSettings::MyEscapeURL(c.in), c.out) << c.in;
 }
 
-TEST_F(MenuSettingsTest, FooterNamesProductMakerAndVersion) {
+TEST_F(MenuSettingsTest, FooterNamesTheGameOnceAndItsVersion) {
   manager->PushMenu(menu);
-  EXPECT_EQ(menu->footerText->GetText(), Application::ProductName() + "        " + Application::CompanyName() +
-                                             "        v" + Application::Version());
+  // The game's maker carries the game's name: it is not written twice.
+  EXPECT_EQ(menu->footerText->GetText(), "Jetwash        v" + Application::Version());
+  const struct {
+    const char* product;
+    const char* company;
+    const char* out;
+  } cases[] = {{"Jetwash", "Jetwash", "Jetwash        v1.2"},
+               {"Jetwash", "Spray Co", "Jetwash        Spray Co        v1.2"},
+               {"Jetwash", "", "Jetwash        v1.2"}};
+  for (const auto& c : cases) EXPECT_EQ(MenuSettings::FooterText(c.product, c.company, "1.2"), c.out) << c.company;
 }
 
 TEST_F(MenuSettingsTest, CheatsAndConsentButtonsFollowTheBuildAndTheConsentService) {

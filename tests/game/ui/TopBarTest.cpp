@@ -27,13 +27,14 @@ class TopBarTest : public test::UiFixture {
 TEST_F(TopBarTest, FlagsDecideWhatShows) {
   struct Case {
     TopBarOptions options;
-    bool settings, back, coins, panel;
+    bool settings, back, coins, gems, panel;
   } cases[] = {
-      {TopBarOptions::Everything, true, false, true, true},
-      {TopBarOptions::BackButton, false, true, false, true},
-      {TopBarOptions::SettingsButton | TopBarOptions::BackButton, true, false, false, true},
-      {TopBarOptions::CoinsHolder, false, false, true, true},
-      {TopBarOptions::BackButton | TopBarOptions::CoinsHolder, false, true, true, true},
+      {TopBarOptions::Everything, true, false, true, true, true},
+      {TopBarOptions::BackButton, false, true, false, false, true},
+      {TopBarOptions::SettingsButton | TopBarOptions::BackButton, true, false, false, false, true},
+      {TopBarOptions::CoinsHolder, false, false, true, true, true},
+      {TopBarOptions::BackButton | TopBarOptions::CoinsHolder, false, true, true, true, true},
+      {TopBarOptions::BackButton | TopBarOptions::GemsHolder, false, true, false, true, true},
   };
   for (const Case& c : cases) {
     test::TestMenu* m = MakeMenu("M", c.options);
@@ -41,18 +42,17 @@ TEST_F(TopBarTest, FlagsDecideWhatShows) {
     EXPECT_EQ(Shown(bar->settingsButton), c.settings) << static_cast<int>(c.options);
     EXPECT_EQ(Shown(bar->backButton), c.back) << static_cast<int>(c.options);
     EXPECT_EQ(bar->coinsHolder->ActiveSelf(), c.coins) << static_cast<int>(c.options);
+    EXPECT_EQ(bar->gemsHolder->ActiveSelf(), c.gems) << static_cast<int>(c.options);
     EXPECT_EQ(bar->panel->ActiveSelf(), c.panel) << static_cast<int>(c.options);
   }
 }
 
 TEST_F(TopBarTest, NothingHidesTheBarWithoutRefreshingTheCounters) {
-  bar->gemsHolder->SetActive(false);  // authored visibility: SetUp leaves it alone
   bar->coinsAmountText->SetText("stale");
   bar->SetUp(MakeMenu("Hud", TopBarOptions::Nothing));
   EXPECT_FALSE(bar->panel->ActiveSelf());
   EXPECT_EQ(bar->coinsAmountText->GetText(), "stale");
   bar->SetUp(MakeMenu("All", TopBarOptions::GemsHolder));
-  EXPECT_FALSE(bar->gemsHolder->ActiveSelf());
   EXPECT_NE(bar->coinsAmountText->GetText(), "stale");
 }
 

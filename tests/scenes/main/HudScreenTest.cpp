@@ -2,9 +2,11 @@
 // panel, the crouch and rotate buttons, and what the cleaning code announces on its read-outs.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Input.h"
+#include "engine/ui/Image.h"
 #include "game/flow/player/PlayerMovement.h"
 #include "game/model/cleaning/Cleaning.h"
 #include "game/model/cleaning/CleaningEvents.h"
@@ -37,6 +39,24 @@ TEST_F(HudScreenTest, BackOpensAndClosesThePausePanelAndNeverPopsTheHud) {
   input.SetFocused(true);
   driver.Step();
   EXPECT_TRUE(hud->pauseMenu->ActiveSelf());
+}
+
+// The tool menu's button and the settings button are told apart by their pictures.
+TEST_F(HudScreenTest, TheToolMenuButtonShowsASprayGunNotTheSettingsGear) {
+  Load(1);
+  StartLevel(0);
+  const auto iconOf = [](const char* button) -> std::string {
+    jw::Button* b = MainGameDriver::FindButton(button);
+    if (b == nullptr) return "missing";
+    for (jw::Transform* child : b->GetTransform().Children()) {
+      const auto* image = child->GetSceneObject()->GetComponent<jw::Image>();
+      if (child->GetSceneObject()->Name() == "Icon" && image != nullptr && image->GetSprite()) return image->GetSprite()->name;
+    }
+    return "none";
+  };
+  EXPECT_EQ(iconOf("ToolButton"), "spraygun");
+  ASSERT_TRUE(driver.Click("PauseButton"));
+  EXPECT_EQ(iconOf("SettingsButton"), "gear");
 }
 
 TEST_F(HudScreenTest, CrouchAndRotateFollowTheirButtons) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/core/Application.h"
 #include "game/model/cleaning/Cleaning.h"
@@ -20,6 +21,10 @@
 #include "game/model/economy/MoneyEntity.h"
 #include "game/ui/KTMsgBox.h"
 #include "game/ui/MenuLevelEnd.h"
+#include "game/ui/TopBar.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/model/economy/CharacterData.h"
+#include "scenes/PlayerRig.h"
 #include "tests/scenes/MainGameDriver.h"
 
 using maintest::MainGameDriver;
@@ -129,6 +134,81 @@ TEST_F(MainSceneTest, StandardPayoutAfterTheLevelPaysOneHundredAndShowsOneInters
   ExpectListOnMainMenu();
   driver.Step(5);
   EXPECT_EQ(InterstitialsShown(), 1);
+}
+
+// The gem total shows wherever the coins do (the top bar, the HUD) and follows every write; the
+// first win of a level pays gems (a replay pays none: LevelControllerTest).
+TEST_F(MainSceneTest, GemsShowBesideTheCoinsAndTheFirstWinOfALevelPaysThem) {
+  ReturningPlayer();
+  driver.Load(levels);
+  driver.Step(70);
+  TopBar* bar = MainGameDriver::Menus()->topBar.Get();
+  ASSERT_NE(bar->gemsHolder.Get(), nullptr);
+  EXPECT_TRUE(bar->gemsHolder->ActiveInHierarchy());
+  EXPECT_EQ(bar->gemsAmountText->GetText(), "10");
+  SaveData::AddGems(1);  // what the cheats menu's "+1" writes
+  EXPECT_EQ(bar->gemsAmountText->GetText(), "11");
+
+  PlayLevelZero();
+  MenuInGame* hud = MenuInGame::Instance();
+  ASSERT_NE(hud->gemsText.Get(), nullptr);
+  EXPECT_TRUE(hud->gemsText->GetSceneObject()->ActiveInHierarchy());
+  EXPECT_EQ(hud->gemsText->GetText(), "11");
+  CleanTheLevel();
+  const int won = 11 + LevelController::kGemsForFirstCompletion;
+  EXPECT_EQ(SaveData::Gems(), won);
+  EXPECT_TRUE(bar->gemsHolder->ActiveInHierarchy()) << "the level end shows the gems it paid";
+  EXPECT_EQ(bar->gemsAmountText->GetText(), std::to_string(won));
+  ASSERT_TRUE(driver.Click("NextButton"));
+  driver.StepSeconds(2.7f);
+  ExpectListOnMainMenu();
+
+  EXPECT_EQ(SaveData::Gems(), won);  // the payout is coins only
+}
+
+// The chosen character is seen in play, in the sleeves and gloves of the arms holding the gun,
+// and on the end screen beside the picture of what it cleaned.
+TEST_F(MainSceneTest, TheChosenCharacterDressesTheArmsAndSignsTheEndScreen) {
+  ReturningPlayer();
+  driver.Load(levels);
+  driver.Step(70);
+  const auto dressers = engine.FindObjectsOfType<scenekit::CharacterArms>();
+  ASSERT_EQ(dressers.size(), 1u);
+  jw::SceneObject* arms = dressers[0]->arms.Get();
+  ASSERT_NE(arms, nullptr);
+  EXPECT_FALSE(arms->ActiveSelf()) << "no arms while the hands hold nothing";
+  CharacterData* characters = CharacterData::Instance();
+  ASSERT_NE(characters, nullptr);
+  CharacterData::Data* rookie = characters->GetDataForId(CharacterIds::Ids::Character1);
+  CharacterData::Data* pro = characters->GetDataForId(CharacterIds::Ids::Character2);
+  ASSERT_NE(rookie->gloveColor, pro->gloveColor);
+  ASSERT_NE(rookie->sleeveColor, pro->sleeveColor);
+  const auto colourOf = [arms](const char* part) {
+    for (jw::Transform* child : arms->GetTransform().Children()) {
+      if (child->GetSceneObject()->Name() != part) continue;
+      const auto* r = child->GetSceneObject()->GetComponent<jw::MeshRenderer>();
+      if (r != nullptr && r->GetSharedMaterial()) return r->GetSharedMaterial()->GetColor("_BaseColor");
+    }
+    return jw::Color::Clear();
+  };
+
+  PlayLevelZero();
+  driver.Step();
+  EXPECT_TRUE(arms->ActiveInHierarchy());
+  EXPECT_EQ(colourOf("LeftGlove"), rookie->gloveColor);
+  EXPECT_EQ(colourOf("RightSleeve"), rookie->sleeveColor);
+  pro->UnlockAndSelect(UnlockMethod::Method::Debug);
+  driver.Step();
+  EXPECT_EQ(colourOf("LeftGlove"), pro->gloveColor);
+  EXPECT_EQ(colourOf("RightGlove"), pro->gloveColor);
+  EXPECT_EQ(colourOf("LeftSleeve"), pro->sleeveColor);
+
+  CleanTheLevel();
+  MenuLevelEnd* end = MenuLevelEnd::Instance();
+  EXPECT_EQ(end->characterNameText->GetText(), "Pro");
+  EXPECT_EQ(end->characterImage->GetSprite(), pro->objectIcon);
+  ASSERT_TRUE(end->gemsEarnedText->GetSceneObject()->ActiveInHierarchy());
+  EXPECT_EQ(end->gemsEarnedText->GetText(), "+" + std::to_string(LevelController::kGemsForFirstCompletion));
 }
 
 TEST_F(MainSceneTest, RewardedPayoutPaysTwoHundredAndShowsNoInterstitial) {

@@ -191,6 +191,29 @@ TEST_F(LevelControllerTest, CloseLevelTurnsTheWaterOffAndUndoesTheLevelThenEndsT
   EXPECT_EQ(LeftWall(), (jw::Vector3{5.0f, 0.0f, 0.0f}));
 }
 
+// The first win of each level pays its gems, saved with the unlock; a replay pays none.
+TEST_F(LevelControllerTest, TheFirstWinOfALevelPaysGemsOnceAndSavesThem) {
+  jw::test::TempFolder folder;
+  ASSERT_TRUE(jw::PreferenceStore::Current().Open(folder.Path()));
+  jw::PreferenceStore::Current().DeleteAll();
+  const int g = LevelController::kGemsForFirstCompletion;
+  const int s = SaveData::kStartingGems;
+  const struct {
+    int won;
+    int gems;
+  } wins[] = {{0, s + g}, {0, s + g}, {1, s + 2 * g}, {0, s + 2 * g}, {5, s + 3 * g}, {1, s + 3 * g}};
+  for (const auto& w : wins) {
+    controller->currentLevelIndex = w.won;
+    controller->UnlockNextLevel();
+    EXPECT_EQ(SaveData::Gems(), w.gems) << w.won;
+    EXPECT_TRUE(SaveData::HasCompletedLevel(w.won));
+    EXPECT_FALSE(jw::PreferenceStore::Current().HasUnsavedChanges()) << w.won;
+  }
+  EXPECT_FALSE(SaveData::HasCompletedLevel(2));
+  EXPECT_FALSE(SaveData::HasCompletedLevel(-1));
+  jw::PreferenceStore::Current().Close();
+}
+
 TEST_F(LevelControllerTest, AWinUnlocksTheNextLevelOnceAndNeverMovesTheLastUnlockedBack) {
   jw::test::TempFolder folder;
   ASSERT_TRUE(jw::PreferenceStore::Current().Open(folder.Path()));

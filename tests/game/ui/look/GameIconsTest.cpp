@@ -43,7 +43,8 @@ CellStats Stats(const IconAtlas& atlas, const IconRegion& region) {
 TEST(GameIconsTest, EveryIconIsDrawnAndDistinct) {
   const IconAtlas atlas(look::GameIcons());
   const std::vector<std::string> expected = {"coin", "gem", "lock", "gear", "back", "water", "rotate",
-                                             "crouch", "eye", "pause", "star", "hand", "crosshair", "circle"};
+                                             "crouch", "eye", "pause", "star", "hand", "crosshair", "circle",
+                                             "spraygun"};
   EXPECT_EQ(atlas.Names(), expected);
   std::set<std::vector<uint8_t>> seen;
   for (const std::string& name : expected) {
