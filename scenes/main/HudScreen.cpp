@@ -75,10 +75,12 @@ void BuildProgressPanel(MenuInGame* hud, Transform* menu, bool belowTopButtons) 
   SceneObject* top = UiObject("ProgressPanel", menu, {0.5f, 1.0f}, {760, 190}, {0, -24}, {0.5f, 1.0f});
   Panel(top, {0.05f, 0.07f, 0.1f, 0.7f});
   if (belowTopButtons) {
-    // Upright, the strip goes below the pause button and the coin count.
+    // Upright, or where the screen is too narrow for it between them (a 4:3 tablet), the strip
+    // goes below the pause button and the coin count (each takes 400 units of its side).
     auto* placement = top->AddComponent<OrientationPlacement>();
     placement->landscape = {0, -24};
     placement->portrait = {0, -150};
+    placement->narrowBelow = 760.0f + 2.0f * 400.0f;
   }
   hud->selectedPartText = Label(UiObject("SelectedPart", &top->GetTransform(), {0.5f, 1.0f}, {700, 56}, {0, -10}, {0.5f, 1.0f}),
                                 "", 40, TextAlignment::MiddleCenter);

@@ -34,7 +34,7 @@ void BuildLevelEnd(const Interface& ui) {
   for (int i = 0; i < 3; ++i) {
     Panel(UiObject("Star", p, {0.5f, 1.0f}, {90, 90}, {-110.0f + 110.0f * i, -180}), kGold, "star")->SetRaycastTarget(false);
   }
-  SceneObject* frame = UiObject("Picture", p, {0.5f, 0.5f}, {320, 320}, {0, 40});
+  SceneObject* frame = UiObject("Picture", p, {0.5f, 0.5f}, {320, 320}, {0, 10});  // below the stars
   Panel(frame, {0.0f, 0.0f, 0.0f, 0.35f});
   auto* picture = UiObject("Image", &frame->GetTransform(), {0.5f, 0.5f}, {300, 300}, {})->AddComponent<Image>();
   picture->SetPreserveAspect(true);

@@ -1,12 +1,15 @@
 // Every screen of the main scene laid out at every screen shape (16:9, 19.5:9, 4:3, 21:9, both
-// ways up, with and without a notch): no reachable controls overlap, nothing leaves the safe
-// area, every text fits its box. Headless, from the rectangles.
+// ways up, with and without a notch, and a phone): no reachable controls overlap, nothing
+// leaves the safe area, every text fits its box on the real font and runs over no icon, and on
+// a phone controls are big enough to tap and texts big enough to read. Headless.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 
+#include "engine/gl/FreeTypeTextMeasurer.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/UiSystem.h"
 #include "game/ui/economy/OutOfCash.h"
 #include "game/ui/tools/MenuToolSelection.h"
 #include "game/ui/AdvertOverlay.h"
@@ -14,6 +17,7 @@
 #include "game/ui/MenuMain.h"
 #include "game/ui/KTMsgBox.h"
 #include "game/ui/MenuInGame.h"
+#include "game/ui/MenuLevelEnd.h"
 #include "scenes/PreloaderScene.h"
 #include "scenes/Sandbox.h"
 #include "scenes/SceneKit.h"
@@ -32,6 +36,15 @@ class ScreenLayoutTest : public maintest::MainSceneFixture {
     ASSERT_TRUE(levels);
     ReturningPlayer();
     SaveData::SetCoins(123456789);  // a long counter
+    // Texts measure on the font the renderer draws with, not the headless metric.
+    static const std::shared_ptr<jw::GlyphAtlas> font = [] {
+      auto atlas = std::make_shared<jw::GlyphAtlas>(1024);
+      std::string error;
+      EXPECT_TRUE(atlas->Load(error)) << error;
+      return atlas;
+    }();
+    ASSERT_TRUE(font->Loaded());
+    jw::UiSystem::Get().SetMeasurer(std::make_shared<jw::FreeTypeTextMeasurer>(font));
   }
   void TearDown() override {
     jw::Screen::ClearSafeArea();
@@ -39,7 +52,7 @@ class ScreenLayoutTest : public maintest::MainSceneFixture {
   }
 
   void Expect(const jw::test::ScreenShape& shape, const char* screen) {
-    for (const std::string& p : jw::test::CheckLayout(shape.safeArea)) ADD_FAILURE() << shape.name << ", " << screen << ": " << p;
+    for (const std::string& p : jw::test::CheckLayout(shape.safeArea, shape.cssPixel)) ADD_FAILURE() << shape.name << ", " << screen << ": " << p;
   }
 
   std::shared_ptr<const LevelContainer> levels;
@@ -94,6 +107,12 @@ TEST_F(ScreenLayoutTest, EveryMenuFitsEveryScreenShape) {
       driver.StepSeconds(1.0f);
       Expect(shape, s.name);
     }
+    // The level end as a finished level shows it.
+    auto* end = static_cast<MenuLevelEnd*>(menus->levelEndMenu.Get());
+    end->levelSuccessPanel->SetActive(true);
+    driver.Step(2);
+    Expect(shape, "level end, success");
+    end->levelSuccessPanel->SetActive(false);
     // The tool menu's other category, then the out-of-cash panel over it.
     menus->ClearToMainMenu(true);
     menus->PushMenu(menus->toolSelectionMenu.Get());
