@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
+#include "game/model/state/TempData.h"
 #include "game/ui/AdvertOverlay.h"
 #include "game/ui/ConsentForm.h"
 #include "game/ui/KTMsgBox.h"
@@ -21,6 +22,25 @@ using namespace scenekit;
 
 namespace mainscene {
 namespace {
+
+// Shows a menu's dim backdrop only while a level is open behind it: over the bright 3D scene
+// white text needs it; over the menus' own garage view it would only darken the picture.
+class LevelBackdrop : public Component {
+ public:
+  Handle<Image> image;
+
+ protected:
+  void Awake() override { Apply(); }
+  void Update() override { Apply(); }
+
+ private:
+  void Apply() {
+    Image* i = image.Get();
+    if (i == nullptr) return;
+    const bool overLevel = TempData::currentGameState != GameState::Menus;
+    if (i->Enabled() != overLevel) i->SetEnabled(overLevel);
+  }
+};
 
 void BuildTopBar(const Interface& ui) {
   SceneObject* safe = UiObject("TopBarSafeArea", ui.screen, {0.5f, 0.5f}, {0, 0}, {});
@@ -107,6 +127,11 @@ void WireMenu(MenuBase* menu, const Interface& ui, const MenuFrame& frame, const
 }
 
 Transform* FittedBoard(Transform* root, Vector2 size, Vector2 portrait) {
+  SceneObject* backdrop = UiObject("Backdrop", root, {0.5f, 0.5f}, {0, 0}, {});
+  RectOf(backdrop)->Stretch();
+  Image* dim = Panel(backdrop, kBackdrop, "rounded:0");
+  dim->SetRaycastTarget(false);
+  backdrop->AddComponent<LevelBackdrop>()->image = dim;
   SceneObject* area = UiObject("Area", root, {0.5f, 0.5f}, {0, 0}, {});
   RectOf(area)->Stretch();
   // The top bar's buttons and counter take the top 120 units.

@@ -132,6 +132,16 @@ TEST_F(ScreenLayoutTest, EveryMenuFitsEveryScreenShape) {
     ASSERT_TRUE(driver.Click("PlayButton")) << shape.name;
     driver.StepSeconds(1.0f);
     Expect(shape, "HUD");
+    // Settings and the tool menu over the level, on their backdrop.
+    menus->PushMenu(menus->settingsMenu.Get());
+    driver.StepSeconds(1.0f);
+    Expect(shape, "settings over a level");
+    menus->PopMenu();
+    menus->PushMenu(menus->toolSelectionMenu.Get());
+    driver.StepSeconds(1.0f);
+    Expect(shape, "tool menu over a level");
+    menus->PopMenu();
+    driver.StepSeconds(1.0f);
     auto* hud = static_cast<MenuInGame*>(menus->inGameMenu.Get());
     hud->pauseMenu->SetActive(true);
     driver.Step(2);
