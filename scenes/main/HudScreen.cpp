@@ -123,9 +123,9 @@ void BuildPausePanel(MenuInGame* hud, Transform* menu) {
   Text* title = Label(UiObject("Title", &card->GetTransform(), {0.5f, 1.0f}, {600, 100}, {0, -80}), "PAUSED", 72,
                       TextAlignment::MiddleCenter, kGold);
   title->SetBold(true);
-  hud->resumeButton = TextButton(&card->GetTransform(), "ResumeButton", "RESUME", {0.5f, 0.5f}, {460, 110}, {0, 60}, kButtonGreen);
-  hud->settingsButton = TextButton(&card->GetTransform(), "SettingsButton", "SETTINGS", {0.5f, 0.5f}, {460, 110}, {0, -70}, kButton, "gear");
-  hud->homeButton = TextButton(&card->GetTransform(), "HomeButton", "HOME", {0.5f, 0.5f}, {460, 110}, {0, -200}, kButtonIdle, "back");
+  hud->resumeButton = TextButton(&card->GetTransform(), "ResumeButton", "RESUME", {0.5f, 0.5f}, {460, 126}, {0, 70}, kButtonGreen);
+  hud->settingsButton = TextButton(&card->GetTransform(), "SettingsButton", "SETTINGS", {0.5f, 0.5f}, {460, 126}, {0, -70}, kButton, "gear");
+  hud->homeButton = TextButton(&card->GetTransform(), "HomeButton", "HOME", {0.5f, 0.5f}, {460, 126}, {0, -210}, kButtonIdle, "back");
   hud->pauseMenu = pause;
   pause->SetActive(false);
 }
@@ -226,8 +226,9 @@ void BuildHud(const Interface& ui) {
   JoystickController* controls = BuildHudSticks(f.holder, menu, menu);
   hud->btnRevealDirt = BuildHudPlayControls(hud, f.holder, menu, true);
 
-  hud->pauseButton = RoundButton(menu, "PauseButton", "pause", {0.0f, 1.0f}, {80, -80}, 110);
-  hud->toolMenuButton = RoundButton(menu, "ToolButton", "gear", {0.0f, 1.0f}, {80, -210}, 110);
+  // 130 units: over 44 CSS px on a phone.
+  hud->pauseButton = RoundButton(menu, "PauseButton", "pause", {0.0f, 1.0f}, {90, -90}, 130);
+  hud->toolMenuButton = RoundButton(menu, "ToolButton", "gear", {0.0f, 1.0f}, {90, -240}, 130);
   SceneObject* coins = UiObject("Coins", menu, {1.0f, 1.0f}, {360, 80}, {-210, -70});
   Panel(coins, kButtonIdle, "pill");
   Panel(UiObject("Coin", &coins->GetTransform(), {0.0f, 0.5f}, {60, 60}, {42, 0}), Color::White(), "coin")->SetRaycastTarget(false);

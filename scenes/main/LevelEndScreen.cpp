@@ -41,8 +41,8 @@ void BuildLevelEnd(const Interface& ui) {
   picture->SetRaycastTarget(false);
   screen->levelImage = picture;
   screen->rewardButton =
-      TextButton(p, "RewardButton", "200", {0.5f, 0.0f}, {380, 120}, {-200, 110}, kButtonGold, "eye");
-  screen->nextLevelButton = TextButton(p, "NextButton", "100", {0.5f, 0.0f}, {380, 120}, {200, 110}, kButtonGreen, "coin");
+      TextButton(p, "RewardButton", "200", {0.5f, 0.0f}, {380, 128}, {-200, 110}, kButtonGold, "eye");
+  screen->nextLevelButton = TextButton(p, "NextButton", "100", {0.5f, 0.0f}, {380, 128}, {200, 110}, kButtonGreen, "coin");
   screen->levelSuccessPanel = panel;
   panel->SetActive(false);
   ui.menus->levelEndMenu = screen;

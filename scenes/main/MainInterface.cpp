@@ -46,20 +46,21 @@ void BuildTopBar(const Interface& ui) {
   SceneObject* safe = UiObject("TopBarSafeArea", ui.screen, {0.5f, 0.5f}, {0, 0}, {});
   RectOf(safe)->Stretch();
   safe->AddComponent<SafeAreaFitter>();
-  SceneObject* panel = UiObject("TopBar", &safe->GetTransform(), {0.5f, 1.0f}, {0, 120}, {0, 0}, {0.5f, 1.0f});
+  SceneObject* panel = UiObject("TopBar", &safe->GetTransform(), {0.5f, 1.0f}, {0, 136}, {0, 0}, {0.5f, 1.0f});
   RectOf(panel)->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
-  RectOf(panel)->SetSizeDelta({0.0f, 120.0f});
+  RectOf(panel)->SetSizeDelta({0.0f, 136.0f});
   auto* bar = panel->AddComponent<TopBar>();
   bar->panel = panel;
 
-  SceneObject* settings = UiObject("SettingsButton", &panel->GetTransform(), {0.0f, 0.5f}, {96, 96}, {70, -6});
+  // Buttons of 124 units: at least 44 CSS px on a phone.
+  SceneObject* settings = UiObject("SettingsButton", &panel->GetTransform(), {0.0f, 0.5f}, {124, 124}, {80, 0});
   Panel(settings, kButtonIdle, "circle");
-  Panel(UiObject("Icon", &settings->GetTransform(), {0.5f, 0.5f}, {60, 60}, {}), Color::White(), "gear")
+  Panel(UiObject("Icon", &settings->GetTransform(), {0.5f, 0.5f}, {72, 72}, {}), Color::White(), "gear")
       ->SetRaycastTarget(false);
   bar->settingsButton = settings->AddComponent<Button>();
-  SceneObject* back = UiObject("BackButton", &panel->GetTransform(), {0.0f, 0.5f}, {96, 96}, {70, -6});
+  SceneObject* back = UiObject("BackButton", &panel->GetTransform(), {0.0f, 0.5f}, {124, 124}, {80, 0});
   Panel(back, kButtonIdle, "circle");
-  Panel(UiObject("Icon", &back->GetTransform(), {0.5f, 0.5f}, {60, 60}, {}), Color::White(), "back")
+  Panel(UiObject("Icon", &back->GetTransform(), {0.5f, 0.5f}, {72, 72}, {}), Color::White(), "back")
       ->SetRaycastTarget(false);
   bar->backButton = back->AddComponent<Button>();
 
@@ -94,12 +95,12 @@ void BuildMessageBox(Transform* root) {
                           TextAlignment::MiddleCenter, kGold);
   box->mainTextLabel = Label(UiObject("Text", &card->GetTransform(), {0.5f, 0.5f}, {800, 220}, {0, 20}), "", 38,
                              TextAlignment::MiddleCenter);
-  box->buttonOk = TextButton(&card->GetTransform(), "Ok", "OK", {0.5f, 0.0f}, {300, 96}, {0, 80}, kButton);
-  box->buttonYes = TextButton(&card->GetTransform(), "Yes", "YES", {0.5f, 0.0f}, {300, 96}, {-180, 80}, kButtonGreen);
-  box->buttonNo = TextButton(&card->GetTransform(), "No", "NO", {0.5f, 0.0f}, {300, 96}, {180, 80}, kButtonIdle);
-  SceneObject* close = UiObject("Close", &card->GetTransform(), {1.0f, 1.0f}, {80, 80}, {-40, -40});
+  box->buttonOk = TextButton(&card->GetTransform(), "Ok", "OK", {0.5f, 0.0f}, {300, 124}, {0, 90}, kButton);
+  box->buttonYes = TextButton(&card->GetTransform(), "Yes", "YES", {0.5f, 0.0f}, {300, 124}, {-180, 90}, kButtonGreen);
+  box->buttonNo = TextButton(&card->GetTransform(), "No", "NO", {0.5f, 0.0f}, {300, 124}, {180, 90}, kButtonIdle);
+  SceneObject* close = UiObject("Close", &card->GetTransform(), {1.0f, 1.0f}, {124, 124}, {-70, -70});
   Panel(close, kButtonIdle, "circle");
-  Panel(UiObject("Icon", &close->GetTransform(), {0.5f, 0.5f}, {50, 50}, {}), Color::White(), "back")
+  Panel(UiObject("Icon", &close->GetTransform(), {0.5f, 0.5f}, {70, 70}, {}), Color::White(), "back")
       ->SetRaycastTarget(false);
   box->buttonClose = close->AddComponent<Button>();
   box->panelParent = panel;
@@ -134,8 +135,8 @@ Transform* FittedBoard(Transform* root, Vector2 size, Vector2 portrait) {
   backdrop->AddComponent<LevelBackdrop>()->image = dim;
   SceneObject* area = UiObject("Area", root, {0.5f, 0.5f}, {0, 0}, {});
   RectOf(area)->Stretch();
-  // The top bar's buttons and counter take the top 120 units.
-  RectOf(area)->SetOffsetMax({0.0f, -130.0f});
+  // The top bar's buttons and counter take the top 136 units.
+  RectOf(area)->SetOffsetMax({0.0f, -146.0f});
   SceneObject* board = UiObject("Board", &area->GetTransform(), {0.5f, 0.5f}, size, {});
   auto* fit = board->AddComponent<FitInside>();
   fit->landscape = size;
@@ -154,14 +155,17 @@ Button* TextButton(Transform* parent, const char* name, const char* label, Vecto
   SceneObject* o = UiObject(name, parent, anchor, size, position);
   Panel(o, colour, "pill");
   auto* button = o->AddComponent<Button>();
-  const float iconSize = size.y * 0.6f;
+  // The label takes what the icon leaves at the left.
+  const float iconSize = std::min(size.y * 0.6f, 72.0f);
+  float left = 10.0f;
   if (icon != nullptr) {
-    Panel(UiObject("Icon", &o->GetTransform(), {0.0f, 0.5f}, {iconSize, iconSize}, {size.y * 0.6f, 0}), Color::White(),
+    Panel(UiObject("Icon", &o->GetTransform(), {0.0f, 0.5f}, {iconSize, iconSize}, {24.0f + iconSize * 0.5f, 0}), Color::White(),
           icon)
         ->SetRaycastTarget(false);
+    left = 24.0f + iconSize + 4.0f;
   }
-  Text* text = Label(UiObject("Label", &o->GetTransform(), {0.5f, 0.5f}, {size.x - 20.0f, size.y - 8.0f},
-                              {icon != nullptr ? iconSize * 0.5f : 0.0f, 0}),
+  Text* text = Label(UiObject("Label", &o->GetTransform(), {0.5f, 0.5f}, {size.x - left - 10.0f, size.y - 8.0f},
+                              {(left - 10.0f) * 0.5f, 0}),
                      label, std::min(size.y * 0.45f, 56.0f), TextAlignment::MiddleCenter);
   text->SetBold(true);
   text->SetRaycastTarget(false);

@@ -133,8 +133,8 @@ void BuildOutOfCash(const Interface& ui) {
   Panel(UiObject("Coin", c, {0.5f, 0.5f}, {70, 70}, {-90, -20}), Color::White(), "coin")->SetRaycastTarget(false);
   panel->earnAmountText = Label(UiObject("Amount", c, {0.5f, 0.5f}, {260, 80}, {100, -20}), "0", 60,
                                 TextAlignment::MiddleLeft, kGold);
-  panel->okButton = TextButton(c, "OkButton", "OK", {0.5f, 0.0f}, {300, 110}, {-200, 90}, kButtonIdle);
-  panel->watchAdButton = TextButton(c, "WatchAdButton", "WATCH", {0.5f, 0.0f}, {340, 110}, {190, 90}, kButtonGold, "eye");
+  panel->okButton = TextButton(c, "OkButton", "OK", {0.5f, 0.0f}, {300, 126}, {-190, 90}, kButtonIdle);
+  panel->watchAdButton = TextButton(c, "WatchAdButton", "WATCH", {0.5f, 0.0f}, {380, 126}, {200, 90}, kButtonGold, "eye");
   panel->_panel = dim;
   dim->SetActive(false);
   holder->SetActive(true);
