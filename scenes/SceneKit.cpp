@@ -75,7 +75,13 @@ void FitToOrientation(SceneObject* canvasObject) {
 
 void OrientationPlacement::Update() {
   RectTransform* rt = RectOf(GetSceneObject());
-  const Vector2 wanted = Screen::Height() > Screen::Width() ? portrait : landscape;
+  bool narrow = Screen::Height() > Screen::Width();
+  if (const Transform* parent = GetTransform().Parent(); narrowBelow > 0.0f && parent != nullptr) {
+    if (const auto* area = parent->GetSceneObject()->GetComponent<RectTransform>()) {
+      narrow = narrow || area->GetRect().width < narrowBelow;
+    }
+  }
+  const Vector2 wanted = narrow ? portrait : landscape;
   const Vector2 now = rt->AnchoredPosition();
   if (now.x != wanted.x || now.y != wanted.y) rt->SetAnchoredPosition(wanted);
 }

@@ -59,6 +59,8 @@ class OrientationPlacement : public jw::Component {
  public:
   jw::Vector2 landscape{};
   jw::Vector2 portrait{};
+  // When set, the portrait position is also taken while the parent is narrower than this.
+  float narrowBelow = 0.0f;
 
  protected:
   void Update() override;

@@ -1,5 +1,7 @@
 #include "game/flow/SettingsApplier.h"
 
+#include <cmath>
+
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -7,6 +9,23 @@
 #include "engine/render/RenderWorld.h"
 #include "game/model/cleaning/DirtMaterial.h"
 #include "game/model/save/PlayerSettings.h"
+
+namespace {
+constexpr float kWideAspect = 16.0f / 9.0f;
+constexpr float kRadians = 3.14159265f / 180.0f;
+
+void ApplyFieldOfView() {
+  if (jw::Camera* camera = jw::Camera::Main()) {
+    camera->SetFieldOfView(SettingsApplier::VerticalFieldOfView(PlayerSettings::FieldOfView(), camera->Aspect()));
+  }
+}
+}  // namespace
+
+float SettingsApplier::VerticalFieldOfView(float setting, float aspect) {
+  if (!(aspect > 0.0f) || aspect >= kWideAspect) return setting;
+  const float halfWidth = std::tan(setting * 0.5f * kRadians) * kWideAspect;
+  return 2.0f * std::atan(halfWidth / aspect) / kRadians;
+}
 
 void SettingsApplier::ApplyNow() {
   jw::Engine& engine = jw::Engine::Get();
@@ -16,7 +35,7 @@ void SettingsApplier::ApplyNow() {
   if (jw::Application::FullScreen() != PlayerSettings::FullScreen()) {
     jw::Application::SetFullScreen(PlayerSettings::FullScreen());
   }
-  if (jw::Camera* camera = jw::Camera::Main()) camera->SetFieldOfView(PlayerSettings::FieldOfView());
+  ApplyFieldOfView();
 }
 
 void SettingsApplier::Awake() {
@@ -27,9 +46,7 @@ void SettingsApplier::Awake() {
   ApplyNow();
 }
 
-void SettingsApplier::LateUpdate() {
-  if (jw::Camera* camera = jw::Camera::Main()) camera->SetFieldOfView(PlayerSettings::FieldOfView());
-}
+void SettingsApplier::LateUpdate() { ApplyFieldOfView(); }
 
 void SettingsApplier::OnDestroy() {
   PlayerSettings::changed.Unsubscribe(listener);

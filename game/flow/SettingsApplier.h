@@ -1,5 +1,5 @@
 // Puts the player's settings (PlayerSettings) into effect: the main camera's field of view
-// (every frame, so cameras made by a level pick it up), the highlight style, the master
+// (every frame, so cameras made by a level pick it up, and so it follows the screen's shape), the highlight style, the master
 // volume and full screen (at start and whenever a setting changes). Full screen changed by the
 // platform itself (a browser's Escape, a refused request) becomes the saved setting, so the
 // switch shows what the screen does. Look sensitivity and inverted look are read by
@@ -12,6 +12,11 @@
 class SettingsApplier : public jw::Component {
  public:
   static void ApplyNow();
+  // The camera's vertical angle for the field-of-view setting on a screen of `aspect` (width
+  // over height). The setting is the vertical angle of a 16:9 landscape view; a narrower
+  // screen (4:3, a phone held upright) opens the vertical angle until it sees at least as
+  // wide as that view, so the car never spills off the sides.
+  static float VerticalFieldOfView(float setting, float aspect);
 
  protected:
   void Awake() override;

@@ -51,10 +51,10 @@ AdvertOverlay* AdvertOverlay::Build() {
   overlay->titleText = Label("AdvertTitle", safe->GetTransform(), {0.5f, 0.5f}, {1400, 120}, {0, 160}, 72, "Advertisement");
   overlay->countdownText = Label("AdvertCountdown", safe->GetTransform(), {0.5f, 0.5f}, {1400, 90}, {0, 0}, 48, "");
 
-  jw::SceneObject* close = Element("AdvertClose", safe->GetTransform(), {1.0f, 1.0f}, {120, 120}, {-90, -90});
+  jw::SceneObject* close = Element("AdvertClose", safe->GetTransform(), {1.0f, 1.0f}, {130, 130}, {-95, -95});
   close->AddComponent<jw::Image>()->SetColor({0.9f, 0.9f, 0.9f, 1.0f});
   overlay->closeButton = close->AddComponent<jw::Button>();
-  auto* x = Label("AdvertCloseLabel", close->GetTransform(), {0.5f, 0.5f}, {120, 120}, {}, 64, "X");
+  auto* x = Label("AdvertCloseLabel", close->GetTransform(), {0.5f, 0.5f}, {130, 130}, {}, 64, "X");
   x->SetColor(jw::Color::Black());
   panel->SetActive(false);
 

@@ -14,7 +14,7 @@ namespace {
 jw::Button* MakeButton(const std::string& name, jw::Transform& parent, jw::Vector2 position, const std::string& label,
                        jw::Color colour) {
   jw::SceneObject* o = jw::CreateObject(name, &parent);
-  jw::RectOf(o)->Place({0.5f, 0.0f}, {420, 110}, position);
+  jw::RectOf(o)->Place({0.5f, 0.0f}, {420, 130}, position);
   o->AddComponent<jw::Image>()->SetColor(colour);
   auto* b = o->AddComponent<jw::Button>();
   jw::SceneObject* l = jw::CreateObject(name + "Label", &o->GetTransform());

@@ -254,11 +254,10 @@ void MenuInGame::HidePausePanel() {
   if (jw::SceneObject* panel = pauseMenu.Get()) panel->SetActive(false);
 }
 
-// Straight on from the panel: the water stays held on the way (ResumeGame would bring it back
-// for the moment before the next screen hides the HUD).
+// Straight on from the panel, which stays open under the settings: closing them comes back to
+// it, and the water stays held all the way.
 void MenuInGame::OpenSettings() {
   AudioController::PlayButtonClick();
-  HidePausePanel();
   if (MenuManager* menus = MenuManager::Instance()) menus->PushMenu(menus->settingsMenu.Get());
   UpdateWaterHold();
 }

@@ -75,10 +75,12 @@ void BuildProgressPanel(MenuInGame* hud, Transform* menu, bool belowTopButtons) 
   SceneObject* top = UiObject("ProgressPanel", menu, {0.5f, 1.0f}, {760, 190}, {0, -24}, {0.5f, 1.0f});
   Panel(top, {0.05f, 0.07f, 0.1f, 0.7f});
   if (belowTopButtons) {
-    // Upright, the strip goes below the pause button and the coin count.
+    // Upright, or where the screen is too narrow for it between them (a 4:3 tablet), the strip
+    // goes below the pause button and the coin count (each takes 400 units of its side).
     auto* placement = top->AddComponent<OrientationPlacement>();
     placement->landscape = {0, -24};
     placement->portrait = {0, -150};
+    placement->narrowBelow = 760.0f + 2.0f * 400.0f;
   }
   hud->selectedPartText = Label(UiObject("SelectedPart", &top->GetTransform(), {0.5f, 1.0f}, {700, 56}, {0, -10}, {0.5f, 1.0f}),
                                 "", 40, TextAlignment::MiddleCenter);
@@ -121,9 +123,9 @@ void BuildPausePanel(MenuInGame* hud, Transform* menu) {
   Text* title = Label(UiObject("Title", &card->GetTransform(), {0.5f, 1.0f}, {600, 100}, {0, -80}), "PAUSED", 72,
                       TextAlignment::MiddleCenter, kGold);
   title->SetBold(true);
-  hud->resumeButton = TextButton(&card->GetTransform(), "ResumeButton", "RESUME", {0.5f, 0.5f}, {460, 110}, {0, 60}, kButtonGreen);
-  hud->settingsButton = TextButton(&card->GetTransform(), "SettingsButton", "SETTINGS", {0.5f, 0.5f}, {460, 110}, {0, -70}, kButton, "gear");
-  hud->homeButton = TextButton(&card->GetTransform(), "HomeButton", "HOME", {0.5f, 0.5f}, {460, 110}, {0, -200}, kButtonIdle, "back");
+  hud->resumeButton = TextButton(&card->GetTransform(), "ResumeButton", "RESUME", {0.5f, 0.5f}, {460, 126}, {0, 70}, kButtonGreen);
+  hud->settingsButton = TextButton(&card->GetTransform(), "SettingsButton", "SETTINGS", {0.5f, 0.5f}, {460, 126}, {0, -70}, kButton, "gear");
+  hud->homeButton = TextButton(&card->GetTransform(), "HomeButton", "HOME", {0.5f, 0.5f}, {460, 126}, {0, -210}, kButtonIdle, "back");
   hud->pauseMenu = pause;
   pause->SetActive(false);
 }
@@ -233,8 +235,9 @@ void BuildHud(const Interface& ui) {
   JoystickController* controls = BuildHudSticks(f.holder, menu, menu);
   hud->btnRevealDirt = BuildHudPlayControls(hud, f.holder, menu, true);
 
-  hud->pauseButton = RoundButton(menu, "PauseButton", "pause", {0.0f, 1.0f}, {80, -80}, 110);
-  hud->toolMenuButton = RoundButton(menu, "ToolButton", "spraygun", {0.0f, 1.0f}, {80, -210}, 110);
+  // 130 units: over 44 CSS px on a phone.
+  hud->pauseButton = RoundButton(menu, "PauseButton", "pause", {0.0f, 1.0f}, {90, -90}, 130);
+  hud->toolMenuButton = RoundButton(menu, "ToolButton", "spraygun", {0.0f, 1.0f}, {90, -240}, 130);
   SceneObject* coins = UiObject("Coins", menu, {1.0f, 1.0f}, {360, 80}, {-210, -70});
   Panel(coins, kButtonIdle, "pill");
   Panel(UiObject("Coin", &coins->GetTransform(), {0.0f, 0.5f}, {60, 60}, {42, 0}), Color::White(), "coin")->SetRaycastTarget(false);

@@ -35,7 +35,7 @@ void BuildLevelEnd(const Interface& ui) {
   for (int i = 0; i < 3; ++i) {
     Panel(UiObject("Star", p, {0.5f, 1.0f}, {90, 90}, {-110.0f + 110.0f * i, -180}), kGold, "star")->SetRaycastTarget(false);
   }
-  SceneObject* frame = UiObject("Picture", p, {0.5f, 0.5f}, {320, 320}, {0, 40});
+  SceneObject* frame = UiObject("Picture", p, {0.5f, 0.5f}, {320, 320}, {0, 10});  // below the stars
   Panel(frame, {0.0f, 0.0f, 0.0f, 0.35f});
   auto* picture = UiObject("Image", &frame->GetTransform(), {0.5f, 0.5f}, {300, 300}, {})->AddComponent<Image>();
   picture->SetPreserveAspect(true);
@@ -56,8 +56,8 @@ void BuildLevelEnd(const Interface& ui) {
   earned->GetSceneObject()->SetActive(false);
   screen->gemsEarnedText = earned;
   screen->rewardButton =
-      TextButton(p, "RewardButton", "200", {0.5f, 0.0f}, {380, 120}, {-200, 110}, kButtonGold, "eye");
-  screen->nextLevelButton = TextButton(p, "NextButton", "100", {0.5f, 0.0f}, {380, 120}, {200, 110}, kButtonGreen, "coin");
+      TextButton(p, "RewardButton", "200", {0.5f, 0.0f}, {380, 128}, {-200, 110}, kButtonGold, "eye");
+  screen->nextLevelButton = TextButton(p, "NextButton", "100", {0.5f, 0.0f}, {380, 128}, {200, 110}, kButtonGreen, "coin");
   screen->levelSuccessPanel = panel;
   panel->SetActive(false);
   ui.menus->levelEndMenu = screen;

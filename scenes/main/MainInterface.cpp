@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
+#include "game/model/state/TempData.h"
 #include "game/ui/AdvertOverlay.h"
 #include "game/ui/ConsentForm.h"
 #include "game/ui/KTMsgBox.h"
@@ -22,24 +23,44 @@ using namespace scenekit;
 namespace mainscene {
 namespace {
 
+// Shows a menu's dim backdrop only while a level is open behind it: over the bright 3D scene
+// white text needs it; over the menus' own garage view it would only darken the picture.
+class LevelBackdrop : public Component {
+ public:
+  Handle<Image> image;
+
+ protected:
+  void Awake() override { Apply(); }
+  void Update() override { Apply(); }
+
+ private:
+  void Apply() {
+    Image* i = image.Get();
+    if (i == nullptr) return;
+    const bool overLevel = TempData::currentGameState != GameState::Menus;
+    if (i->Enabled() != overLevel) i->SetEnabled(overLevel);
+  }
+};
+
 void BuildTopBar(const Interface& ui) {
   SceneObject* safe = UiObject("TopBarSafeArea", ui.screen, {0.5f, 0.5f}, {0, 0}, {});
   RectOf(safe)->Stretch();
   safe->AddComponent<SafeAreaFitter>();
-  SceneObject* panel = UiObject("TopBar", &safe->GetTransform(), {0.5f, 1.0f}, {0, 120}, {0, 0}, {0.5f, 1.0f});
+  SceneObject* panel = UiObject("TopBar", &safe->GetTransform(), {0.5f, 1.0f}, {0, 136}, {0, 0}, {0.5f, 1.0f});
   RectOf(panel)->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
-  RectOf(panel)->SetSizeDelta({0.0f, 120.0f});
+  RectOf(panel)->SetSizeDelta({0.0f, 136.0f});
   auto* bar = panel->AddComponent<TopBar>();
   bar->panel = panel;
 
-  SceneObject* settings = UiObject("SettingsButton", &panel->GetTransform(), {0.0f, 0.5f}, {96, 96}, {70, -6});
+  // Buttons of 124 units: at least 44 CSS px on a phone.
+  SceneObject* settings = UiObject("SettingsButton", &panel->GetTransform(), {0.0f, 0.5f}, {124, 124}, {80, 0});
   Panel(settings, kButtonIdle, "circle");
-  Panel(UiObject("Icon", &settings->GetTransform(), {0.5f, 0.5f}, {60, 60}, {}), Color::White(), "gear")
+  Panel(UiObject("Icon", &settings->GetTransform(), {0.5f, 0.5f}, {72, 72}, {}), Color::White(), "gear")
       ->SetRaycastTarget(false);
   bar->settingsButton = settings->AddComponent<Button>();
-  SceneObject* back = UiObject("BackButton", &panel->GetTransform(), {0.0f, 0.5f}, {96, 96}, {70, -6});
+  SceneObject* back = UiObject("BackButton", &panel->GetTransform(), {0.0f, 0.5f}, {124, 124}, {80, 0});
   Panel(back, kButtonIdle, "circle");
-  Panel(UiObject("Icon", &back->GetTransform(), {0.5f, 0.5f}, {60, 60}, {}), Color::White(), "back")
+  Panel(UiObject("Icon", &back->GetTransform(), {0.5f, 0.5f}, {72, 72}, {}), Color::White(), "back")
       ->SetRaycastTarget(false);
   bar->backButton = back->AddComponent<Button>();
 
@@ -83,12 +104,12 @@ void BuildMessageBox(Transform* root) {
                           TextAlignment::MiddleCenter, kGold);
   box->mainTextLabel = Label(UiObject("Text", &card->GetTransform(), {0.5f, 0.5f}, {800, 220}, {0, 20}), "", 38,
                              TextAlignment::MiddleCenter);
-  box->buttonOk = TextButton(&card->GetTransform(), "Ok", "OK", {0.5f, 0.0f}, {300, 96}, {0, 80}, kButton);
-  box->buttonYes = TextButton(&card->GetTransform(), "Yes", "YES", {0.5f, 0.0f}, {300, 96}, {-180, 80}, kButtonGreen);
-  box->buttonNo = TextButton(&card->GetTransform(), "No", "NO", {0.5f, 0.0f}, {300, 96}, {180, 80}, kButtonIdle);
-  SceneObject* close = UiObject("Close", &card->GetTransform(), {1.0f, 1.0f}, {80, 80}, {-40, -40});
+  box->buttonOk = TextButton(&card->GetTransform(), "Ok", "OK", {0.5f, 0.0f}, {300, 124}, {0, 90}, kButton);
+  box->buttonYes = TextButton(&card->GetTransform(), "Yes", "YES", {0.5f, 0.0f}, {300, 124}, {-180, 90}, kButtonGreen);
+  box->buttonNo = TextButton(&card->GetTransform(), "No", "NO", {0.5f, 0.0f}, {300, 124}, {180, 90}, kButtonIdle);
+  SceneObject* close = UiObject("Close", &card->GetTransform(), {1.0f, 1.0f}, {124, 124}, {-70, -70});
   Panel(close, kButtonIdle, "circle");
-  Panel(UiObject("Icon", &close->GetTransform(), {0.5f, 0.5f}, {50, 50}, {}), Color::White(), "back")
+  Panel(UiObject("Icon", &close->GetTransform(), {0.5f, 0.5f}, {70, 70}, {}), Color::White(), "back")
       ->SetRaycastTarget(false);
   box->buttonClose = close->AddComponent<Button>();
   box->panelParent = panel;
@@ -116,10 +137,15 @@ void WireMenu(MenuBase* menu, const Interface& ui, const MenuFrame& frame, const
 }
 
 Transform* FittedBoard(Transform* root, Vector2 size, Vector2 portrait) {
+  SceneObject* backdrop = UiObject("Backdrop", root, {0.5f, 0.5f}, {0, 0}, {});
+  RectOf(backdrop)->Stretch();
+  Image* dim = Panel(backdrop, kBackdrop, "rounded:0");
+  dim->SetRaycastTarget(false);
+  backdrop->AddComponent<LevelBackdrop>()->image = dim;
   SceneObject* area = UiObject("Area", root, {0.5f, 0.5f}, {0, 0}, {});
   RectOf(area)->Stretch();
-  // The top bar's buttons and counter take the top 120 units.
-  RectOf(area)->SetOffsetMax({0.0f, -130.0f});
+  // The top bar's buttons and counter take the top 136 units.
+  RectOf(area)->SetOffsetMax({0.0f, -146.0f});
   SceneObject* board = UiObject("Board", &area->GetTransform(), {0.5f, 0.5f}, size, {});
   auto* fit = board->AddComponent<FitInside>();
   fit->landscape = size;
@@ -138,14 +164,17 @@ Button* TextButton(Transform* parent, const char* name, const char* label, Vecto
   SceneObject* o = UiObject(name, parent, anchor, size, position);
   Panel(o, colour, "pill");
   auto* button = o->AddComponent<Button>();
-  const float iconSize = size.y * 0.6f;
+  // The label takes what the icon leaves at the left.
+  const float iconSize = std::min(size.y * 0.6f, 72.0f);
+  float left = 10.0f;
   if (icon != nullptr) {
-    Panel(UiObject("Icon", &o->GetTransform(), {0.0f, 0.5f}, {iconSize, iconSize}, {size.y * 0.6f, 0}), Color::White(),
+    Panel(UiObject("Icon", &o->GetTransform(), {0.0f, 0.5f}, {iconSize, iconSize}, {24.0f + iconSize * 0.5f, 0}), Color::White(),
           icon)
         ->SetRaycastTarget(false);
+    left = 24.0f + iconSize + 4.0f;
   }
-  Text* text = Label(UiObject("Label", &o->GetTransform(), {0.5f, 0.5f}, {size.x - 20.0f, size.y - 8.0f},
-                              {icon != nullptr ? iconSize * 0.5f : 0.0f, 0}),
+  Text* text = Label(UiObject("Label", &o->GetTransform(), {0.5f, 0.5f}, {size.x - left - 10.0f, size.y - 8.0f},
+                              {(left - 10.0f) * 0.5f, 0}),
                      label, std::min(size.y * 0.45f, 56.0f), TextAlignment::MiddleCenter);
   text->SetBold(true);
   text->SetRaycastTarget(false);

@@ -33,7 +33,7 @@ MenuCharacters* BuildCharactersMenu(const Interface& ui) {
   auto* catalogue = f.holder->AddComponent<CharacterData>();
   if (const auto content = ContentDatabase::Shared()) catalogue->dataList = content->Characters();
   menu->characters = catalogue;
-  Transform* root = FittedBoard(&f.root->GetTransform(), {1280, 900});
+  Transform* root = FittedBoard(&f.root->GetTransform(), {1280, 900}, {1040, 1200});
   Title(root, "CHARACTERS", -70);
   SceneObject* card = UiObject("Card", root, {0.5f, 0.5f}, {900, 640}, {0, -80});
   Panel(card, kPanel);
@@ -44,11 +44,14 @@ MenuCharacters* BuildCharactersMenu(const Interface& ui) {
   Text* name = Label(UiObject("Name", c, {0.5f, 0.5f}, {800, 80}, {0, -30}), "", 60, TextAlignment::MiddleCenter, kGold);
   name->SetBold(true);
   menu->nameText = name;
-  menu->descriptionText = Label(UiObject("Description", c, {0.5f, 0.5f}, {800, 80}, {0, -100}), "", 34,
+  menu->descriptionText = Label(UiObject("Description", c, {0.5f, 0.5f}, {860, 80}, {0, -100}), "", 38,
                                 TextAlignment::MiddleCenter, {1, 1, 1, 0.85f});
   menu->statusText = Label(UiObject("Status", c, {0.5f, 0.5f}, {800, 70}, {0, -170}), "", 44, TextAlignment::MiddleCenter);
-  menu->previousButton = TextButton(root, "PreviousButton", "<", {0.5f, 0.5f}, {130, 130}, {-560, -80}, kButtonIdle);
-  menu->nextButton = TextButton(root, "NextButton", ">", {0.5f, 0.5f}, {130, 130}, {560, -80}, kButtonIdle);
+  // Either side of the card, or below it while the screen is upright.
+  menu->previousButton = TextButton(root, "PreviousButton", "<", {0.5f, 0.5f}, {150, 150}, {-560, -80}, kButtonIdle);
+  Place(menu->previousButton->GetSceneObject(), {-560, -80}, {-300, -490});
+  menu->nextButton = TextButton(root, "NextButton", ">", {0.5f, 0.5f}, {150, 150}, {560, -80}, kButtonIdle);
+  Place(menu->nextButton->GetSceneObject(), {560, -80}, {300, -490});
   menu->buyButton = TextButton(c, "BuyButton", "BUY", {0.5f, 0.0f}, {380, 110}, {0, 80}, kButtonGold);
   menu->selectButton = TextButton(c, "SelectButton", "SELECT", {0.5f, 0.0f}, {380, 110}, {0, 80}, kButtonGreen);
   f.holder->SetActive(true);
@@ -71,9 +74,9 @@ void BuildMainMenu(const Interface& ui) {
   menu->playButton = TextButton(root, "PlayButton", "PLAY", {0.5f, 0.5f}, {460, 150}, {0, -20}, kButtonGreen);
   menu->playButton->GetSceneObject()->AddComponent<ButtonAnim>();
   menu->videoAdCoinsButton =
-      TextButton(root, "VideoCoinsButton", "+100", {0.5f, 0.5f}, {300, 110}, {-420, -250}, kButtonGold, "coin");
-  menu->charactersButton = TextButton(root, "CharactersButton", "CHARACTERS", {0.5f, 0.5f}, {400, 110}, {0, -250}, kButton);
-  menu->btnRateMe = TextButton(root, "RateButton", "RATE", {0.5f, 0.5f}, {300, 110}, {420, -250}, kButtonIdle, "star");
+      TextButton(root, "VideoCoinsButton", "+100", {0.5f, 0.5f}, {300, 146}, {-420, -250}, kButtonGold, "coin");
+  menu->charactersButton = TextButton(root, "CharactersButton", "CHARACTERS", {0.5f, 0.5f}, {400, 146}, {0, -250}, kButton);
+  menu->btnRateMe = TextButton(root, "RateButton", "RATE", {0.5f, 0.5f}, {300, 146}, {420, -250}, kButtonIdle, "star");
   menu->charactersMenu = BuildCharactersMenu(ui);
   ui.menus->mainMenu = menu;
   f.holder->SetActive(true);

@@ -27,6 +27,8 @@ inline constexpr jw::Color kButtonIdle{0.08f, 0.1f, 0.14f, 0.72f};
 inline constexpr jw::Color kButtonLit{0.2f, 0.62f, 1.0f, 0.95f};
 inline constexpr jw::Color kGold{1.0f, 0.86f, 0.3f, 1.0f};
 inline constexpr jw::Color kGem{0.55f, 0.9f, 1.0f, 1.0f};
+// Behind a menu shown over a level.
+inline constexpr jw::Color kBackdrop{0.02f, 0.03f, 0.05f, 0.78f};
 
 // The screen-space interface every screen hangs under.
 struct Interface {
@@ -46,7 +48,8 @@ MenuFrame MakeMenuFrame(const Interface& ui, const char* name);
 void WireMenu(MenuBase* menu, const Interface& ui, const MenuFrame& frame, const char* name);
 
 // The part of a menu's root below the top bar, and in it a board of `size` units that shrinks
-// to fit it: lay the screen out on the board. Returns the board.
+// to fit it: lay the screen out on the board. Returns the board. Behind it, over the whole
+// screen, a dim backdrop shows while a level is open (settings and the tool menu over play).
 // With `portrait` set, the board takes that size while the screen is upright.
 jw::Transform* FittedBoard(jw::Transform* root, jw::Vector2 size, jw::Vector2 portrait = {});
 // Places an element at `landscape` or, while the screen is upright, at `portrait`.

@@ -95,7 +95,8 @@ SceneObject* BuildCategoryButton(Transform* bar) {
   Panel(selected, kButtonLit, "pill")->SetRaycastTarget(false);
   selected->SetActive(false);
   item->selectedGO = selected;
-  Text* label = Label(UiObject("Label", &o->GetTransform(), {0.5f, 0.5f}, {240, 90}, {}), "", 40, TextAlignment::MiddleCenter);
+  // Left of the lock badge, which sits at the right end.
+  Text* label = Label(UiObject("Label", &o->GetTransform(), {0.5f, 0.5f}, {200, 90}, {-25, 0}), "", 40, TextAlignment::MiddleCenter);
   label->SetBold(true);
   label->SetRaycastTarget(false);
   item->buttonName = label;
@@ -140,10 +141,10 @@ void BuildOutOfCash(const Interface& ui) {
   title->SetBold(true);
   Label(UiObject("Offer", c, {0.5f, 0.5f}, {840, 70}, {0, 70}), "Watch an advert and get", 40, TextAlignment::MiddleCenter);
   Panel(UiObject("Coin", c, {0.5f, 0.5f}, {70, 70}, {-90, -20}), Color::White(), "coin")->SetRaycastTarget(false);
-  panel->earnAmountText = Label(UiObject("Amount", c, {0.5f, 0.5f}, {260, 80}, {40, -20}), "0", 60,
+  panel->earnAmountText = Label(UiObject("Amount", c, {0.5f, 0.5f}, {260, 80}, {100, -20}), "0", 60,
                                 TextAlignment::MiddleLeft, kGold);
-  panel->okButton = TextButton(c, "OkButton", "OK", {0.5f, 0.0f}, {300, 110}, {-200, 90}, kButtonIdle);
-  panel->watchAdButton = TextButton(c, "WatchAdButton", "WATCH", {0.5f, 0.0f}, {340, 110}, {190, 90}, kButtonGold, "eye");
+  panel->okButton = TextButton(c, "OkButton", "OK", {0.5f, 0.0f}, {300, 126}, {-190, 90}, kButtonIdle);
+  panel->watchAdButton = TextButton(c, "WatchAdButton", "WATCH", {0.5f, 0.0f}, {380, 126}, {200, 90}, kButtonGold, "eye");
   panel->_panel = dim;
   dim->SetActive(false);
   holder->SetActive(true);
@@ -157,8 +158,9 @@ void BuildToolMenu(const Interface& ui) {
   menu->topBarOptions = TopBarOptions::BackButton | TopBarOptions::CoinsHolder;
   Transform* root = FittedBoard(&f.root->GetTransform(), {1760, 940}, {1040, 1700});
 
-  SceneObject* bar = UiObject("Categories", root, {0.5f, 1.0f}, {900, 110}, {-420, -60});
-  Place(bar, {-420, -60}, {0, -60});
+  // Clear of the board's left edge, which is the screen's on a 4:3 tablet.
+  SceneObject* bar = UiObject("Categories", root, {0.5f, 1.0f}, {900, 110}, {-390, -60});
+  Place(bar, {-390, -60}, {0, -60});
   menu->categoryButtonContainer = bar;
   menu->categoryButtonTemplate = TemplateOf<ToolCategoryItem>(Template("CategoryButton", BuildCategoryButton));
 

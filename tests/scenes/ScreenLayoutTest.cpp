@@ -1,12 +1,17 @@
 // Every screen of the main scene laid out at every screen shape (16:9, 19.5:9, 4:3, 21:9, both
-// ways up, with and without a notch): no reachable controls overlap, nothing leaves the safe
-// area, every text fits its box. Headless, from the rectangles.
+// ways up, with and without a notch, and a phone): no reachable controls overlap, nothing
+// leaves the safe area, every text fits its box on the real font and runs over no icon, and on
+// a phone controls are big enough to tap and texts big enough to read. Headless.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
 
+#include "engine/gl/FreeTypeTextMeasurer.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/UiSystem.h"
 #include "game/ui/economy/OutOfCash.h"
 #include "game/ui/tools/MenuToolSelection.h"
 #include "game/ui/AdvertOverlay.h"
@@ -14,6 +19,7 @@
 #include "game/ui/MenuMain.h"
 #include "game/ui/KTMsgBox.h"
 #include "game/ui/MenuInGame.h"
+#include "game/ui/MenuLevelEnd.h"
 #include "scenes/PreloaderScene.h"
 #include "scenes/Sandbox.h"
 #include "scenes/SceneKit.h"
@@ -32,6 +38,15 @@ class ScreenLayoutTest : public maintest::MainSceneFixture {
     ASSERT_TRUE(levels);
     ReturningPlayer();
     SaveData::SetCoins(123456789);  // a long counter
+    // Texts measure on the font the renderer draws with, not the headless metric.
+    static const std::shared_ptr<jw::GlyphAtlas> font = [] {
+      auto atlas = std::make_shared<jw::GlyphAtlas>(1024);
+      std::string error;
+      EXPECT_TRUE(atlas->Load(error)) << error;
+      return atlas;
+    }();
+    ASSERT_TRUE(font->Loaded());
+    jw::UiSystem::Get().SetMeasurer(std::make_shared<jw::FreeTypeTextMeasurer>(font));
   }
   void TearDown() override {
     jw::Screen::ClearSafeArea();
@@ -39,14 +54,22 @@ class ScreenLayoutTest : public maintest::MainSceneFixture {
   }
 
   void Expect(const jw::test::ScreenShape& shape, const char* screen) {
-    for (const std::string& p : jw::test::CheckLayout(shape.safeArea)) ADD_FAILURE() << shape.name << ", " << screen << ": " << p;
+    // Not yet laid out for a finger on a phone: their rows and steppers need a new arrangement
+    // (a scrolling list of settings, wider level rows); everything else about them is checked.
+    static const std::set<std::string> kNotSizedForPhones = {
+        "settings", "settings over a level", "cheats", "level list", "tool menu", "tool menu, second category",
+        "tool menu over a level"};
+    const float css = kNotSizedForPhones.count(screen) != 0 ? 0.0f : shape.cssPixel;
+    for (const std::string& p : jw::test::CheckLayout(shape.safeArea, css)) ADD_FAILURE() << shape.name << ", " << screen << ": " << p;
   }
 
   std::shared_ptr<const LevelContainer> levels;
 };
 
 TEST_F(ScreenLayoutTest, EveryMenuFitsEveryScreenShape) {
-  for (const jw::test::ScreenShape& shape : jw::test::EveryScreenShape()) {
+  std::vector<jw::test::ScreenShape> shapes = jw::test::EveryScreenShape();
+  for (const jw::test::ScreenShape& phone : jw::test::PhoneScreenShapes()) shapes.push_back(phone);
+  for (const jw::test::ScreenShape& shape : shapes) {
     jw::Screen::SetSafeArea(shape.safeArea);
     driver.Load(levels, shape.width, shape.height);
     driver.Step(5);
@@ -94,6 +117,12 @@ TEST_F(ScreenLayoutTest, EveryMenuFitsEveryScreenShape) {
       driver.StepSeconds(1.0f);
       Expect(shape, s.name);
     }
+    // The level end as a finished level shows it.
+    auto* end = static_cast<MenuLevelEnd*>(menus->levelEndMenu.Get());
+    end->levelSuccessPanel->SetActive(true);
+    driver.Step(2);
+    Expect(shape, "level end, success");
+    end->levelSuccessPanel->SetActive(false);
     // The tool menu's other category, then the out-of-cash panel over it.
     menus->ClearToMainMenu(true);
     menus->PushMenu(menus->toolSelectionMenu.Get());
@@ -113,6 +142,16 @@ TEST_F(ScreenLayoutTest, EveryMenuFitsEveryScreenShape) {
     ASSERT_TRUE(driver.Click("PlayButton")) << shape.name;
     driver.StepSeconds(1.0f);
     Expect(shape, "HUD");
+    // Settings and the tool menu over the level, on their backdrop.
+    menus->PushMenu(menus->settingsMenu.Get());
+    driver.StepSeconds(1.0f);
+    Expect(shape, "settings over a level");
+    menus->PopMenu();
+    menus->PushMenu(menus->toolSelectionMenu.Get());
+    driver.StepSeconds(1.0f);
+    Expect(shape, "tool menu over a level");
+    menus->PopMenu();
+    driver.StepSeconds(1.0f);
     auto* hud = static_cast<MenuInGame*>(menus->inGameMenu.Get());
     hud->pauseMenu->SetActive(true);
     driver.Step(2);

@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -18,6 +19,8 @@ namespace jw::test {
 namespace {
 
 constexpr float kSlack = 0.5f;  // pixels of rounding
+constexpr float kMinTarget = 44.0f;  // CSS px, a control's short side (48 dp)
+constexpr float kMinText = 12.0f;    // CSS px, the smallest text a player reads
 
 std::string PathOf(const SceneObject* o) {
   std::string path = o->Name();
@@ -64,7 +67,8 @@ bool TakesPointers(const SceneObject* o) {
   return false;
 }
 
-// Where the text's ink lies inside its box, by its alignment.
+// Where the text's ink lies inside its box, by its alignment; `scale` is screen pixels per
+// unit of the text's own box.
 Rect DrawnBox(const Text& text, const Rect& box, float scale) {
   const float w = std::min(text.PreferredWidth() * scale, box.width);
   const float h = std::min(text.PreferredHeight() * scale, box.height);
@@ -80,10 +84,22 @@ struct Control {
   Rect rect;
 };
 
+// Something drawn that must not be drawn over: a text's ink, or an icon (an image that takes no
+// pointers: a coin, a star, a badge).
+struct Mark {
+  const SceneObject* object;
+  Rect rect;
+  bool text;
+};
+
+bool Related(const SceneObject* a, const SceneObject* b) { return a == b || IsAncestor(a, b) || IsAncestor(b, a); }
+
 struct Walk {
   Rect safe;
-  float scale = 1.0f;  // screen pixels per canvas unit
+  float cssPixel = 0.0f;  // screen pixels per CSS pixel; 0 where size rules do not apply
   std::vector<Control> controls;
+  std::vector<Mark> marks;
+  std::vector<Mark> images;  // the faces and panels (images that take pointers) drawn so far
   std::vector<std::string> problems;
   std::vector<std::pair<const SceneObject*, std::string>> texts;  // pending until nothing covers them
 
@@ -108,6 +124,8 @@ struct Walk {
       controls.clear();
       texts.clear();
       problems.clear();
+      marks.clear();
+      images.clear();
     } else if (blocksRaycasts && TakesPointers(o)) {
       if (!Inside(world, safe)) problems.push_back(PathOf(o) + " " + Describe(world) + " leaves the safe area");
       for (const Control& c : controls) {
@@ -116,7 +134,35 @@ struct Walk {
                              Describe(c.rect));
         }
       }
+      if (cssPixel > 0.0f && std::min(world.width, world.height) < kMinTarget * cssPixel - kSlack) {
+        char buf[96];
+        std::snprintf(buf, sizeof buf, " is %.0f CSS px on its short side, under %.0f",
+                      std::min(world.width, world.height) / cssPixel, kMinTarget);
+        problems.push_back(PathOf(o) + " " + Describe(world) + buf);
+      }
       controls.push_back({o, world});
+    }
+    const Rect local = rect.GetRect();
+    const float scale = local.height > 0.0f ? world.height / local.height : 1.0f;
+    for (const Graphic* g : rect.Graphics()) {
+      const Image* image = g->AsImage();
+      if (image == nullptr || !image->Enabled() || image->GetColor().a <= 0.0f || coversAll) continue;
+      if (CanvasGroup::EffectiveAlpha(o) <= 0.0f) continue;
+      // A tutorial's pointing hand is meant to lie over what it points at.
+      if (image->GetSprite() != nullptr && image->GetSprite()->name == "hand") continue;
+      if (!image->RaycastTarget()) {
+        AddMark({o, world, false});
+        OverEdges({o, world, false});
+        continue;
+      }
+      // A face laid over part of a text or an icon drawn before it.
+      for (const Mark& m : marks) {
+        if (Related(m.object, o) || !Overlap(m.rect, world) || Inside(m.rect, world)) continue;
+        if (!m.text && Inside(world, m.rect)) continue;  // a face inside a ring or highlight
+        problems.push_back(PathOf(o) + " " + Describe(world) + " is laid over part of " + PathOf(m.object) + " " +
+                           Describe(m.rect));
+      }
+      images.push_back({o, world, false});
     }
     for (const Graphic* g : rect.Graphics()) {
       const Text* text = g->AsText();
@@ -133,7 +179,36 @@ struct Walk {
       if (!Inside(drawn, safe)) {
         texts.emplace_back(o, PathOf(o) + " \"" + text->GetText() + "\" " + Describe(drawn) + " leaves the safe area");
       }
+      if (cssPixel > 0.0f && text->FontSize() * scale < kMinText * cssPixel - kSlack) {
+        char buf[96];
+        std::snprintf(buf, sizeof buf, " draws at %.1f CSS px, under %.0f", text->FontSize() * scale / cssPixel, kMinText);
+        texts.emplace_back(o, PathOf(o) + " \"" + text->GetText() + "\"" + buf);
+      }
+      AddMark({o, drawn, true});
+      OverEdges({o, drawn, true});
     }
+  }
+
+  // A text or an icon drawn over part of a face or panel laid before it (a button, a frame).
+  void OverEdges(const Mark& m) {
+    for (const Mark& under : images) {
+      if (Related(under.object, m.object) || !Overlap(under.rect, m.rect) || Inside(m.rect, under.rect)) continue;
+      problems.push_back(PathOf(m.object) + " " + Describe(m.rect) + " runs over the edge of " + PathOf(under.object) + " " +
+                         Describe(under.rect));
+    }
+  }
+
+  // Two marks may not overlap unless one lies inside the other's object.
+  void AddMark(const Mark& m) {
+    for (const Mark& other : marks) {
+      if (Related(other.object, m.object) || !Overlap(other.rect, m.rect)) continue;
+      // An icon may hold another mark wholly inside it (a highlight behind a label).
+      if (!other.text && Inside(m.rect, other.rect)) continue;
+      if (!m.text && Inside(other.rect, m.rect)) continue;
+      problems.push_back(PathOf(m.object) + " " + Describe(m.rect) + " is drawn over " + PathOf(other.object) + " " +
+                         Describe(other.rect));
+    }
+    marks.push_back(m);
   }
 };
 
@@ -166,14 +241,32 @@ std::vector<ScreenShape> EveryScreenShape() {
   return shapes;
 }
 
-std::vector<std::string> CheckLayout(const Rect& safeArea) {
+std::vector<ScreenShape> PhoneScreenShapes() {
+  std::vector<ScreenShape> shapes;
+  // 390 x 844 CSS pixels at a device pixel ratio of 3, with its notch and home bar.
+  constexpr float kDpr = 3.0f;
+  for (const bool portrait : {true, false}) {
+    ScreenShape s;
+    s.width = static_cast<int>((portrait ? 390 : 844) * kDpr);
+    s.height = static_cast<int>((portrait ? 844 : 390) * kDpr);
+    s.name = portrait ? "phone 390x844 portrait" : "phone 844x390 landscape";
+    s.cssPixel = kDpr;
+    const float w = static_cast<float>(s.width), h = static_cast<float>(s.height);
+    if (portrait) s.safeArea = {0, 34 * kDpr, w, h - (34 + 47) * kDpr};
+    else s.safeArea = {47 * kDpr, 21 * kDpr, w - 2 * 47 * kDpr, h - 21 * kDpr};
+    shapes.push_back(s);
+  }
+  return shapes;
+}
+
+std::vector<std::string> CheckLayout(const Rect& safeArea, float cssPixel) {
   UiSystem::Get().LayoutAll();
   // One walk over the canvases in draw order: a modal on a later canvas covers earlier ones.
   Walk walk;
   walk.safe = safeArea;
+  walk.cssPixel = cssPixel;
   for (Canvas* canvas : UiSystem::Get().CanvasesInDrawOrder()) {
     if (!canvas->IsRootCanvas() || !canvas->Enabled() || !canvas->GetSceneObject()->ActiveInHierarchy()) continue;
-    walk.scale = canvas->ScaleFactor();
     walk.Visit(canvas->GetTransform());
   }
   std::vector<std::string> problems = walk.problems;

@@ -5,6 +5,9 @@
 // "Reachable": a raycast-target graphic that covers the whole safe area (a modal's dimmed
 // background, a full-screen look pad) hides from the check what was drawn before it, and is
 // itself exempt (it is meant to cover everything). Parent and child controls may nest.
+// Texts are measured by the installed measurer: install the real font's to check what is drawn.
+// No text's ink runs over another text, an icon (an image that takes no pointers) or the edge
+// of an image laid before it; no two icons partly overlap.
 #pragma once
 
 #include <string>
@@ -20,11 +23,17 @@ struct ScreenShape {
   std::string name;
   int width = 0;
   int height = 0;
-  Rect safeArea;  // pixels, origin lower left
+  Rect safeArea;         // pixels, origin lower left
+  float cssPixel = 0.0f;  // pixels per CSS pixel on a phone shape, else 0
 };
 std::vector<ScreenShape> EveryScreenShape();
+// A 390 x 844 phone at three pixels per CSS pixel, both ways up, with its notch and home bar:
+// the shapes where controls and texts must be big enough for a finger and an eye.
+std::vector<ScreenShape> PhoneScreenShapes();
 
 // One line per problem, naming the objects by their path; empty when the layout is sound.
-std::vector<std::string> CheckLayout(const Rect& safeArea);
+// With `cssPixel` set (a phone), also: every reachable control is at least 44 CSS px on its
+// short side and no text draws under 12 CSS px.
+std::vector<std::string> CheckLayout(const Rect& safeArea, float cssPixel = 0.0f);
 
 }  // namespace jw::test

@@ -22,6 +22,11 @@ class LayoutCheckTest : public test::EngineFixture {
     o->AddComponent<Image>();
     return o->AddComponent<Button>();
   }
+  Image* MakeIcon(const char* name, Vector2 centre, Vector2 size) {
+    Image* i = test::MakeElement(name, canvas->GetTransform(), centre, size)->AddComponent<Image>();
+    i->SetRaycastTarget(false);
+    return i;
+  }
   Text* MakeText(const char* name, Vector2 centre, Vector2 size, const char* text) {
     Text* t = test::MakeElement(name, canvas->GetTransform(), centre, size)->AddComponent<Text>();
     t->SetFontSize(40);  // headless: 20 units a character, 48 a line
@@ -58,6 +63,27 @@ TEST_F(LayoutCheckTest, FindsEachKindOfFault) {
       {"text off screen",
        [](LayoutCheckTest& t) { t.MakeText("L", {1900, 540}, {400, 60}, "Off")->SetAlignment(TextAlignment::MiddleRight); },
        "leaves the safe area"},
+      // "Free": 80 units of ink centred in its box, a coin over its first letter.
+      {"icon over text",
+       [](LayoutCheckTest& t) {
+         t.MakeText("L", {960, 540}, {400, 60}, "Free");
+         t.MakeIcon("Coin", {930, 540}, {40, 40});
+       },
+       "is drawn over"},
+      {"two icons", [](LayoutCheckTest& t) { t.MakeIcon("A", {500, 500}, {100, 100}), t.MakeIcon("B", {560, 500}, {100, 100}); },
+       "is drawn over"},
+      {"text over a button's edge",
+       [](LayoutCheckTest& t) {
+         t.MakeButton("Buy", {1000, 540});
+         t.MakeText("L", {880, 540}, {200, 60}, "25 gems");  // 140 units of ink, 810..950
+       },
+       "runs over the edge"},
+      {"text over text",
+       [](LayoutCheckTest& t) {
+         t.MakeText("A", {900, 540}, {200, 60}, "Left");
+         t.MakeText("B", {960, 560}, {200, 60}, "Right");
+       },
+       "is drawn over"},
   };
   const Rect notched{132, 63, 1920 - 264, 1080 - 63};
   for (const Case& c : cases) {
@@ -69,6 +95,24 @@ TEST_F(LayoutCheckTest, FindsEachKindOfFault) {
     EXPECT_EQ(Count(problems, c.word), 1u) << c.name;
     EXPECT_EQ(problems.size(), 1u) << c.name;
   }
+}
+
+// On a phone (here 3 pixels a CSS pixel), a control is at least 44 CSS px on its short side
+// and a text at least 12 CSS px; elsewhere the sizes are not checked.
+TEST_F(LayoutCheckTest, OnAPhoneControlsAreBigEnoughToTapAndTextsToRead) {
+  MakeButton("Wide", {300, 300}, {400, 132});
+  MakeText("Readable", {960, 700}, {400, 60}, "Big")->SetFontSize(36);
+  EXPECT_TRUE(test::CheckLayout(screen, 3.0f).empty());
+  MakeButton("Flat", {800, 300}, {400, 120});
+  Text* small = MakeText("Small", {960, 900}, {400, 60}, "Tiny");
+  small->SetFontSize(35);
+  const std::vector<std::string> problems = test::CheckLayout(screen, 3.0f);
+  EXPECT_EQ(Count(problems, "Flat"), 1u);
+  EXPECT_EQ(Count(problems, "on its short side"), 1u);
+  EXPECT_EQ(Count(problems, "Small"), 1u);
+  EXPECT_EQ(Count(problems, "draws at"), 1u);
+  EXPECT_EQ(problems.size(), 2u);
+  EXPECT_TRUE(test::CheckLayout(screen).empty());
 }
 
 TEST_F(LayoutCheckTest, WhatAFullScreenPanelCoversIsNotReachable) {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Application.h"
+#include "engine/core/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderWorld.h"
 #include "game/model/cleaning/DirtMaterial.h"
@@ -60,6 +63,39 @@ TEST_F(SettingsApplierTest, SavedSettingsAreAppliedWhenTheSceneStartsAndOnEveryC
   EXPECT_FLOAT_EQ(engine.Service<AudioMixer>().MasterVolume(), 1.0f);
   EXPECT_EQ(engine.Service<RenderWorld>().GlobalFloat(dirtmaterial::kRevealStripes, -1.0f), 1.0f);
   EXPECT_FALSE(Application::FullScreen());
+}
+
+// The setting is the 16:9 landscape view's vertical angle; a narrower screen sees at least as
+// wide as that view (an upright phone would otherwise cut the car's sides off).
+TEST_F(SettingsApplierTest, ANarrowScreenSeesAtLeastAsWideAsTheLandscapeView) {
+  const auto horizontal = [](float vertical, float aspect) {
+    return 2.0f * std::atan(std::tan(vertical * 0.5f * 3.14159265f / 180.0f) * aspect) * 180.0f / 3.14159265f;
+  };
+  for (const float setting : {PlayerSettings::kMinFieldOfView, 60.0f, PlayerSettings::kMaxFieldOfView}) {
+    const float landscape = horizontal(setting, 16.0f / 9.0f);
+    struct Case {
+      int width, height;
+    } cases[] = {{1280, 720}, {2520, 1080}, {1024, 768}, {720, 1280}, {390, 844}, {1000, 1000}};
+    for (const Case& c : cases) {
+      const float aspect = static_cast<float>(c.width) / static_cast<float>(c.height);
+      const float vertical = SettingsApplier::VerticalFieldOfView(setting, aspect);
+      SCOPED_TRACE(testing::Message() << setting << " at " << c.width << "x" << c.height);
+      EXPECT_GE(vertical, setting);  // never narrower upright than the setting
+      EXPECT_LT(vertical, 179.0f);
+      EXPECT_GE(horizontal(vertical, aspect), landscape - 0.01f);
+      if (aspect >= 16.0f / 9.0f) EXPECT_FLOAT_EQ(vertical, setting);  // wide screens keep the setting
+    }
+  }
+  // The camera takes it from the screen it draws on, every frame.
+  PlayerSettings::SetFieldOfView(60.0f);
+  Camera* camera = CreateObject("Main Camera")->AddComponent<Camera>();
+  CreateObject("Settings")->AddComponent<SettingsApplier>();
+  engine.Service<Input>().SetScreenSize(720, 1280);
+  engine.RunFrame(1.0 / 60.0);
+  EXPECT_NEAR(horizontal(camera->FieldOfView(), camera->Aspect()), horizontal(60.0f, 16.0f / 9.0f), 0.05f);
+  engine.Service<Input>().SetScreenSize(1280, 720);
+  engine.RunFrame(1.0 / 60.0);
+  EXPECT_FLOAT_EQ(camera->FieldOfView(), 60.0f);
 }
 
 // Full screen the platform changed by itself (the browser's Escape, its full screen at a phone's

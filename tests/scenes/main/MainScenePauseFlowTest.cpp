@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/Image.h"
 #include "game/model/cleaning/Cleaning.h"
 #include "game/model/cleaning/CleaningEvents.h"
 #include "game/model/services/AudioController.h"
@@ -91,6 +92,13 @@ class MainScenePauseFlowTest : public maintest::MainSceneFixture {
     ASSERT_TRUE(driver.Click("SettingsButton"));
     ASSERT_EQ(MainGameDriver::Top(), MainGameDriver::Menus()->settingsMenu.Get());
   }
+  // Settings opened from the pause panel close back to it; RESUME then goes on playing.
+  void BackToThePanelAndResume() {
+    Back();
+    ASSERT_EQ(MainGameDriver::Top(), Hud());
+    ASSERT_TRUE(PanelOpen());
+    Resume();
+  }
   void OpenToolMenu() {
     ASSERT_TRUE(driver.Click("ToolButton"));
     ASSERT_EQ(MainGameDriver::Top(), MainGameDriver::Menus()->toolSelectionMenu.Get());
@@ -136,7 +144,7 @@ TEST_F(MainScenePauseFlowTest, WhatPausesTheGameHoldsTheWaterAndClosingItRestore
   };
   const Case cases[] = {
       {"pause panel", &MainScenePauseFlowTest::OpenPausePanel, &MainScenePauseFlowTest::Resume},
-      {"settings from the level", &MainScenePauseFlowTest::OpenSettings, &MainScenePauseFlowTest::Back},
+      {"settings from the level", &MainScenePauseFlowTest::OpenSettings, &MainScenePauseFlowTest::BackToThePanelAndResume},
       {"tool menu from the level", &MainScenePauseFlowTest::OpenToolMenu, &MainScenePauseFlowTest::Back},
       {"focus lost", &MainScenePauseFlowTest::LoseFocusAndReturn, &MainScenePauseFlowTest::Resume},
   };
@@ -177,6 +185,43 @@ TEST_F(MainScenePauseFlowTest, WhatPausesTheGameHoldsTheWaterAndClosingItRestore
   EXPECT_FALSE(Hud()->IsWaterOn());
   EXPECT_FALSE(WaterSounding());
   EXPECT_FALSE(SprayShown());
+}
+
+// Over a level the settings draw on a dim backdrop (white text on the bright scene is
+// unreadable), and either way of closing them returns to the pause panel, still paused.
+TEST_F(MainScenePauseFlowTest, SettingsFromThePausePanelShowOnABackdropAndCloseBackToIt) {
+  const auto backdropShown = [] {
+    const jw::SceneObject* root = MainGameDriver::Menus()->settingsMenu->menuRootObject.Get();
+    for (const jw::Image* image : jw::Engine::Get().FindObjectsOfType<jw::Image>()) {
+      const jw::SceneObject* o = image->GetSceneObject();
+      if (o->Name() == "Backdrop" && o->GetTransform().Parent() == &root->GetTransform()) {
+        return o->ActiveInHierarchy() && image->Enabled() && image->GetColor().a >= 0.6f;
+      }
+    }
+    return false;
+  };
+  Load();
+  MainGameDriver::Menus()->PushMenu(MainGameDriver::Menus()->settingsMenu.Get());
+  driver.Step(2);
+  EXPECT_FALSE(backdropShown()) << "over the menus' own view";
+  Back();
+  StartLevel(0);
+  for (const bool byKey : {true, false}) {
+    SCOPED_TRACE(byKey ? "back key" : "back button");
+    OpenSettings();
+    driver.Step(2);
+    EXPECT_TRUE(backdropShown());
+    EXPECT_TRUE(Cleaning::Instance()->IsPaused());
+    if (byKey) Back();
+    else ASSERT_TRUE(driver.Click("BackButton"));
+    driver.Step(2);
+    ASSERT_EQ(MainGameDriver::Top(), Hud());
+    EXPECT_TRUE(PanelOpen());
+    EXPECT_TRUE(Cleaning::Instance()->IsPaused());
+    Resume();
+    EXPECT_FALSE(PanelOpen());
+    EXPECT_FALSE(Cleaning::Instance()->IsPaused());
+  }
 }
 
 TEST_F(MainScenePauseFlowTest, EveryLevelStartsUnpausedWhateverPausedTheLastOne) {
@@ -260,9 +305,14 @@ TEST_F(MainScenePauseFlowTest, TheHudShowsTheTrueProgressWheneverItShows) {
   ASSERT_EQ(Hud()->selectedPartText->GetText(), "Panel");
   ASSERT_GT(local, 0.0f);
   ASSERT_GT(Hud()->localProgressStarFillImages[0]->FillAmount(), 0.0f);
-  for (void (MainScenePauseFlowTest::*away)() : {&MainScenePauseFlowTest::OpenSettings, &MainScenePauseFlowTest::OpenToolMenu}) {
+  using Step = void (MainScenePauseFlowTest::*)();
+  const std::pair<Step, Step> trips[] = {
+      {&MainScenePauseFlowTest::OpenSettings, &MainScenePauseFlowTest::BackToThePanelAndResume},
+      {&MainScenePauseFlowTest::OpenToolMenu, &MainScenePauseFlowTest::Back},
+  };
+  for (const auto& [away, back] : trips) {
     (this->*away)();
-    Back();
+    (this->*back)();
     ASSERT_EQ(MainGameDriver::Top(), Hud());
     EXPECT_EQ(Hud()->selectedPartText->GetText(), "Panel");
     EXPECT_EQ(Hud()->totalProgressText->GetText(), percent);
