@@ -247,6 +247,8 @@ void BuildHud(const Interface& ui) {
   // the top row, beside them.
   SceneObject* gems = UiObject("Gems", menu, {1.0f, 1.0f}, {200, 64}, {-130, -150});
   Place(gems, {-130, -150}, {-510, -70});
+  // Beside the coins wherever the strip drops below the top row (upright or too narrow).
+  gems->GetComponent<OrientationPlacement>()->narrowBelow = 760.0f + 2.0f * 400.0f;
   Panel(gems, kButtonIdle, "pill");
   Panel(UiObject("Gem", &gems->GetTransform(), {0.0f, 0.5f}, {48, 48}, {34, 0}), Color::White(), "gem")->SetRaycastTarget(false);
   hud->gemsText = Label(UiObject("Amount", &gems->GetTransform(), {0.5f, 0.5f}, {120, 56}, {22, 0}), "0", 34,

@@ -74,7 +74,8 @@ void BuildTopBar(const Interface& ui) {
             TextAlignment::MiddleRight, kGold);
   bar->coinsHolder = coins;
   // The gems beside the coins, with room for "99,999".
-  SceneObject* gems = UiObject("GemsHolder", &panel->GetTransform(), {1.0f, 0.5f}, {270, 84}, {-585, -6});
+  // As tall as the bar's buttons: it is one (44 CSS px on a phone).
+  SceneObject* gems = UiObject("GemsHolder", &panel->GetTransform(), {1.0f, 0.5f}, {270, 124}, {-585, -6});
   Panel(gems, kButtonIdle, "pill");
   Panel(UiObject("Gem", &gems->GetTransform(), {0.0f, 0.5f}, {60, 60}, {42, 0}), Color::White(), "gem")
       ->SetRaycastTarget(false);

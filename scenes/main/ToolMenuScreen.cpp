@@ -74,7 +74,7 @@ SceneObject* BuildRow(Transform* parent) {
   item->IconImage = iconImage;
   // Under the picture: "Equipped", "Owned" or the price, on a dark pill that reads on the gold
   // of the selected row too.
-  SceneObject* pill = UiObject("StatusPill", &row->GetTransform(), {0.5f, 0.0f}, {176, 44}, {0, 28});
+  SceneObject* pill = UiObject("StatusPill", &row->GetTransform(), {0.5f, 0.0f}, {176, 44}, {0, 24});
   Panel(pill, {0.04f, 0.05f, 0.08f, 0.88f}, "pill")->SetRaycastTarget(false);
   Text* status = Label(UiObject("Status", &pill->GetTransform(), {0.5f, 0.5f}, {168, 40}, {}), "", 30,
                        TextAlignment::MiddleCenter);
