@@ -233,7 +233,7 @@ Button* BuildHudPlayControls(MenuInGame* hud, SceneObject* holder, Transform* me
   SceneObject* cross = UiObject("Crosshair", menu, {0.5f, 0.5f}, {64, 64}, {});
   Image* footprint = Panel(UiObject("Footprint", &cross->GetTransform(), {0.5f, 0.5f},
                                     {MenuInGame::kFootprintLongSide, MenuInGame::kFootprintLongSide / 3.0f}, {}),
-                           {1.0f, 1.0f, 1.0f, 0.3f}, "pill");
+                           {1.0f, 1.0f, 1.0f, 0.3f}, "rounded:10");
   footprint->SetRaycastTarget(false);
   hud->footprintImage = footprint;
   Panel(UiObject("Axis", &footprint->GetTransform(), {0.5f, 0.5f}, {MenuInGame::kFootprintLongSide * 0.8f, 3}, {}),
