@@ -166,7 +166,8 @@ void BuildTutorial(MenuInGame* hud, JoystickController* controls, Transform* men
   wash->GetImage()->SetColor(kButtonLit);
   hud->btnTutorialWash = wash;
   wash->GetSceneObject()->SetActive(false);
-  SceneObject* washHint = UiObject("WashHint", t, {1.0f, 0.0f}, {700, 60}, {-590, 150});
+  // Where the reveal step's hint goes too, clear of the held gun.
+  SceneObject* washHint = UiObject("WashHint", t, {1.0f, 0.0f}, {700, 60}, {-520, 420});
   hud->washHintText = Label(washHint, "", 40, TextAlignment::MiddleRight, kGold);
   hud->washHintText->SetRaycastTarget(false);
   hud->washHint = washHint;
@@ -281,9 +282,13 @@ void BuildHud(const Interface& ui) {
   hud->currencyText = Label(UiObject("Amount", &coins->GetTransform(), {0.5f, 0.5f}, {260, 64}, {40, 0}), "0", 38,
                             TextAlignment::MiddleRight, kGold);
 
-  Button* helpButton = RoundButton(menu, "HelpButton", "", {0.0f, 1.0f}, {80, -340}, 110);
-  Label(UiObject("Mark", &helpButton->GetTransform(), {0.5f, 0.5f}, {110, 110}, {}), "?", 60, TextAlignment::MiddleCenter)
-      ->SetRaycastTarget(false);
+  SceneObject* helpObject = UiObject("HelpButton", menu, {0.0f, 1.0f}, {110, 110}, {80, -340});
+  Panel(helpObject, kButtonIdle, "circle");
+  auto* helpButton = helpObject->AddComponent<Button>();
+  Text* mark = Label(UiObject("Mark", &helpObject->GetTransform(), {0.5f, 0.5f}, {110, 110}, {}), "?", 64,
+                     TextAlignment::MiddleCenter);
+  mark->SetBold(true);
+  mark->SetRaycastTarget(false);
   hud->helpButton = helpButton;
   hud->keyHintText = BuildKeyHintLine(menu, true);
 
