@@ -18,6 +18,7 @@ DesktopIntent ReadDesktopIntent(const jw::Input& input) {
   if (length > 1.0f) move = {move.x / length, move.y / length};
   intent.move = move;
   intent.look = input.RightStick();
+  if (input.PointerCaptured()) intent.mouseLook = input.MouseDelta();
   intent.toggleWater = input.GetKeyDown(Key::Space) || input.GetButtonDown(GamepadButton::South);
   intent.rotateHose = input.GetKeyDown(Key::R) || input.GetButtonDown(GamepadButton::West);
   intent.crouch = input.GetKeyDown(Key::C) || input.GetButtonDown(GamepadButton::LeftShoulder);
@@ -30,6 +31,7 @@ DesktopIntent DispatchDesktopControls(const jw::Input& input, const DesktopContr
   const DesktopIntent intent = ReadDesktopIntent(input);
   if (h.onMove) h.onMove(intent.move);
   if (h.onLook && (intent.look.x != 0.0f || intent.look.y != 0.0f)) h.onLook(intent.look);
+  if (h.onMouseLook && (intent.mouseLook.x != 0.0f || intent.mouseLook.y != 0.0f)) h.onMouseLook(intent.mouseLook);
   if (intent.toggleWater && h.onToggleWater) h.onToggleWater();
   if (intent.rotateHose && h.onRotateHose) h.onRotateHose();
   if (intent.crouch && h.onCrouch) h.onCrouch();

@@ -2,7 +2,8 @@
 // stick, look pad and HUD buttons drive: W/A/S/D or the arrow keys and a gamepad's left stick
 // walk, the right stick looks, Space / pad South toggles the water, R / pad West rotates the
 // hose, C / pad left shoulder crouches, E / pad North reveals the dirt, Escape / phone back /
-// pad East is the back key. Keys and pads give identical handler calls, so any of them works.
+// pad East is the back key; the captured mouse (Input's pointer capture) looks without a
+// button. Keys and pads give identical handler calls, so any of them works.
 // Reads jw::Input only (no device code): tests drive it with hand-set input.
 #pragma once
 
@@ -17,6 +18,8 @@ struct DesktopControlHandlers {
   std::function<void(jw::Vector2)> onMove;
   // Look rate in -1..1 per axis (x turns right, y looks up); called when non-zero.
   std::function<void(jw::Vector2)> onLook;
+  // The captured mouse's movement in counts (x right, y up); called when non-zero.
+  std::function<void(jw::Vector2)> onMouseLook;
   std::function<void()> onToggleWater;
   std::function<void()> onRotateHose;
   std::function<void()> onCrouch;
@@ -27,6 +30,7 @@ struct DesktopControlHandlers {
 struct DesktopIntent {
   jw::Vector2 move;
   jw::Vector2 look;
+  jw::Vector2 mouseLook;  // counts; zero unless the pointer is captured
   bool toggleWater = false;
   bool rotateHose = false;
   bool crouch = false;

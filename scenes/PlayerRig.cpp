@@ -9,7 +9,9 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/core/Listen.h"
 #include "game/model/cleaning/Cleaning.h"
+#include "game/model/cleaning/CleaningEvents.h"
 #include "game/model/cleaning/WatersprayController.h"
 #include "game/flow/player/PlayerMovement.h"
 #include "game/flow/tools/GunController.h"
@@ -81,6 +83,31 @@ void Limb(Transform* arms, const char* name, Vector3 elbow, Vector3 wrist, Vecto
   forearm->GetTransform().SetLocalRotation(Quaternion::FromToRotation(Vector3::Up(), along.Normalized()));
   MeshObject(std::string(name) + "Glove", arms, MeshBuilder::RoundedBox(gloveSize, 0.022f, 2), glove, wrist);
 }
+
+// On a spot with nothing left to clean the splash turns from water to a dry glitter: the
+// player sees at the nozzle's target that the spot is done.
+class CleanSpotSplash : public Component {
+ public:
+  static constexpr Color kWet{0.92f, 0.97f, 1.0f, 0.45f};
+  static constexpr Color kWetDrops{0.85f, 0.93f, 1.0f, 0.8f};
+  static constexpr Color kDry{1.0f, 0.86f, 0.4f, 0.55f};
+  static constexpr Color kDryDrops{1.0f, 0.95f, 0.6f, 0.9f};
+
+  std::shared_ptr<Material> material;
+  Handle<ParticleSystem> particles;
+
+  CleanSpotSplash() {
+    listener = Listen(this, CleaningEvents::Current().sprayOnCleanSpot, [](CleanSpotSplash& c, bool clean) { c.Write(clean); });
+  }
+
+  void Write(bool clean) {
+    if (material) material->SetColor("_BaseColor", clean ? kDry : kWet);
+    if (ParticleSystem* p = particles.Get()) p->Main().startColor = clean ? kDryDrops : kWetDrops;
+  }
+
+ private:
+  Subscription listener;
+};
 
 }  // namespace
 
@@ -167,7 +194,7 @@ PlayerRig BuildPlayer(Transform* root) {
   jet->AddComponent<WaterJet>()->spray = controller;
 
   auto splashMaterial = Material::Create("Splash");
-  splashMaterial->SetColor("_BaseColor", {0.92f, 0.97f, 1.0f, 0.45f});
+  splashMaterial->SetColor("_BaseColor", CleanSpotSplash::kWet);
   SceneObject* splash = MeshObject("WaterSplash", &spray->GetTransform(), SplashDisc(0.09f, 18), splashMaterial, {0, 0, 10.0f});
   splash->SetLayer(Layers::IgnoreRaycast);
   controller->waterSplash = splash;
@@ -179,10 +206,13 @@ PlayerRig BuildPlayer(Transform* root) {
   particles->Main().startSize = 0.04f;
   particles->Main().gravityModifier = 0.6f;
   particles->Main().playOnAwake = false;
-  particles->Main().startColor = {0.85f, 0.93f, 1.0f, 0.8f};
+  particles->Main().startColor = CleanSpotSplash::kWetDrops;
   particles->Emission().rateOverTime = 140.0f;
   particles->Shape().angle = 60.0f;
   controller->waterSplashParticle = particles;
+  auto* cue = splash->AddComponent<CleanSpotSplash>();
+  cue->material = splashMaterial;
+  cue->particles = particles;
 
   SceneObject* hose = CreateObject("Hose", root);
   auto* cleaning = hose->AddComponent<Cleaning>();

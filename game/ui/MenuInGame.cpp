@@ -1,10 +1,12 @@
 #include "game/ui/MenuInGame.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/ui/NumberFormat.h"
+#include "engine/ui/RectTransform.h"
 #include "game/model/cleaning/Cleaning.h"
 #include "game/model/cleaning/CleaningEvents.h"
 #include "game/model/cleaning/LevelItem.h"
@@ -14,9 +16,18 @@
 #include "game/model/save/SaveData.h"
 #include "game/flow/player/PlayerMovement.h"
 #include "game/model/services/AudioController.h"
+#include "game/ui/controls/ControlHints.h"
 #include "game/ui/tools/MenuToolSelection.h"
 #include "game/ui/MenuManager.h"
 #include "game/model/state/GameEvents.h"
+
+namespace {
+
+constexpr jw::Color kFootprintColour{1.0f, 1.0f, 1.0f, 0.3f};
+// Gold and brighter: nothing left here, move on.
+constexpr jw::Color kCleanSpotColour{1.0f, 0.82f, 0.29f, 0.65f};
+
+}  // namespace
 
 MenuInGame::MenuInGame() {
   instance = this;
@@ -30,6 +41,10 @@ MenuInGame::MenuInGame() {
       jw::Listen(this, cleaning.totalProgress, [](MenuInGame& m, float d) { m.WriteTotalProgress(d); }));
   listeners.push_back(jw::Listen(this, cleaning.autoCompleteAvailable,
                                  [](MenuInGame& m, bool on) { m.ToggleAutoCompleteButton(on); }));
+  listeners.push_back(jw::Listen(this, cleaning.sprayOnCleanSpot, [](MenuInGame& m, bool clean) {
+    m.WriteCleanSpot(clean);
+    if (clean) AudioController::PlayCleanSpot();
+  }));
   // The genre's best moment gets its sound; the listener volume follows the sound switch.
   listeners.emplace_back(cleaning.partCompleted, [] { AudioController::PlayPartComplete(); });
   listeners.push_back(
@@ -38,6 +53,7 @@ MenuInGame::MenuInGame() {
   // next one starts unpaused.
   listeners.push_back(jw::Listen(this, GameEvents::Current().levelBuilt, [](MenuInGame& m) {
     m.HidePausePanel();
+    if (jw::SceneObject* card = m.helpCard.Get()) card->SetActive(false);
     m.UpdateWaterHold();
   }));
 }
@@ -69,6 +85,7 @@ void MenuInGame::OnInitalize() {
   bind(btnTutorialWash, &MenuInGame::OnTutorialWashPressed);
   bind(btnTutorialEye, &MenuInGame::OnTutorialEyePressed);
   bind(btnCrouch, &MenuInGame::ToggleCrouch);
+  bind(helpButton, &MenuInGame::ToggleHelp);
   ToggleAutoCompleteButton(false);
   WriteLocalProgress(0.0f);
   WriteTotalProgress(0.0f);
@@ -80,6 +97,7 @@ void MenuInGame::Show() {
   if (jw::Text* t = currencyText.Get()) t->SetText(std::to_string(SaveData::Coins()));
   if (jw::Text* t = gemsText.Get()) t->SetText(std::to_string(SaveData::Gems()));
   WriteCurrentProgress();
+  WriteControlHints(true);
   // One tutorial at a time: a level closed mid-tutorial leaves its sequence waiting.
   if (!SaveData::HasCompletedTutorial() && !tutorialRunning) StartCoroutine(ITutorialLoop());
   const Cleaning* h = Hose();
@@ -142,10 +160,54 @@ void MenuInGame::UpdateWaterHold() {
   Cleaning* h = Hose();
   if (h == nullptr) return;
   const jw::SceneObject* panel = pauseMenu.Get();
-  h->SetPaused(!IsMenuShowing() || (panel != nullptr && panel->ActiveSelf()));
+  h->SetPaused(!IsMenuShowing() || (panel != nullptr && panel->ActiveSelf()) || IsHelpShowing());
+}
+
+bool MenuInGame::IsHelpShowing() const {
+  const jw::SceneObject* card = helpCard.Get();
+  return card != nullptr && card->ActiveSelf();
+}
+
+void MenuInGame::ToggleHelp() {
+  jw::SceneObject* card = helpCard.Get();
+  if (card == nullptr) return;
+  AudioController::PlayButtonClick();
+  card->SetActive(!card->ActiveSelf());
+  WriteControlHints(true);
+  UpdateWaterHold();
+}
+
+bool MenuInGame::IsPlayInputOpen() const {
+  const MenuManager* menus = MenuManager::Instance();
+  const jw::SceneObject* panel = pauseMenu.Get();
+  return menus != nullptr && menus->Top() == this && TempData::currentGameState == GameState::Playing &&
+         panel != nullptr && !panel->ActiveSelf() && !IsHelpShowing();
+}
+
+void MenuInGame::WriteControlHints(bool _force) {
+  const jw::InputDevice device = jw::Engine::Get().Service<jw::Input>().LastDevice();
+  if (!_force && hintDevice == static_cast<int>(device)) return;
+  hintDevice = static_cast<int>(device);
+  const auto write = [](const jw::Handle<jw::Text>& text, const std::string& words) {
+    if (jw::Text* t = text.Get()) t->SetText(words);
+  };
+  write(washHintText, controlhints::Spray(device));
+  write(moveHintText, controlhints::Move(device));
+  write(lookHintText, controlhints::Look(device));
+  write(revealHintText, controlhints::Reveal(device));
+  write(helpCardText, controlhints::HelpCard(device));
+  const std::string line = controlhints::KeyLine(device);
+  write(keyHintText, line);
+  if (jw::Text* t = keyHintText.Get()) t->GetSceneObject()->SetActive(!line.empty());
 }
 
 void MenuInGame::OnUpdate() {
+  WriteFootprint();
+  WriteControlHints();
+  const jw::Input& input = jw::Engine::Get().Service<jw::Input>();
+  const jw::SceneObject* panel = pauseMenu.Get();
+  const bool paused = panel != nullptr && panel->ActiveSelf();
+  if (!paused && (input.GetKeyDown(jw::Key::F1) || input.GetButtonDown(jw::GamepadButton::Back))) ToggleHelp();
   // Losing the window mid-level opens the pause panel, as a phone's home button would. Only
   // play counts: a focus lost while the level is built pauses it as it starts.
   if (TempData::currentGameState != GameState::Playing) return;
@@ -158,6 +220,10 @@ void MenuInGame::OnUpdate() {
 }
 
 void MenuInGame::OnBackButtonPressed() {
+  if (IsHelpShowing()) {
+    ToggleHelp();
+    return;
+  }
   const jw::SceneObject* panel = pauseMenu.Get();
   if (panel != nullptr && panel->ActiveInHierarchy()) {
     ResumeGame();
@@ -181,6 +247,34 @@ void MenuInGame::SetCrosshairRotation(bool _vertical) {
   if (jw::SceneObject* crosshair = crosshairContainer.Get()) {
     crosshair->GetTransform().SetLocalEulerAngles({0.0f, 0.0f, _vertical ? 90.0f : 0.0f});
   }
+}
+
+jw::Vector2 MenuInGame::FootprintSize(int _width, int _height, float _longSide) {
+  if (_width <= 0 || _height <= 0) return {_longSide, _longSide};
+  const float w = static_cast<float>(_width);
+  const float h = static_cast<float>(_height);
+  const float scale = _longSide / std::max(w, h);
+  const float minSide = _longSide / 5.0f;
+  return {std::max(w * scale, minSide), std::max(h * scale, minSide)};
+}
+
+void MenuInGame::WriteFootprint() {
+  jw::Image* image = footprintImage.Get();
+  const Cleaning* h = Hose();
+  if (image == nullptr || h == nullptr) return;
+  const jw::Vector2 size = FootprintSize(h->StartHoseWidth(), h->StartHoseHeight(), kFootprintLongSide);
+  if (auto* rect = image->GetSceneObject()->GetComponent<jw::RectTransform>()) rect->SetSizeDelta(size);
+  // Its first child, if any, is the line along the long side.
+  jw::Transform& t = image->GetTransform();
+  if (t.ChildCount() > 0) {
+    if (auto* axis = t.GetChild(0)->GetSceneObject()->GetComponent<jw::RectTransform>()) {
+      axis->SetSizeDelta(size.x >= size.y ? jw::Vector2{size.x * 0.8f, 3.0f} : jw::Vector2{3.0f, size.y * 0.8f});
+    }
+  }
+}
+
+void MenuInGame::WriteCleanSpot(bool _clean) {
+  if (jw::Image* image = footprintImage.Get()) image->SetColor(_clean ? kCleanSpotColour : kFootprintColour);
 }
 
 void MenuInGame::RotateHose() {
@@ -211,12 +305,24 @@ void MenuInGame::WriteLocalProgress(float _dirtAmount) {
       }
     }
   }
-  if (jw::Image* bar = localProgressFillImage.Get()) bar->SetFillAmount(_dirtAmount);
+  if (jw::Image* bar = localProgressFillImage.Get()) bar->SetFillAmount(LocalBarFill(_dirtAmount));
+}
+
+std::string MenuInGame::TotalProgressLabel(float _fraction) {
+  const float percent = std::clamp(_fraction, 0.0f, 1.0f) * 100.0f;
+  if (!(percent > 0.0f)) return "0%";
+  if (percent >= 9.95f) return jw::Format("{0:N0}%", percent);
+  return jw::Format("{0:N1}%", std::max(percent, 0.1f));
+}
+
+float MenuInGame::LocalBarFill(float _fraction) {
+  if (!(_fraction > 0.0f)) return 0.0f;
+  return std::clamp(_fraction, kMinLocalBarFill, 1.0f);
 }
 
 void MenuInGame::WriteTotalProgress(float _dirtAmount) {
   if (jw::Image* bar = totalProgressFillImage.Get()) bar->SetFillAmount(_dirtAmount);
-  if (jw::Text* t = totalProgressText.Get()) t->SetText(jw::Format("{0:N0}%", _dirtAmount * 100.0f));
+  if (jw::Text* t = totalProgressText.Get()) t->SetText(TotalProgressLabel(_dirtAmount));
 }
 
 void MenuInGame::ToggleAutoCompleteButton(bool _state) {

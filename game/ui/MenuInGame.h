@@ -7,6 +7,11 @@
 // hosts the first-time tutorial (MenuInGameTutorial.cpp). The water is the hose's (Cleaning):
 // the HUD's button turns it on and off and shows what the hose announces. Whenever it shows,
 // the HUD writes the true progress: the hose's part of the current object and the object's.
+// The reticle is the spray's footprint (its width to height, turned with the hose), and it
+// lights up, with a squeak, while the spray sits on a spot that is already clean.
+// The tutorial's hints, the key reminder line and the help card (F1, the pad's Back or the "?"
+// button; the back key or the same key closes it, and it holds the hose like the pause panel)
+// name the controls of the device the player used last (controlhints).
 // Pause and resume leave the game state alone; the pause panel, or a menu over the HUD (the
 // settings, the tool menu), pauses the hose, which holds the water until the HUD is back.
 // Instance() is set when the component is created. The component must sit on an object that
@@ -60,11 +65,24 @@ class MenuInGame : public MenuBase {
   jw::Handle<jw::Image> imgTutorialBackground;
   std::vector<jw::Handle<jw::Image>> localProgressStarFillImages;
   jw::Handle<jw::SceneObject> crosshairContainer;
+  // The reticle's footprint shape, a child of crosshairContainer (so it turns with the hose).
+  jw::Handle<jw::Image> footprintImage;
   jw::Handle<jw::SceneObject> pauseMenu;
   jw::Handle<jw::SceneObject> tutorialHideMove;
   jw::Handle<jw::CanvasGroup> tutorialCanvas;
   jw::Handle<jw::SceneObject> movementHand;
   jw::Handle<jw::SceneObject> lookHand;
+  // The tutorial's hint texts, one per step; the water step's hint object is shown with it.
+  jw::Handle<jw::SceneObject> washHint;
+  jw::Handle<jw::Text> washHintText;
+  jw::Handle<jw::Text> moveHintText;
+  jw::Handle<jw::Text> lookHintText;
+  jw::Handle<jw::Text> revealHintText;
+  // The one-line key reminder (hidden on touch) and the help card.
+  jw::Handle<jw::Text> keyHintText;
+  jw::Handle<jw::Button> helpButton;
+  jw::Handle<jw::SceneObject> helpCard;
+  jw::Handle<jw::Text> helpCardText;
   std::shared_ptr<jw::Sprite> buttonUnselectedSprite;
   std::shared_ptr<jw::Sprite> buttonSelectedSprite;
 
@@ -83,8 +101,19 @@ class MenuInGame : public MenuBase {
   void WriteSelectedPartName(const std::string& _partName);
   // The part's cleaned fraction, 0..1, as a bar and as stars that fill one after another.
   void WriteLocalProgress(float _dirtAmount);
-  // The object's cleaned fraction, 0..1, as a bar and "{0:N0}%".
+  // The object's cleaned fraction, 0..1, as a bar and its percentage (TotalProgressLabel).
   void WriteTotalProgress(float _dirtAmount);
+  // "{0:N0}%" from 10 % up; below it one decimal, and any progress at all reads at least
+  // "0.1%", so the first seconds of spraying show.
+  static std::string TotalProgressLabel(float _fraction);
+  // The part's bar: any progress shows at least a sliver.
+  static float LocalBarFill(float _fraction);
+  static constexpr float kMinLocalBarFill = 0.04f;
+  // The reticle's footprint on screen for a hose of `_width` x `_height` mask pixels (unturned):
+  // the same width to height, the long side `_longSide` pixels, the short side at least a
+  // fifth of it so a thin jet still reads.
+  static jw::Vector2 FootprintSize(int _width, int _height, float _longSide);
+  static constexpr float kFootprintLongSide = 120.0f;
   void ToggleAutoCompleteButton(bool _state);
   void AutoCompleteOnClick();
   void OpenToolSelection();
@@ -95,6 +124,11 @@ class MenuInGame : public MenuBase {
   void OnRevealDirtPressed();
   void ToggleCrouch();
   void OnTutorialWashPressed();
+  void ToggleHelp();
+  bool IsHelpShowing() const;
+  // Whether play input reaches the level: the HUD on top of the menus, a level playing and
+  // neither the pause panel nor the help card open.
+  bool IsPlayInputOpen() const;
   void OnTutorialEyePressed();
 
   bool IsTutorialRunning() const { return tutorialRunning; }
@@ -113,6 +147,10 @@ class MenuInGame : public MenuBase {
   static void StopPulse(jw::Button* _button);
   void SetCrosshairRotation(bool _vertical);
   void WriteWaterButton(bool _on);
+  void WriteFootprint();
+  void WriteCleanSpot(bool _clean);
+  // The hints and the help card for the device used last (only when it changed).
+  void WriteControlHints(bool _force = false);
   // The hose's part of the current object and the object's progress, as they stand.
   void WriteCurrentProgress();
   void HidePausePanel();
@@ -127,6 +165,7 @@ class MenuInGame : public MenuBase {
   mutable jw::Handle<Cleaning> hose;
   bool tutorialRunning = false;
   bool hadFocus = true;
+  int hintDevice = -1;
   jw::Vector3 rememberedHeadAngles{};
   std::vector<jw::Subscription> listeners;
 };

@@ -1,4 +1,5 @@
-// The first-time tutorial on the HUD: water, movement, look around, reveal. Each step has its
+// The first-time tutorial on the HUD: water, movement, look around, reveal, each with a hint in
+// the words of the device in hand (the HUD writes them). Each step has its
 // own saved flag, so a player who quits halfway resumes at the first step not yet done.
 #include "engine/math/Vector3.h"
 #include "engine/ui/UiTweens.h"
@@ -66,10 +67,12 @@ jw::Coroutine MenuInGame::ITutorialLoop() {
 
   if (!SaveData::HasCompletedTurnOnWater()) {
     SetButtonActive(btnTutorialWash, true);
+    SetActive(washHint, true);
     Pulse(btnTutorialWash.Get());
     co_await jw::WaitUntil{[] { return SaveData::HasCompletedTurnOnWater(); }};
     StopPulse(btnTutorialWash.Get());
     SetButtonActive(btnTutorialWash, false);
+    SetActive(washHint, false);
   }
 
   if (!SaveData::HasCompletedMovement()) {

@@ -14,6 +14,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTweens.h"
+#include "game/ui/controls/ControlHints.h"
 #include "game/ui/controls/Joystick.h"
 #include "game/ui/controls/JoystickController.h"
 #include "game/ui/controls/LookPad.h"
@@ -99,6 +100,7 @@ void BuildProgressPanel(MenuInGame* hud, Transform* menu, bool belowTopButtons) 
   Panel(localBack, {0, 0, 0, 0.5f}, "pill");
   Image* local = Panel(UiObject("Fill", &localBack->GetTransform(), {0.5f, 0.5f}, {200, 8}, {}), {1.0f, 0.82f, 0.2f, 1.0f}, "pill");
   local->SetType(ImageType::Filled);
+  local->SetFillMethod(FillMethod::Horizontal);
   local->SetRaycastTarget(false);
   hud->localProgressFillImage = local;
   SceneObject* barBack = UiObject("ProgressBar", &top->GetTransform(), {0.5f, 0.0f}, {520, 30}, {-60, 18}, {0.5f, 0.0f});
@@ -112,6 +114,22 @@ void BuildProgressPanel(MenuInGame* hud, Transform* menu, bool belowTopButtons) 
                         TextAlignment::MiddleRight, kGold);
   percent->SetBold(true);
   hud->totalProgressText = percent;
+}
+
+// Every control for the device in hand; F1, the pad's Back or the "?" button open and close it.
+void BuildHelpCard(MenuInGame* hud, Transform* menu) {
+  SceneObject* help = UiObject("HelpCard", menu, {0.5f, 0.5f}, {0, 0}, {});
+  RectOf(help)->Stretch();
+  Panel(help, {0.0f, 0.0f, 0.0f, 0.6f}, "rounded:0");
+  SceneObject* card = UiObject("Card", &help->GetTransform(), {0.5f, 0.5f}, {760, 640}, {});
+  Panel(card, kPanel);
+  Text* title = Label(UiObject("Title", &card->GetTransform(), {0.5f, 1.0f}, {700, 90}, {0, -60}), "CONTROLS", 60,
+                      TextAlignment::MiddleCenter, kGold);
+  title->SetBold(true);
+  hud->helpCardText = Label(UiObject("Controls", &card->GetTransform(), {0.5f, 0.5f}, {680, 470}, {0, -50}), "", 34,
+                            TextAlignment::UpperLeft);
+  hud->helpCard = help;
+  help->SetActive(false);
 }
 
 void BuildPausePanel(MenuInGame* hud, Transform* menu) {
@@ -147,11 +165,18 @@ SceneObject* BuildTutorial(MenuInGame* hud, JoystickController* controls, Transf
   controls->lookTutorialJoystick = Pad(t, "TutorialLookPad");
   controls->hudTutorialJoystick = Stick(t, "TutorialJoystick");
 
+  // Where the reveal step's hint goes too, clear of the held gun.
+  SceneObject* washHint = UiObject("WashHint", t, {1.0f, 0.0f}, {700, 60}, {-520, 420});
+  hud->washHintText = Label(washHint, "", 40, TextAlignment::MiddleRight, kGold);
+  hud->washHintText->SetRaycastTarget(false);
+  hud->washHint = washHint;
+  washHint->SetActive(false);
+
   SceneObject* moveHand = UiObject("MovementHand", t, {0.0f, 0.0f}, {120, 120}, {300, 200});
   Panel(moveHand, Color::White(), "hand")->SetRaycastTarget(false);
-  Label(UiObject("Hint", &moveHand->GetTransform(), {0.5f, 1.0f}, {600, 60}, {120, 60}), "Move with the stick", 40,
-        TextAlignment::MiddleCenter)
-      ->SetRaycastTarget(false);
+  hud->moveHintText = Label(UiObject("Hint", &moveHand->GetTransform(), {0.5f, 1.0f}, {600, 60}, {120, 60}),
+                            "Move with the stick", 40, TextAlignment::MiddleCenter);
+  hud->moveHintText->SetRaycastTarget(false);
   Tweens::AnchorPos(*RectOf(moveHand), {340, 260}, 0.8f)->SetLoops(-1, LoopType::Yoyo);
   hud->movementHand = moveHand;
   moveHand->SetActive(false);
@@ -160,14 +185,15 @@ SceneObject* BuildTutorial(MenuInGame* hud, JoystickController* controls, Transf
   SceneObject* swipe = UiObject("Swipe", &lookHand->GetTransform(), {0.5f, 0.5f}, {120, 120}, {});
   Panel(swipe, Color::White(), "hand")->SetRaycastTarget(false);
   Tweens::AnchorPos(*RectOf(swipe), {-160, 0}, 0.9f)->SetLoops(-1, LoopType::Yoyo);
-  Label(UiObject("Hint", &lookHand->GetTransform(), {0.5f, 1.0f}, {700, 60}, {0, 80}), "Drag to look around, then let go",
-        40, TextAlignment::MiddleCenter)
-      ->SetRaycastTarget(false);
+  hud->lookHintText = Label(UiObject("Hint", &lookHand->GetTransform(), {0.5f, 1.0f}, {700, 60}, {0, 80}),
+                            "Drag to look around, then let go", 40, TextAlignment::MiddleCenter);
+  hud->lookHintText->SetRaycastTarget(false);
   hud->lookHand = lookHand;
   lookHand->SetActive(false);
 
   SceneObject* hint = UiObject("RevealHint", t, {1.0f, 0.0f}, {700, 60}, {-520, 420});
-  Label(hint, "Tap the eye to see the dirt", 40, TextAlignment::MiddleRight, kGold)->SetRaycastTarget(false);
+  hud->revealHintText = Label(hint, "Tap the eye to see the dirt", 40, TextAlignment::MiddleRight, kGold);
+  hud->revealHintText->SetRaycastTarget(false);
   hud->tutorialHideMove = hint;
   hint->SetActive(false);
   overlay->SetActive(false);
@@ -192,6 +218,20 @@ void BuildTutorialButtons(MenuInGame* hud, Transform* menu) {
 
 }  // namespace
 
+Text* BuildKeyHintLine(Transform* menu, bool belowTopButtons) {
+  // Under the progress panel: clear of the stick and the buttons whichever way the screen is held.
+  SceneObject* line = UiObject("KeyHints", menu, {0.5f, 1.0f}, {760, 76}, {0, -226}, {0.5f, 1.0f});
+  if (belowTopButtons) {
+    auto* placement = line->AddComponent<OrientationPlacement>();
+    placement->landscape = {0, -226};
+    placement->portrait = {0, -352};
+  }
+  Text* text = Label(line, controlhints::KeyLine(InputDevice::KeyboardMouse), 28, TextAlignment::UpperCenter,
+                     {1, 1, 1, 0.85f});
+  text->SetRaycastTarget(false);
+  return text;
+}
+
 JoystickController* BuildHudSticks(SceneObject* holder, Transform* padParent, Transform* stickParent) {
   auto* controls = holder->AddComponent<JoystickController>();
   controls->lookJoystick = Pad(padParent, "LookPad");
@@ -201,8 +241,19 @@ JoystickController* BuildHudSticks(SceneObject* holder, Transform* padParent, Tr
 
 Button* BuildHudPlayControls(MenuInGame* hud, SceneObject* holder, Transform* menu, bool belowTopButtons) {
   BuildProgressPanel(hud, menu, belowTopButtons);
+  // The reticle: the spray's footprint (the HUD sizes it to the hose and turns the whole
+  // reticle with it), a line along its long side and a small dot where the ray lands.
   SceneObject* cross = UiObject("Crosshair", menu, {0.5f, 0.5f}, {64, 64}, {});
-  Panel(cross, Color::White(), "crosshair")->SetRaycastTarget(false);
+  Image* footprint = Panel(UiObject("Footprint", &cross->GetTransform(), {0.5f, 0.5f},
+                                    {MenuInGame::kFootprintLongSide, MenuInGame::kFootprintLongSide / 3.0f}, {}),
+                           {1.0f, 1.0f, 1.0f, 0.3f}, "rounded:10");
+  footprint->SetRaycastTarget(false);
+  hud->footprintImage = footprint;
+  Panel(UiObject("Axis", &footprint->GetTransform(), {0.5f, 0.5f}, {MenuInGame::kFootprintLongSide * 0.8f, 3}, {}),
+        {1.0f, 1.0f, 1.0f, 0.7f}, "pill")
+      ->SetRaycastTarget(false);
+  Panel(UiObject("Dot", &cross->GetTransform(), {0.5f, 0.5f}, {22, 22}, {}), Color::White(), "crosshair")
+      ->SetRaycastTarget(false);
   cross->AddComponent<ScreenCentre>();  // where the spray lands, not the middle of the safe area
   hud->crosshairContainer = cross;
 
@@ -254,10 +305,21 @@ void BuildHud(const Interface& ui) {
   hud->gemsText = Label(UiObject("Amount", &gems->GetTransform(), {0.5f, 0.5f}, {120, 56}, {22, 0}), "0", 34,
                         TextAlignment::MiddleRight, kGem);
 
+  SceneObject* helpObject = UiObject("HelpButton", menu, {0.0f, 1.0f}, {110, 110}, {80, -340});
+  Panel(helpObject, kButtonIdle, "circle");
+  auto* helpButton = helpObject->AddComponent<Button>();
+  Text* mark = Label(UiObject("Mark", &helpObject->GetTransform(), {0.5f, 0.5f}, {110, 110}, {}), "?", 64,
+                     TextAlignment::MiddleCenter);
+  mark->SetBold(true);
+  mark->SetRaycastTarget(false);
+  hud->helpButton = helpButton;
+  hud->keyHintText = BuildKeyHintLine(menu, true);
+
   SceneObject* overlay = BuildTutorial(hud, controls, menu);
   // Under the first of the HUD's buttons: the progress panel and the crosshair stay below it.
   overlay->GetTransform().SetSiblingIndex(hud->waterToggleButton->GetTransform().GetSiblingIndex());
   BuildTutorialButtons(hud, menu);
+  BuildHelpCard(hud, menu);
   BuildPausePanel(hud, menu);
   ui.menus->inGameMenu = hud;
 }

@@ -10,6 +10,7 @@ class MenuInGame;
 namespace jw {
 class Button;
 class SceneObject;
+class Text;
 class Transform;
 }
 
@@ -24,5 +25,8 @@ JoystickController* BuildHudSticks(jw::SceneObject* holder, jw::Transform* padPa
 // `belowTopButtons` the panel moves down while the screen is upright, clear of buttons in the
 // top corners. Returns the reveal button, which the scene wires to its own reveal.
 jw::Button* BuildHudPlayControls(MenuInGame* hud, jw::SceneObject* holder, jw::Transform* menu, bool belowTopButtons);
+// The compact key reminder under the progress panel (lower while upright with
+// `belowTopButtons`), written for the keyboard until the HUD writes it for the device in hand.
+jw::Text* BuildKeyHintLine(jw::Transform* menu, bool belowTopButtons);
 
 }  // namespace mainscene

@@ -26,6 +26,7 @@ void BuildAudio(Transform* root) {
   controller->waterRotate = GameSounds::HoseRotate();
   controller->cashRegister = GameSounds::CashRegister();
   controller->partComplete = GameSounds::Chime();
+  controller->cleanSpot = GameSounds::Squeak();
   audio->SetActive(true);
 }
 

@@ -1,8 +1,12 @@
-// Desktop keys and a gamepad, fed into the handlers the touch controls and the HUD's buttons
-// drive (the back key reaches the menus through the menu manager). They act only while the
-// HUD is the current menu and a level is playing; during the tutorial, water and reveal press
-// the tutorial's own buttons when those are up, so the tutorial moves on as with a touch; a
-// key whose button the tutorial does not allow yet does nothing, as the button does.
+// Desktop keys, the mouse and a gamepad, fed into the handlers the touch controls and the HUD's
+// buttons drive (the back key reaches the menus through the menu manager). They act only while
+// the HUD is the current menu, a level is playing and no panel or card is open; during the
+// tutorial, water and reveal press the tutorial's own buttons when those are up, so the
+// tutorial moves on as with a touch, and a key whose button the tutorial does not allow yet
+// does nothing, as the button does. Exactly then, unless the player is on a touch screen, the
+// game wants the pointer captured (mouse look without a button); any menu, the pause panel,
+// the help card or a lost focus lets it go. A look by mouse or stick that stops counts as a
+// look pad let go (the tutorial's look step).
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "game/flow/GameController.h"
@@ -26,17 +30,18 @@ bool Shown(const Handle<Button>& b) {
 class MainDesktopControls : public Component {
  protected:
   void Update() override {
-    MenuManager* menus = MenuManager::Instance();
     MenuInGame* hud = MenuInGame::Instance();
     JoystickController* controls = hud != nullptr ? hud->GetComponent<JoystickController>() : nullptr;
-    const bool playing = hud != nullptr && menus != nullptr && menus->Top() == hud &&
-                         TempData::currentGameState == GameState::Playing && hud->pauseMenu.Get() != nullptr &&
-                         !hud->pauseMenu->ActiveSelf();
+    Input& input = Engine::Get().Service<Input>();
+    const bool playing = hud != nullptr && hud->IsPlayInputOpen();
+    input.SetPointerCaptureWanted(playing && input.HasFocus() && input.LastDevice() != InputDevice::Touch);
     if (!playing) {
       if (keysWalking && controls != nullptr) controls->OnMoveDirectionUpdate({});
       keysWalking = false;
+      looking = false;
       return;
     }
+    bool lookedNow = false;
     DesktopControlHandlers handlers;
     handlers.onMove = [&](Vector2 v) {
       // Keys leave the on-screen stick alone while only it is in use, and send one zero when
@@ -47,6 +52,11 @@ class MainDesktopControls : public Component {
     };
     handlers.onLook = [&](Vector2 v) {
       if (controls != nullptr) controls->OnLookStickUpdate(v);
+      lookedNow = true;
+    };
+    handlers.onMouseLook = [&](Vector2 counts) {
+      if (controls != nullptr) controls->OnMouseLookUpdate(counts);
+      lookedNow = true;
     };
     handlers.onToggleWater = [hud] {
       if (Shown(hud->btnTutorialWash)) {
@@ -68,11 +78,14 @@ class MainDesktopControls : public Component {
         hud->OnRevealDirtPressed();
       }
     };
-    DispatchDesktopControls(Engine::Get().Service<Input>(), handlers);
+    DispatchDesktopControls(input, handlers);
+    if (looking && !lookedNow && controls != nullptr) controls->OnLookDirectionRelease();
+    looking = lookedNow;
   }
 
  private:
   bool keysWalking = false;
+  bool looking = false;
 };
 
 }  // namespace

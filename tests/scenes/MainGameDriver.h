@@ -80,12 +80,14 @@ class MainGameDriver {
  public:
   explicit MainGameDriver(jw::Engine& e) : engine(e), feed(e) {}
 
-  void Load(std::shared_ptr<const LevelContainer> levels, int width = 1280, int height = 720) {
+  // Without the desktop controls unless asked: most tests drive the screen's own controls.
+  void Load(std::shared_ptr<const LevelContainer> levels, int width = 1280, int height = 720,
+            bool desktopControls = false) {
     engine.Service<jw::Input>().SetScreenSize(width, height);
     RuntimeUtility::Install(engine);
     MainSceneOptions options;
     options.overlays = false;
-    options.desktopControls = false;
+    options.desktopControls = desktopControls;
     options.levels = std::move(levels);
     RegisterMainScene(engine.Scenes(), options);
     engine.Scenes().LoadSceneNow(static_cast<int>(SceneIds::Ids::MainGame));

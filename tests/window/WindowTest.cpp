@@ -196,6 +196,20 @@ TEST(WindowTest, SandboxIsNotBlankAndTheInterfaceIsWhereItBelongs) {
   EXPECT_EQ(img.Count(1160, 200, 1215, 260, IsWhite), 0);
 }
 
+// The reticle is the spray's footprint with a line along its long side: R turns it, so the
+// line lies across before and upright after.
+TEST(WindowTest, RotatingTheHoseTurnsTheReticle) {
+  const Image across = Shot("reticle_across", "--frames 20");
+  const Image upright = Shot("reticle_upright", "--frames 20 --key 10:R");
+  ASSERT_TRUE(across.Valid());
+  ASSERT_TRUE(upright.Valid());
+  // Right of the centre dot, and below it.
+  EXPECT_GT(across.Count(652, 357, 670, 364, IsWhite), 10);
+  EXPECT_EQ(across.Count(637, 374, 644, 388, IsWhite), 0);
+  EXPECT_EQ(upright.Count(652, 357, 670, 364, IsWhite), 0);
+  EXPECT_GT(upright.Count(637, 374, 644, 388, IsWhite), 10);
+}
+
 TEST(WindowTest, SafeAreaMovesTheInterface) {
   // The top 100 pixels are a notch: the panel must move below it.
   const Image img = Shot("safe_area", "--frames 20 --safe-area 0,0,1280,620");

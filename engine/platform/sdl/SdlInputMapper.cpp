@@ -92,6 +92,7 @@ bool SdlInputMapper::Handle(const SDL_Event& event, Input& input) {
   switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return false;
+      if (captured) return true;
       if (mouseHeld) return true;
       mouseHeld = true;
       lastMouse = hoverMouse = MouseToPixels(event.button.x, event.button.y);
@@ -99,6 +100,11 @@ bool SdlInputMapper::Handle(const SDL_Event& event, Input& input) {
       return true;
     case SDL_MOUSEMOTION:
       if (event.motion.which == SDL_TOUCH_MOUSEID) return false;
+      if (captured) {
+        // SDL's y grows downwards; ours up.
+        input.AddMouseDelta({static_cast<float>(event.motion.xrel), -static_cast<float>(event.motion.yrel)});
+        return true;
+      }
       // Hovering moves no pointer, but the wheel needs to know where the mouse is.
       hoverMouse = MouseToPixels(event.motion.x, event.motion.y);
       if (!mouseHeld) return false;
@@ -173,6 +179,15 @@ bool SdlInputMapper::Handle(const SDL_Event& event, Input& input) {
       return false;
     default:
       return false;
+  }
+}
+
+void SdlInputMapper::SetPointerCaptured(bool _captured, Input& input) {
+  captured = _captured;
+  input.SetPointerCaptured(captured);
+  if (captured && mouseHeld) {
+    mouseHeld = false;
+    input.PushPointer({0, PointerPhase::Release, lastMouse});
   }
 }
 

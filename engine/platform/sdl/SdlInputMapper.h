@@ -4,6 +4,8 @@
 // position), and the gamepad sticks are read with a dead zone.
 // Pure mapping: no window and no SDL_Init needed, so tests feed it hand-made events.
 // Positions are drawable pixels with the origin at the bottom-left, as Input promises.
+// While the pointer is captured (relative mouse mode) the mouse's moves become Input's mouse
+// delta and its buttons press nothing: the hidden pointer must not click the interface.
 #pragma once
 
 #include <SDL.h>
@@ -31,6 +33,9 @@ class SdlInputMapper {
   // A gamepad went away (unplugged, battery flat): its held buttons go up, so the water or a
   // crouch it was holding does not stay on; keys, mouse and fingers are left as they are.
   void ReleaseGamepad(Input& input);
+  // The backend captured or freed the pointer; a mouse button held as it is captured lets go.
+  void SetPointerCaptured(bool captured, Input& input);
+  bool PointerCaptured() const { return captured; }
 
   // Stick values in -1..1 (SDL's raw axis range), y up; inside the dead zone they read zero and
   // outside it the magnitude is rescaled so the stick still reaches full deflection.
@@ -53,6 +58,7 @@ class SdlInputMapper {
   int drawableW = 1280;
   int drawableH = 720;
   bool mouseHeld = false;
+  bool captured = false;
   Vector2 lastMouse;
   Vector2 hoverMouse;
   std::map<SDL_FingerID, int> fingers;  // SDL finger -> pointer id

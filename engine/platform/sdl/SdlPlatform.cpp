@@ -240,6 +240,19 @@ void SdlPlatform::UpdateSizes(Input& input) {
   input.SetScreenSize(mapper.DrawableWidth(), mapper.DrawableHeight());
 }
 
+void SdlPlatform::ApplyPointerCapture(Input& input) {
+  // What the game asked for last frame, and never without the focus.
+  const bool want = input.PointerCaptureWanted() && input.HasFocus();
+  if (want == mapper.PointerCaptured()) return;
+  if (SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE) != 0) {
+    // No relative mode here (some remote displays): the mouse stays a drag to look.
+    if (want) input.SetPointerCaptureWanted(false);
+    mapper.SetPointerCaptured(false, input);
+    return;
+  }
+  mapper.SetPointerCaptured(want, input);
+}
+
 void SdlPlatform::PumpEvents() {
   Input& input = Engine::Get().Service<Input>();
   input.BeginFrame();
@@ -277,6 +290,7 @@ void SdlPlatform::PumpEvents() {
     }
   }
   UpdateSizes(input);
+  ApplyPointerCapture(input);
   // Application::SetNeverSleep keeps the display awake (the game asks for it at start-up).
   const int awake = Application::NeverSleep() ? 1 : 0;
   if (awake != screenSaverState) {

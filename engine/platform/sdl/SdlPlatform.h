@@ -61,6 +61,8 @@ class SdlPlatform : public Platform {
   int DrawableHeight() const { return mapper.DrawableHeight(); }
   // True once after the drawable size changed (resize, DPI change, fullscreen).
   bool TakeResized();
+  // Captures the pointer (relative mouse mode) while the game wants it and has the focus.
+  void ApplyPointerCapture(Input& input);
 
   // Sound: the mixer's render call. Safe to set before or after Open().
   void SetAudioSource(AudioRenderCallback callback);

@@ -27,14 +27,34 @@ int WebInputMapper::FreeTouchPointer() const {
 }
 
 void WebInputMapper::MouseDown(int button, double cssX, double cssY, Input& input) {
-  if (button != 0 || mouseHeld) return;
+  if (button != 0 || mouseHeld || captured) return;
   mouseHeld = true;
   lastMouse = ToPixels(cssX, cssY);
   input.PushPointer({0, PointerPhase::Press, lastMouse});
 }
 
+void WebInputMapper::MouseMotion(double movementX, double movementY, Input& input) {
+  if (!captured) return;
+  input.AddMouseDelta({static_cast<float>(movementX), -static_cast<float>(movementY)});
+}
+
+void WebInputMapper::SetPointerCaptured(bool _captured, Input& input) {
+  const bool lost = captured && !_captured;
+  captured = _captured;
+  input.SetPointerCaptured(captured);
+  if (captured && mouseHeld) {
+    mouseHeld = false;
+    input.PushPointer({0, PointerPhase::Release, lastMouse});
+  }
+  if (lost && input.PointerCaptureWanted()) {
+    // A press and release within the frame: this frame sees the back key go down.
+    input.SetKey(jw::Key::Escape, true);
+    input.SetKey(jw::Key::Escape, false);
+  }
+}
+
 void WebInputMapper::MouseMove(double cssX, double cssY, Input& input) {
-  if (!mouseHeld) return;
+  if (!mouseHeld || captured) return;
   lastMouse = ToPixels(cssX, cssY);
   input.PushPointer({0, PointerPhase::Drag, lastMouse});
 }

@@ -3,6 +3,9 @@
 // KeyboardEvent.code (walking keys) or key (action letters), and a Gamepad API pad in the
 // standard mapping; the wheel as Input's notches. Positions arrive in CSS pixels from the canvas' top-left and leave as
 // drawable pixels from the bottom-left, as Input promises.
+// While the pointer is locked (the Pointer Lock API) the mouse's movement becomes Input's mouse
+// delta and its buttons press nothing; the browser ending the lock itself (its Escape) while
+// the game still wants it counts as the back key, so the game pauses as the mouse comes free.
 // Pure mapping: no browser needed, so tests feed it hand-made events on any build.
 #pragma once
 
@@ -24,6 +27,11 @@ class WebInputMapper {
   void MouseDown(int button, double cssX, double cssY, Input& input);
   void MouseMove(double cssX, double cssY, Input& input);
   void MouseUp(int button, double cssX, double cssY, Input& input);
+  // A mousemove's movementX/Y, CSS pixels (y down), for the locked pointer.
+  void MouseMotion(double movementX, double movementY, Input& input);
+  // The page's pointer lock came or went (pointerlockchange).
+  void SetPointerCaptured(bool captured, Input& input);
+  bool PointerCaptured() const { return captured; }
 
   // A WheelEvent: deltas as the browser gives them (y > 0 scrolls the page down, towards the
   // player) in its unit (0 pixels, 1 lines, 2 pages), at the mouse's position.
@@ -59,6 +67,7 @@ class WebInputMapper {
   double cssW = 1.0, cssH = 1.0;
   int drawableW = 1, drawableH = 1;
   bool mouseHeld = false;
+  bool captured = false;
   Vector2 lastMouse;
   struct HeldTouch {
     int pointer = 0;

@@ -95,7 +95,14 @@ struct WebPlatform::Callbacks {
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
       Queue().push_back([button, x, y](WebInputMapper& m, Input& in) { m.MouseDown(button, x, y, in); });
     } else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
-      Queue().push_back([x, y](WebInputMapper& m, Input& in) { m.MouseMove(x, y, in); });
+      const double mx = static_cast<double>(e->movementX), my = static_cast<double>(e->movementY);
+      Queue().push_back([x, y, mx, my](WebInputMapper& m, Input& in) {
+        if (m.PointerCaptured()) {
+          m.MouseMotion(mx, my, in);
+        } else {
+          m.MouseMove(x, y, in);
+        }
+      });
     } else if (type == EMSCRIPTEN_EVENT_MOUSEUP) {
       Queue().push_back([button, x, y](WebInputMapper& m, Input& in) { m.MouseUp(button, x, y, in); });
       self->Gesture();
@@ -120,6 +127,12 @@ struct WebPlatform::Callbacks {
     Queue().push_back([code, key, down, repeat](WebInputMapper& m, Input& in) { m.Key(code, key, down, repeat, in); });
     if (down) self->Gesture();
     return ours ? EM_TRUE : EM_FALSE;
+  }
+
+  static EM_BOOL PointerLock(int, const EmscriptenPointerlockChangeEvent* e, void*) {
+    const bool active = e->isActive != 0;
+    Queue().push_back([active](WebInputMapper& m, Input& in) { m.SetPointerCaptured(active, in); });
+    return EM_FALSE;
   }
 
   static EM_BOOL Visibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
@@ -198,6 +211,7 @@ bool WebPlatform::Open(std::string& error) {
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &Callbacks::Key);
   emscripten_set_visibilitychange_callback(this, EM_TRUE, &Callbacks::Visibility);
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &Callbacks::Blur);
+  emscripten_set_pointerlockchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, &Callbacks::PointerLock);
   emscripten_set_beforeunload_callback(this, [](int, const void*, void* user) -> const char* {
     Callbacks::PageHide(0, nullptr, user);
     return nullptr;  // never ask the player to stay
@@ -281,6 +295,27 @@ bool WebPlatform::Vibrate(int milliseconds) { return jw_web_vibrate(milliseconds
 // screen, so nothing else changes with it.
 void WebPlatform::RequestFullscreen() { jw_web_set_fullscreen(settings.canvas.c_str(), 1); }
 
+void WebPlatform::ApplyPointerLock(Input& input) {
+  if (!deviceGuessed) {
+    // Before the first input a phone's browser is taken at its word: touch.
+    deviceGuessed = true;
+    if (EM_ASM_INT({ return window.matchMedia("(pointer: coarse)").matches ? 1 : 0; }) != 0) {
+      input.SetLastDevice(InputDevice::Touch);
+    }
+  }
+  // What the game asked for last frame. The browser grants a lock only in a user gesture, so the
+  // request waits for the next click or key (deferred), once each time the game starts asking:
+  // a lock the browser ended is not asked for again until the game has let go (paused).
+  const bool want = input.PointerCaptureWanted() && input.HasFocus();
+  if (want && !mapper.PointerCaptured() && !lockRequested) {
+    lockRequested = true;
+    emscripten_request_pointerlock(settings.canvas.c_str(), EM_TRUE);
+  } else if (!want) {
+    lockRequested = false;
+    if (mapper.PointerCaptured()) emscripten_exit_pointerlock();
+  }
+}
+
 void WebPlatform::PumpEvents() {
   Input& input = Engine::Get().Service<Input>();
   input.BeginFrame();
@@ -307,6 +342,7 @@ void WebPlatform::PumpEvents() {
   std::vector<QueuedEvent> events;
   events.swap(Queue());
   for (const QueuedEvent& e : events) e(mapper, input);
+  ApplyPointerLock(input);
 
   bool buttons[WebInputMapper::kPadButtons] = {};
   double axes[4] = {};

@@ -65,6 +65,8 @@ class WebPlatform : public Platform {
   void UpdateCanvasSize(Input& input);
   void UpdateSafeArea();
   void Gesture();
+  // Asks for or ends the pointer lock as the game wants it; guesses the first device.
+  void ApplyPointerLock(Input& input);
 
   WebSettings settings;
   WebInputMapper mapper;
@@ -78,6 +80,8 @@ class WebPlatform : public Platform {
   bool releaseAll = false;
   bool focusLost = false;
   bool focusBack = false;
+  bool lockRequested = false;
+  bool deviceGuessed = false;
   float safeInsets[4] = {-1.0f, -1.0f, -1.0f, -1.0f};  // top right bottom left, CSS pixels
   std::function<void()> firstGesture;
   std::function<void()> onHidden;

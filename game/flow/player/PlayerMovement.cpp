@@ -190,6 +190,13 @@ void PlayerMovement::RotateCameraWithStick(jw::Vector2 _stick) {
   RotateCamera({_stick.x * kStickPixelsPerFrame * frames, _stick.y * kStickPixelsPerFrame * frames, 0.0f});
 }
 
+void PlayerMovement::RotateCameraWithMouse(jw::Vector2 _counts) {
+  if (rotationSensivity <= 0.0f) return;
+  // As the drag's pixels that turn the same angle, so settings and limits apply alike.
+  const float pixelsPerCount = kMouseDegreesPerCount / (rotationSensivity * kLookFrameTime);
+  RotateCamera({_counts.x * pixelsPerCount, _counts.y * pixelsPerCount, 0.0f});
+}
+
 void PlayerMovement::SetInitialPosition(jw::Vector3 _position) {
   if (jw::Transform* body = Body()) body->SetPosition(_position);
 }

@@ -76,12 +76,19 @@ class PlayerMovement : public Singleton<PlayerMovement> {
   // A stick held fully over turns like a drag of this many pixels every 1/60 s.
   static constexpr float kStickPixelsPerFrame = 14.0f;
 
+  // The captured mouse turns this many degrees per count at look speed 1: at a common 800
+  // counts per inch, a 20 cm hand move is about 6300 counts and turns about 90 degrees.
+  static constexpr float kMouseDegreesPerCount = 0.0143f;
+
   // Every frame from the stick: x sideways, y forwards.
   void MoveCamera(jw::Vector3 _direction);
   // On every look drag, in screen pixels: x turns, y tilts. The angle depends on the pixels only.
   void RotateCamera(jw::Vector3 _touchDistance);
   // Every frame a look stick is held, -1..1 per axis: turns at a rate, so by the frame's time.
   void RotateCameraWithStick(jw::Vector2 _stick);
+  // The captured mouse moved by `_counts` (x right, y up): kMouseDegreesPerCount each, scaled
+  // and flipped by the player's look settings like a drag.
+  void RotateCameraWithMouse(jw::Vector2 _counts);
   void SetInitialPosition(jw::Vector3 _position);
   void SetInitialRotation(jw::Vector3 _rotation);
   void SetInitialAngle();

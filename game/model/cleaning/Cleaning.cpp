@@ -143,15 +143,29 @@ void Cleaning::SetHoseSize(int _width, int _height) {
 
 void Cleaning::FixedUpdate() { SprayStep(); }
 
+void Cleaning::NoteCleanStep(bool _clean) {
+  cleanSteps = _clean ? cleanSteps + 1 : 0;
+  const bool now = cleanSteps >= kCleanStepsForCue;
+  if (now == onCleanSpot) return;
+  onCleanSpot = now;
+  CleaningEvents::Current().sprayOnCleanSpot.Invoke(now);
+}
+
 void Cleaning::SprayStep() {
-  if (!isWaterOn || paused) return;
+  if (!isWaterOn || paused) {
+    NoteCleanStep(false);
+    return;
+  }
   jw::Transform* cam = CameraTransform();
   if (cam == nullptr) return;
   jw::RaycastHit hit;
   if (jw::Physics::Raycast(cam->Position(), cam->Forward(), jw::Physics::Infinity,
                            jw::Physics::DefaultRaycastLayers, hit)) {
     LevelItemPart* part = hit.collider != nullptr ? hit.collider->GetComponent<LevelItemPart>() : nullptr;
-    if (part == nullptr) return;  // a wall or the floor: the spray keeps its aim and roll
+    if (part == nullptr) {  // a wall or the floor: the spray keeps its aim and roll
+      NoteCleanStep(false);
+      return;
+    }
     if (jw::SceneObject* spray = waterSpray.Get()) spray->GetTransform().LookAt(hit.point);
     if (part != selectedPart.Get()) {
       LevelItemPart* previous = selectedPart.Get();
@@ -165,8 +179,11 @@ void Cleaning::SprayStep() {
     const Footprint f = ComputeFootprint(hit.textureCoord, part->textureWidth, part->textureHeight, multipler,
                                          currentHoseWidth, currentHoseHeight, hit.normal, yaw, part->flip);
     const float sum = f.columns >= 1 ? part->CleanFootprint(f.x0, f.y0, f.columns, f.rows) : 0.0f;
+    NoteCleanStep(f.columns >= 1 && sum <= 0.0f);
     part->DecreaseDirtAmount(sum);
     part->CheckAllCleaned();
+  } else {
+    NoteCleanStep(false);
   }
   RollSpray();
 }

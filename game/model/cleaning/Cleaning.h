@@ -70,6 +70,11 @@ class Cleaning : public Singleton<Cleaning> {
   LevelItem* CurrentLevelItem() const { return currentLevelItem.Get(); }
   LevelItemPart* SelectedPart() const { return selectedPart.Get(); }
 
+  // Steps in a row that clean nothing before the spray announces a clean spot: sweeping over a
+  // half-clean patch must not flicker the cue.
+  static constexpr int kCleanStepsForCue = 10;
+  bool IsOnCleanSpot() const { return onCleanSpot; }
+
   // One physics step of spraying (FixedUpdate runs it); public for benchmarks.
   void SprayStep();
 
@@ -83,6 +88,8 @@ class Cleaning : public Singleton<Cleaning> {
   // The spray and its sound follow the water, unless paused.
   void ApplyWater();
   void RollSpray();
+  // Counts a step on clean (or dirty) ground and announces the change.
+  void NoteCleanStep(bool _clean);
   jw::Transform* CameraTransform();
 
   jw::Handle<LevelItem> currentLevelItem;
@@ -96,6 +103,8 @@ class Cleaning : public Singleton<Cleaning> {
   bool requestUpdateBefore = false;
   bool isHoseVertical = false;
   bool paused = false;
+  int cleanSteps = 0;
+  bool onCleanSpot = false;
   jw::Handle<jw::SceneObject> mainCameraTransform;  // the main camera's object
   // Parts the spray left with changes pending, each with its own requestUpdateBefore.
   struct LeftPart {

@@ -19,6 +19,9 @@ struct CleaningEvents {
   jw::Event<float> totalProgress;
   // Re-evaluated on every dirt decrease: whether the object may be finished at once.
   jw::Event<bool> autoCompleteAvailable;
+  // The spray has been on a spot with nothing left to clean for a moment (true), or is back on
+  // dirt, off the object or stopped (false). Announced on change only.
+  jw::Event<bool> sprayOnCleanSpot;
   // A part became clean (once per part and level).
   jw::Event<> partCompleted;
   // The last part became clean: the hose stops its water now.

@@ -106,6 +106,10 @@ void AudioController::PlayPartComplete() {
   if (AudioController* self = Instance()) self->PlayOneShot(self->partComplete);
 }
 
+void AudioController::PlayCleanSpot() {
+  if (AudioController* self = Instance()) self->PlayOneShot(self->cleanSpot);
+}
+
 void AudioController::PlayOneShot(const jw::AudioClipRef& clip) {
   if (sfxSources.empty()) return;
   if (jw::AudioSource* first = sfxSources.front().Get()) first->PlayOneShot(clip);

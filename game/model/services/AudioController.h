@@ -37,6 +37,7 @@ class AudioController : public jw::Component {
   jw::AudioClipRef waterRotate;
   jw::AudioClipRef cashRegister;
   jw::AudioClipRef partComplete;  // the chime when a part of the object is clean
+  jw::AudioClipRef cleanSpot;     // the spray moved onto a spot with nothing left to clean
 
   // Stores the switch and applies it: listener volume 1 when enabled, else 0. Works with or
   // without a controller in the scene.
@@ -56,6 +57,7 @@ class AudioController : public jw::Component {
   static void StopWater();
   static void OnCashChanged();
   static void PlayPartComplete();
+  static void PlayCleanSpot();
 
   // Raised for every one-shot effect a controller plays (the click, the cash register...),
   // for listeners that count or show sounds; the current engine's.

@@ -44,6 +44,14 @@ AudioClipRef MakeChime() {
   return MakeMono("Chime", std::move(s), 0.3f);
 }
 
+// Two soft high taps with a squeak of rubbed glass: the spot under the spray is clean.
+AudioClipRef MakeSqueak() {
+  std::vector<float> s(FramesOf(0.22), 0.0f);
+  AddPing(s, 0, MidiToHz(96), 0.8, 0.05, 0.002);
+  AddPing(s, FramesOf(0.09), MidiToHz(100), 0.7, 0.06, 0.002);
+  return MakeMono("Squeak", std::move(s), 0.25f);
+}
+
 AudioClipRef MakeWaterLoop() {
   const int n = FramesOf(2.0);
   Random rng(23);
@@ -144,7 +152,7 @@ AudioClipRef MakeMusicLoop() {
 }
 
 // Places in the bank, in the worker's order.
-enum Sound : size_t { kMusicLoop, kClick, kMenuForward, kMenuBack, kWaterLoop, kHoseRotate, kCashRegister, kChime };
+enum Sound : size_t { kMusicLoop, kClick, kMenuForward, kMenuBack, kWaterLoop, kHoseRotate, kCashRegister, kChime, kSqueak };
 
 jw::ClipBank& Bank() {
   static jw::ClipBank bank(GameSounds::Recipes());
@@ -163,6 +171,7 @@ std::vector<jw::ClipBank::Recipe> GameSounds::Recipes() {
       MakeHoseRotate,
       MakeCashRegister,
       MakeChime,
+      MakeSqueak,
   };
 }
 
@@ -173,6 +182,7 @@ AudioClipRef GameSounds::WaterLoop() { return Bank().Get(kWaterLoop); }
 AudioClipRef GameSounds::HoseRotate() { return Bank().Get(kHoseRotate); }
 AudioClipRef GameSounds::CashRegister() { return Bank().Get(kCashRegister); }
 AudioClipRef GameSounds::Chime() { return Bank().Get(kChime); }
+AudioClipRef GameSounds::Squeak() { return Bank().Get(kSqueak); }
 AudioClipRef GameSounds::MusicLoop() { return Bank().Get(kMusicLoop); }
 
 void GameSounds::Prepare() { Bank().Prepare(); }

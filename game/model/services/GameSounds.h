@@ -18,6 +18,7 @@ class GameSounds {
   static jw::AudioClipRef HoseRotate();    // a ratchet turning
   static jw::AudioClipRef CashRegister();  // drawer rattle and a bell
   static jw::AudioClipRef Chime();         // a bright rising three-note arpeggio, ~0.6 s
+  static jw::AudioClipRef Squeak();        // two soft high taps, ~0.2 s: the spot is clean
   static jw::AudioClipRef MusicLoop();     // stereo I-V-vi-IV chord loop, 8 s, loops without a seam
 
   // Starts making every clip on a worker thread (once; later calls do nothing), the music

@@ -61,6 +61,10 @@ void JoystickController::OnLookDirectionUpdate(jw::Vector2 _lookDirection) {
 
 void JoystickController::OnLookStickUpdate(jw::Vector2 _stick) { PlayerMovement::Instance()->RotateCameraWithStick(_stick); }
 
+void JoystickController::OnMouseLookUpdate(jw::Vector2 _counts) {
+  PlayerMovement::Instance()->RotateCameraWithMouse(_counts);
+}
+
 void JoystickController::OnLookDirectionRelease() {
   if (SaveData::HasCompletedMovement()) CompleteLookAround();
 }

@@ -27,6 +27,8 @@ class JoystickController : public jw::Component {
   void OnLookDirectionUpdate(jw::Vector2 _lookDirection);
   // A held look stick (-1..1 per axis), every frame it is off centre.
   void OnLookStickUpdate(jw::Vector2 _stick);
+  // The captured mouse moved (counts, x right, y up).
+  void OnMouseLookUpdate(jw::Vector2 _counts);
   void OnLookDirectionRelease();
   void OnLookDirectionReleaseTutorial();
 

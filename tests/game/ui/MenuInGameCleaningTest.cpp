@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "game/model/cleaning/Cleaning.h"
 #include "game/model/cleaning/CleaningEvents.h"
 #include "game/model/levels/LevelData.h"
@@ -71,6 +73,47 @@ TEST_F(MenuInGameCleaningTest, TotalProgressWritesBarAndWholePercent) {
   EXPECT_FLOAT_EQ(hud.totalBar->FillAmount(), 0.456f);
   hud.inGame->WriteTotalProgress(1.0f);
   EXPECT_EQ(hud.totalText->GetText(), "100%");
+}
+
+TEST_F(MenuInGameCleaningTest, BelowTenPercentTheObjectShowsOneDecimalAndAnyProgressShows) {
+  const std::pair<float, const char*> cases[] = {
+      {0.0f, "0%"},      {0.00001f, "0.1%"}, {0.0004f, "0.1%"}, {0.0016f, "0.2%"}, {0.034f, "3.4%"},
+      {0.0994f, "9.9%"}, {0.0996f, "10%"},   {0.456f, "46%"},   {1.0f, "100%"},    {-0.2f, "0%"},
+  };
+  for (const auto& [fraction, label] : cases) {
+    EXPECT_EQ(MenuInGame::TotalProgressLabel(fraction), label) << fraction;
+  }
+  hud.inGame->WriteTotalProgress(0.034f);
+  EXPECT_EQ(hud.totalText->GetText(), "3.4%");
+}
+
+TEST_F(MenuInGameCleaningTest, ThePartsBarShowsASliverFromTheFirstHit) {
+  hud.inGame->WriteLocalProgress(0.001f);
+  EXPECT_FLOAT_EQ(hud.localBar->FillAmount(), MenuInGame::kMinLocalBarFill);
+  EXPECT_GT(hud.stars[0]->FillAmount(), 0.0f);
+  hud.inGame->WriteLocalProgress(0.0f);
+  EXPECT_FLOAT_EQ(hud.localBar->FillAmount(), 0.0f);
+  hud.inGame->WriteLocalProgress(0.3f);
+  EXPECT_FLOAT_EQ(hud.localBar->FillAmount(), 0.3f);
+}
+
+TEST_F(MenuInGameCleaningTest, TheReticleHasTheFootprintsShape) {
+  struct Case {
+    int w, h;
+    jw::Vector2 size;
+  };
+  const Case cases[] = {
+      {30, 10, {120.0f, 40.0f}},  // a flat fan
+      {10, 30, {40.0f, 120.0f}},  // a tall one
+      {100, 1, {120.0f, 24.0f}},  // a thin jet still shows its short side
+      {8, 8, {120.0f, 120.0f}},   // round
+      {0, 0, {120.0f, 120.0f}},   // no gun yet
+  };
+  for (const Case& c : cases) {
+    const jw::Vector2 got = MenuInGame::FootprintSize(c.w, c.h, 120.0f);
+    EXPECT_FLOAT_EQ(got.x, c.size.x) << c.w << "x" << c.h;
+    EXPECT_FLOAT_EQ(got.y, c.size.y) << c.w << "x" << c.h;
+  }
 }
 
 TEST_F(MenuInGameCleaningTest, WaterButtonTurnsTheHoseAndTheSprayOnAndOff) {

@@ -10,6 +10,8 @@
 #include "game/flow/player/PlayerMovement.h"
 #include "game/model/cleaning/Cleaning.h"
 #include "game/model/cleaning/CleaningEvents.h"
+#include "game/model/services/AudioController.h"
+#include "game/model/services/GameSounds.h"
 #include "game/model/state/TempData.h"
 #include "game/ui/MenuInGame.h"
 #include "tests/scenes/MainGameDriver.h"
@@ -71,6 +73,44 @@ TEST_F(HudScreenTest, CrouchAndRotateFollowTheirButtons) {
   ASSERT_TRUE(driver.Click("RotateButton"));
   EXPECT_TRUE(Cleaning::Instance()->IsHoseVertical());
   EXPECT_FLOAT_EQ(hud->crosshairContainer->GetTransform().LocalEulerAngles().z, 90.0f);
+}
+
+// The reticle is the gun's footprint, not a ring: as wide against high as the spray cleans
+// (here the flat "Wide Fan"), and the whole of it turns with the hose, so R shows.
+TEST_F(HudScreenTest, TheReticleIsTheSpraysFootprintAndTurnsWithTheHose) {
+  Load(1);
+  SaveData::SetLastEquippedGunIndex(2);
+  StartLevel(0);
+  driver.Step();
+  MenuInGame* hud = MenuInGame::Instance();
+  const Cleaning* hose = Cleaning::Instance();
+  ASSERT_GT(hose->StartHoseWidth(), 0);
+  const jw::Vector2 size = jw::RectOf(hud->footprintImage->GetSceneObject())->SizeDelta();
+  const jw::Vector2 want =
+      MenuInGame::FootprintSize(hose->StartHoseWidth(), hose->StartHoseHeight(), MenuInGame::kFootprintLongSide);
+  EXPECT_FLOAT_EQ(size.x, want.x);
+  EXPECT_FLOAT_EQ(size.y, want.y);
+  EXPECT_NE(size.x, size.y) << "a round reticle would not show the turn";
+  EXPECT_EQ(hud->footprintImage->GetTransform().Parent(), &hud->crosshairContainer->GetTransform());
+}
+
+// A spot with nothing left lights the reticle and squeaks once; back on dirt it is plain.
+TEST_F(HudScreenTest, ACleanSpotLightsTheReticleAndSqueaks) {
+  Load(1);
+  StartLevel(0);
+  MenuInGame* hud = MenuInGame::Instance();
+  int squeaks = 0;
+  const auto id = AudioController::oneShotPlayed.Subscribe([&](const jw::AudioClipRef& c) {
+    if (c == GameSounds::Squeak()) ++squeaks;
+  });
+  const jw::Color plain = hud->footprintImage->GetColor();
+  CleaningEvents::Current().sprayOnCleanSpot.Invoke(true);
+  EXPECT_NE(hud->footprintImage->GetColor(), plain);
+  EXPECT_EQ(squeaks, 1);
+  CleaningEvents::Current().sprayOnCleanSpot.Invoke(false);
+  EXPECT_EQ(hud->footprintImage->GetColor(), plain);
+  EXPECT_EQ(squeaks, 1);
+  AudioController::oneShotPlayed.Unsubscribe(id);
 }
 
 TEST_F(HudScreenTest, CleaningPublishesWhatTheHudShows) {

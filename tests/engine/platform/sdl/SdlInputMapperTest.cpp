@@ -99,6 +99,39 @@ SDL_Event Wheel(float x, float y, int mouseX, int mouseY, Uint32 direction = SDL
   return e;
 }
 
+// Captured (relative mode), the mouse's moves are look counts and its clicks press nothing; a
+// button held as the capture starts lets go, so nothing stays pressed under a hidden pointer.
+TEST_F(SdlInputMapperTest, TheCapturedMouseGivesCountsAndClicksNothing) {
+  mapper.Handle(MouseButton(SDL_MOUSEBUTTONDOWN, 100, 500), input);
+  mapper.SetPointerCaptured(true, input);
+  EXPECT_TRUE(input.PointerCaptured());
+  EXPECT_FALSE(mapper.MouseHeld());
+  ASSERT_EQ(input.PointerEvents().size(), 2u);
+  EXPECT_EQ(input.PointerEvents()[1].phase, PointerPhase::Release);
+  input.BeginFrame();
+  SDL_Event move = MouseMotion(640, 360);
+  move.motion.xrel = 12;
+  move.motion.yrel = 5;  // SDL's down
+  EXPECT_TRUE(mapper.Handle(move, input));
+  move.motion.xrel = -2;
+  move.motion.yrel = -1;
+  mapper.Handle(move, input);
+  EXPECT_TRUE(mapper.Handle(MouseButton(SDL_MOUSEBUTTONDOWN, 640, 360), input));
+  mapper.Handle(MouseButton(SDL_MOUSEBUTTONUP, 640, 360), input);
+  EXPECT_TRUE(input.PointerEvents().empty());
+  EXPECT_FLOAT_EQ(input.MouseDelta().x, 10.0f);
+  EXPECT_FLOAT_EQ(input.MouseDelta().y, -4.0f);
+  input.BeginFrame();
+  EXPECT_FLOAT_EQ(input.MouseDelta().x, 0.0f);
+  // Freed, the mouse is pointer 0 again and moves no counts.
+  mapper.SetPointerCaptured(false, input);
+  mapper.Handle(move, input);
+  mapper.Handle(MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10), input);
+  EXPECT_FLOAT_EQ(input.MouseDelta().x, 0.0f);
+  ASSERT_EQ(input.PointerEvents().size(), 1u);
+  EXPECT_EQ(input.PointerEvents()[0].phase, PointerPhase::Press);
+}
+
 TEST_F(SdlInputMapperTest, TheWheelAddsUpItsNotchesAtTheMouseUntilTheNextFrame) {
   EXPECT_TRUE(mapper.Handle(Wheel(0.0f, -1.0f, 100, 500), input));
   EXPECT_TRUE(mapper.Handle(Wheel(0.5f, -1.0f, 100, 500), input));

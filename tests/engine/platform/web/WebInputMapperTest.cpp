@@ -87,6 +87,39 @@ TEST_F(WebInputMapperTest, MouseIsPointerZeroAndOnlyTheMainButtonCounts) {
   EXPECT_FALSE(mapper.MouseHeld());
 }
 
+// Locked (the Pointer Lock API), the mouse's movement is look counts and its buttons press
+// nothing. The browser ending a lock the game still wants (its own Escape) is the back key,
+// so the game pauses as the mouse comes free; a lock the game let go of is not.
+TEST_F(WebInputMapperTest, TheLockedMouseGivesCountsAndALostLockIsTheBackKey) {
+  mapper.SetCanvasSize(1280.0, 720.0, 1280, 720);
+  mapper.MouseMotion(5.0, 5.0, input);  // not locked: nothing
+  EXPECT_FLOAT_EQ(input.MouseDelta().x, 0.0f);
+  input.SetPointerCaptureWanted(true);
+  mapper.SetPointerCaptured(true, input);
+  EXPECT_TRUE(input.PointerCaptured());
+  mapper.MouseMotion(7.0, 3.0, input);
+  mapper.MouseMotion(1.0, -1.0, input);
+  mapper.MouseDown(0, 640.0, 360.0, input);
+  mapper.MouseMove(650.0, 360.0, input);
+  mapper.MouseUp(0, 650.0, 360.0, input);
+  EXPECT_TRUE(input.PointerEvents().empty());
+  EXPECT_FLOAT_EQ(input.MouseDelta().x, 8.0f);
+  EXPECT_FLOAT_EQ(input.MouseDelta().y, -2.0f);
+  EXPECT_FALSE(input.BackPressed());
+
+  input.BeginFrame();
+  mapper.SetPointerCaptured(false, input);
+  EXPECT_FALSE(input.PointerCaptured());
+  EXPECT_TRUE(input.BackPressed());
+  EXPECT_FALSE(input.GetKey(Key::Escape));  // pressed and let go within the frame
+
+  input.BeginFrame();
+  mapper.SetPointerCaptured(true, input);
+  input.SetPointerCaptureWanted(false);
+  mapper.SetPointerCaptured(false, input);
+  EXPECT_FALSE(input.BackPressed());
+}
+
 TEST_F(WebInputMapperTest, KeysFollowCodeForWalkingAndKeyForActionLetters) {
   struct Case {
     const char* code;

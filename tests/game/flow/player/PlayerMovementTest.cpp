@@ -9,6 +9,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshBuilder.h"
+#include "game/model/save/PlayerSettings.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -71,6 +72,27 @@ TEST_F(PlayerMovementTest, OneLookUpdateTurnsAtMostMaxRotationSpeed) {
   Look(3000.0f, 0.0f);
   Look(3000.0f, 0.0f);
   EXPECT_NEAR(player->yRotation, 380.0f, 1e-3f);  // never wrapped
+}
+
+// At 800 counts an inch a 20 cm hand move is about 6300 counts: a quarter turn at look speed 1,
+// the same turn from half the move at look speed 2; upwards counts look up as a drag does.
+TEST_F(PlayerMovementTest, TheCapturedMouseTurnsAQuarterForATwentyCentimetreMove) {
+  struct Case {
+    float sensitivity;
+    float counts;
+    float degrees;
+  };
+  const Case cases[] = {{1.0f, 6300.0f, 90.09f}, {2.0f, 3150.0f, 90.09f}, {0.5f, 1000.0f, 7.15f}};
+  for (const Case& c : cases) {
+    PlayerSettings::SetLookSensitivity(c.sensitivity);
+    player->SetInitialRotation({0.0f, 0.0f, 0.0f});
+    player->yRotation = 0.0f;
+    player->RotateCameraWithMouse({c.counts, 0.0f});
+    EXPECT_NEAR(player->yRotation, c.degrees, 0.01f) << c.sensitivity;
+  }
+  PlayerSettings::SetLookSensitivity(1.0f);
+  player->RotateCameraWithMouse({0.0f, 700.0f});
+  EXPECT_NEAR(SignedPitch(head), -10.01f, 0.01f);
 }
 
 // A drag is a distance: the same pixels, in however many events over however long frames, turn

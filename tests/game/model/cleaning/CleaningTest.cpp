@@ -191,6 +191,33 @@ TEST_F(CleaningTest, SprayingOneSpotRemovesDirtOnlyInTheFirstStep) {
   EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), part->PixelColors().begin()));
 }
 
+TEST_F(CleaningTest, ASpotAlreadyCleanIsAnnouncedAfterAMomentAndDirtOrStoppingEndsIt) {
+  LevelItemPart* part = StartLevel({PartSetup{"Door", Mask(32, 32, 1.0f)}});
+  std::vector<bool> heard;
+  const jw::Subscription sub(CleaningEvents::Current().sprayOnCleanSpot, [&heard](bool clean) { heard.push_back(clean); });
+  AimAtPixel(cam, part, 10, 10);
+  hose->ToggleCleaning(true);
+  Step();  // cleans the spot: not a clean spot yet
+  for (int i = 1; i < Cleaning::kCleanStepsForCue; ++i) Step();
+  EXPECT_TRUE(heard.empty());
+  Step();
+  EXPECT_EQ(heard, (std::vector<bool>{true}));
+  EXPECT_TRUE(hose->IsOnCleanSpot());
+  Step();
+  EXPECT_EQ(heard.size(), 1u);  // on change only
+  // Onto dirt: the cue ends at once.
+  AimAtPixel(cam, part, 25, 25);
+  Step();
+  EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+  // Back on the clean spot, then the water goes off.
+  AimAtPixel(cam, part, 10, 10);
+  for (int i = 0; i < Cleaning::kCleanStepsForCue; ++i) Step();
+  EXPECT_EQ(heard, (std::vector<bool>{true, false, true}));
+  hose->ToggleCleaning(false);
+  Step();
+  EXPECT_EQ(heard, (std::vector<bool>{true, false, true, false}));
+}
+
 TEST_F(CleaningTest, WhileSprayingTheMaskUploadsEverySecondFrame) {
   LevelItemPart* part = StartLevel({PartSetup{"Door", Mask(64, 64, 1.0f)}});
   hose->ToggleCleaning(true);
