@@ -249,10 +249,11 @@ Button* BuildHudPlayControls(MenuInGame* hud, SceneObject* holder, Transform* me
                            {1.0f, 1.0f, 1.0f, 0.3f}, "rounded:10");
   footprint->SetRaycastTarget(false);
   hud->footprintImage = footprint;
-  Panel(UiObject("Axis", &footprint->GetTransform(), {0.5f, 0.5f}, {MenuInGame::kFootprintLongSide * 0.8f, 3}, {}),
-        {1.0f, 1.0f, 1.0f, 0.7f}, "pill")
-      ->SetRaycastTarget(false);
-  Panel(UiObject("Dot", &cross->GetTransform(), {0.5f, 0.5f}, {22, 22}, {}), Color::White(), "crosshair")
+  SceneObject* axis =
+      UiObject("Axis", &footprint->GetTransform(), {0.5f, 0.5f}, {MenuInGame::kFootprintLongSide * 0.8f, 3}, {});
+  Panel(axis, {1.0f, 1.0f, 1.0f, 0.7f}, "pill")->SetRaycastTarget(false);
+  // On the line, drawn with it: one mark, whichever way the hose turns (the dot is round).
+  Panel(UiObject("Dot", &axis->GetTransform(), {0.5f, 0.5f}, {22, 22}, {}), Color::White(), "crosshair")
       ->SetRaycastTarget(false);
   cross->AddComponent<ScreenCentre>();  // where the spray lands, not the middle of the safe area
   hud->crosshairContainer = cross;
@@ -305,10 +306,11 @@ void BuildHud(const Interface& ui) {
   hud->gemsText = Label(UiObject("Amount", &gems->GetTransform(), {0.5f, 0.5f}, {120, 56}, {22, 0}), "0", 34,
                         TextAlignment::MiddleRight, kGem);
 
-  SceneObject* helpObject = UiObject("HelpButton", menu, {0.0f, 1.0f}, {110, 110}, {80, -340});
+  // Under the tool button, as large (44 CSS px on a phone).
+  SceneObject* helpObject = UiObject("HelpButton", menu, {0.0f, 1.0f}, {130, 130}, {90, -390});
   Panel(helpObject, kButtonIdle, "circle");
   auto* helpButton = helpObject->AddComponent<Button>();
-  Text* mark = Label(UiObject("Mark", &helpObject->GetTransform(), {0.5f, 0.5f}, {110, 110}, {}), "?", 64,
+  Text* mark = Label(UiObject("Mark", &helpObject->GetTransform(), {0.5f, 0.5f}, {130, 130}, {}), "?", 64,
                      TextAlignment::MiddleCenter);
   mark->SetBold(true);
   mark->SetRaycastTarget(false);
