@@ -90,6 +90,6 @@ TEST_P(ShippedLevelsPlayTest, TheFirstGunTakesThreeToTenMinutesAndTheBestGunClea
   EXPECT_LT(best, first * 0.6);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, ShippedLevelsPlayTest, ::testing::Range(0, 8));
+INSTANTIATE_TEST_SUITE_P(EveryLevel, ShippedLevelsPlayTest, ::testing::Range(0, 16));
 
 }  // namespace

@@ -75,6 +75,14 @@ class SaveData {
   // The level-lock text itself (cheats, tests).
   static const std::string& LevelUnlockString();
 
+  // The fastest finish of each level, seconds of play (0: not finished yet), one saved list
+  // "LevelBestTimes" by level index beside the level locks. A damaged list reads as no times
+  // (logged) and is replaced by the next record.
+  static float LevelBestTime(int _levelIndex);
+  // Keeps `seconds` as the level's best when it has none or a slower one; does not flush.
+  // False when it was not kept.
+  static bool RecordLevelTime(int _levelIndex, float seconds);
+
   // A saved bool under the bare tool id, default false.
   static KTSaveBool GetToolOwnship(const std::string& _toolId);
   // Marks the tool owned and flushes.
