@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <functional>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
@@ -128,6 +129,60 @@ TEST_F(ContentDatabaseTest, ValidContentLoadsEveryRecord) {
   ASSERT_EQ(db.Characters().size(), 1u);
   EXPECT_EQ(db.Characters()[0].unlockCostType, UnlockMethod::CostType::Free);
   EXPECT_TRUE(db.Characters()[0].objectTemplate.IsValid());
+}
+
+// A recipe's dirt layers reach its parts (all of them, or the ones a mask names, in its order)
+// with their kinds' defaults under what the file sets; a level's place and par time load, and a
+// file with only "outdoor" still reads as before.
+TEST_F(ContentDatabaseTest, DirtLayersPlacesAndParTimesLoad) {
+  content.car["dirt"] = Json::parse(R"([{"kind": "mud", "height": 0.6},
+      {"name": "film", "kind": "grime", "coverage": 0.4, "color": "#102030"}])");
+  content.car["parts"][0]["mask"].erase("coverage");
+  content.car["parts"][1]["mask"]["dirt"] = {"film", "mud"};
+  content.levels["levelList"][0].erase("outdoor");
+  content.levels["levelList"][0]["place"] = "driveway";
+  content.levels["levelList"][0]["parTime"] = 90;
+  ASSERT_TRUE(Load()) << db.ErrorText();
+  const LevelData& level = db.Levels().levelList[0];
+  EXPECT_EQ(level.place, LevelPlace::Driveway);
+  EXPECT_EQ(level.Place(), LevelPlace::Driveway);
+  EXPECT_TRUE(level.outdoor);
+  EXPECT_EQ(level.parTime, 90.0f);
+  const ObjectRecipe& car = *db.FindRecipe("car");
+  ASSERT_EQ(car.dirt.size(), 2u);
+  const PartRecipe& bonnet = car.parts[0];
+  ASSERT_EQ(bonnet.dirt.size(), 2u);
+  EXPECT_EQ(bonnet.dirt[0].name, "mud");
+  EXPECT_EQ(bonnet.dirt[0].kind, DirtKind::Mud);
+  EXPECT_EQ(bonnet.dirt[0].height, 0.6f);
+  EXPECT_EQ(bonnet.dirt[0].coverage, DirtLayer::Defaults(DirtKind::Mud).coverage);
+  EXPECT_EQ(bonnet.dirt[1].name, "film");
+  EXPECT_EQ(bonnet.dirt[1].coverage, 0.4f);
+  EXPECT_EQ(bonnet.dirt[1].color, jw::Color::FromRGBA8(0x10, 0x20, 0x30, 255));
+  EXPECT_NE(bonnet.dirt[0].seed, bonnet.dirt[1].seed);
+  const PartRecipe& wheel = car.parts[1];
+  ASSERT_EQ(wheel.dirt.size(), 2u);
+  EXPECT_EQ(wheel.dirt[0].name, "film");
+  EXPECT_EQ(wheel.dirt[1].name, "mud");
+  EXPECT_TRUE(car.parts[2].dirt.empty());  // not cleanable
+  // Painted, and the same on the next load.
+  const auto masks = ObjectMasks::Make(car);
+  ASSERT_NE(masks->byPart[0], nullptr);
+  ContentDatabase again;
+  ASSERT_TRUE(again.Load(folder.Path()));
+  EXPECT_EQ(again.FindRecipe("car")->parts[0].dirt[0].seed, bonnet.dirt[0].seed);
+  EXPECT_EQ(ObjectMasks::Make(*again.FindRecipe("car"))->byPart[0]->GetPixels(), masks->byPart[0]->GetPixels());
+
+  // "outdoor" alone, and the two agreeing.
+  for (const auto& [outdoor, place, expected] : {std::tuple{false, "", LevelPlace::Garage}, std::tuple{true, "", LevelPlace::Yard},
+                                                 std::tuple{true, "yard", LevelPlace::Yard}}) {
+    content = Content{};
+    content.levels["levelList"][0]["outdoor"] = outdoor;
+    if (*place != '\0') content.levels["levelList"][0]["place"] = place;
+    ASSERT_TRUE(Load()) << db.ErrorText();
+    EXPECT_EQ(db.Levels().levelList[0].Place(), expected) << outdoor << " " << place;
+    EXPECT_EQ(db.Levels().levelList[0].outdoor, outdoor);
+  }
 }
 
 TEST_F(ContentDatabaseTest, ToolModelTemplatesBuildTheRecipeWithoutColliders) {
