@@ -114,6 +114,9 @@ bool ReadShape(ContentReader& r, const Json& obj, const std::string& path, jw::S
   return true;
 }
 
+// The largest side of a mask painted from dirt layers (the texel density's own limit).
+constexpr int kMaxPaintedMask = 2048;
+
 // The mask fields that shape the plain noise; a part painted from dirt layers takes none.
 constexpr std::string_view kNoiseFields[] = {"coverage", "softness", "scale", "octaves", "persistence", "strength"};
 
@@ -403,6 +406,12 @@ std::shared_ptr<ObjectRecipe> ContentDatabase::ReadRecipe(ContentReader& r, cons
           }
         } else {
           part.dirt = recipe->dirt;
+        }
+        // Painting holds several values per pixel while it works: masks stay within what the
+        // texel density may choose.
+        if (!recipe->dirt.empty() && std::max(part.mask.width, part.mask.height) > kMaxPaintedMask) {
+          r.Fail(ContentReader::Join(mp, mask->contains("size") ? "size" : "width"),
+                 "a mask painted from dirt layers must be at most " + std::to_string(kMaxPaintedMask) + " pixels a side");
         }
         if (!recipe->dirt.empty() && mask->is_object()) {
           for (const std::string_view f : kNoiseFields) {

@@ -253,7 +253,8 @@ std::vector<float> Moss(const Surface& s, const DirtLayer& l) {
 // holds at most one, worked out once.
 std::vector<float> Lichen(const Surface& s, const DirtLayer& l) {
   std::vector<float> v(s.Count(), 0.0f);
-  const float radius = std::max(0.002f, l.size);
+  // A spot smaller than a pixel shows nothing (and would make the grid of cells huge).
+  const float radius = std::max({0.002f, l.size, s.metresPerPixel});
   const float cell = radius * 4.0f;
   struct Spot {
     float u = 0.0f, t = 0.0f, r = -1.0f;  // r < 0: none
@@ -309,10 +310,11 @@ std::vector<float> Rust(const Surface& s, const DirtLayer& l) {
     const Vector3 p = s.point[i], n = s.normal[i];
     float rust = (1.0f - SmoothStep(0.5f * width, 2.5f * width, s.edge[i])) * SmoothStep(0.0f, 0.25f, crust[i]);
     if (std::fabs(n.y) < 0.75f) {
-      // Across the face, horizontally; each of four facings has streaks of its own.
-      const float len = std::sqrt(n.x * n.x + n.z * n.z);
-      const float across = (p.x * -n.z + p.z * n.x) / std::max(len, 1.0e-6f);
-      const int facing = std::fabs(n.x) > std::fabs(n.z) ? (n.x > 0.0f ? 0 : 1) : (n.z > 0.0f ? 2 : 3);
+      // Across the face, horizontally: along z on what faces x, along x on what faces z (so a
+      // round surface has columns too); each of four facings has streaks of its own.
+      const bool facesX = std::fabs(n.x) > std::fabs(n.z);
+      const float across = facesX ? p.z : p.x;
+      const int facing = facesX ? (n.x > 0.0f ? 0 : 1) : (n.z > 0.0f ? 2 : 3);
       const int col = static_cast<int>(std::floor(across / column));
       for (int dc = -1; dc <= 1; ++dc) {
         const uint32_t h = Hash(col + dc, facing, l.seed);
@@ -621,6 +623,8 @@ DirtContext DirtContext::Of(const ObjectRecipe& recipe) {
   c.topY = maxY;
   c.minX = minX;
   c.minZ = minZ;
+  // 5 cm cells, coarser for an object so large that they would number more than four million.
+  c.cell = std::max(c.cell, std::sqrt((maxX - minX) * (maxZ - minZ) / 4.0e6f));
   c.columns = std::max(1, static_cast<int>(std::ceil((maxX - minX) / c.cell)) + 1);
   c.rows = std::max(1, static_cast<int>(std::ceil((maxZ - minZ) / c.cell)) + 1);
   c.highest.assign(static_cast<size_t>(c.columns) * static_cast<size_t>(c.rows), -std::numeric_limits<float>::infinity());

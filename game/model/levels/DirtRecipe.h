@@ -66,7 +66,7 @@ struct DirtLayer {
 struct DirtContext {
   float floorY = 0.0f;
   float topY = 1.0f;
-  float cell = 0.05f;           // metres per side of a heightmap cell
+  float cell = 0.05f;           // metres per side of a heightmap cell (coarser for a huge object)
   float minX = 0.0f, minZ = 0.0f;
   int columns = 0, rows = 0;
   std::vector<float> highest;   // per cell, the highest surface over its centre; -inf where none

@@ -283,6 +283,10 @@ TEST_F(ContentDatabaseTest, EveryViolationGivesOneMessageNamingFileAndField) {
        }, "objects/car.json", "parts[1].mask.dirt[1]: no dirt layer \"moss\" (the recipe has mud, film)"},
       {"a mask names layers the recipe lacks", [](Content& c) { c.car["parts"][1]["mask"]["dirt"] = {"mud"}; },
        "objects/car.json", "parts[1].mask.dirt: the recipe has no dirt layers"},
+      {"a painted mask too large", [](Content& c) {
+         c.car["dirt"] = Json::parse(R"([{"kind": "mud"}])");
+         c.car["parts"][0]["mask"] = Json::parse(R"({"seed": 3, "size": 4096})");
+       }, "objects/car.json", "parts[0].mask.size: a mask painted from dirt layers must be at most 2048 pixels a side"},
       {"noise settings beside layers", [](Content& c) { c.car["dirt"] = Json::parse(R"([{"kind": "mud"}])"); },
        "objects/car.json", "parts[0].mask.coverage: not used when the part is painted from dirt layers (set it on a layer)"},
       {"lathe without profile", [](Content& c) { c.car["parts"][1]["shape"] = {{"type", "lathe"}}; }, "objects/car.json",

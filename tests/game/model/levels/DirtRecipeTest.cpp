@@ -174,6 +174,28 @@ TEST(DirtRecipeTest, RustStreaksRunDownUprightFacesAndCrustTheEdges) {
   EXPECT_GT(uprightInside, 500) << "streaks away from the edges of the sides";
 }
 
+// A round drum gets streaks all the way round, not only where it faces along an axis.
+TEST(DirtRecipeTest, RustStreaksRunDownRoundSurfacesToo) {
+  DirtLayer rust = Layer(DirtKind::Rust);
+  rust.coverage = 0.8f;
+  jw::ShapeParams drum;
+  drum.kind = jw::ShapeKind::Cylinder;
+  drum.radius = 0.4f;
+  drum.height = 1.2f;
+  drum.segments = 32;
+  const ObjectRecipe r = One(Part("Drum", drum, {0, 0.6f, 0}, 512, {rust}));
+  const Painted p = Paint(r, 0);
+  int quadrants[4] = {};
+  for (size_t i = 0; i < p.texels.map.size(); ++i) {
+    if (!p.texels.On(i) || p.Red(i) == 0 || std::fabs(p.texels.normal[i].y) > 0.1f) continue;
+    const Vector3 q = p.texels.point[i];
+    if (q.y < 0.2f || q.y > 1.0f) continue;  // away from the rims' crust
+    const Vector3 n = p.texels.normal[i];
+    ++quadrants[std::fabs(n.x) > std::fabs(n.z) ? (n.x > 0 ? 0 : 1) : (n.z > 0 ? 2 : 3)];
+  }
+  for (int k = 0; k < 4; ++k) EXPECT_GT(quadrants[k], 100) << k;
+}
+
 TEST(DirtRecipeTest, AGraffitiTagStaysInsideItsAreaOnFacesLookingItsWay) {
   DirtLayer tag = Layer(DirtKind::Graffiti);
   tag.facing = {0, 0, -1};
