@@ -281,6 +281,11 @@ TEST_F(ContentDatabaseTest, EveryViolationGivesOneMessageNamingFileAndField) {
          c.car["parts"][0]["mask"].erase("coverage");
          c.car["parts"][1]["mask"]["dirt"] = {"film", "moss"};
        }, "objects/car.json", "parts[1].mask.dirt[1]: no dirt layer \"moss\" (the recipe has mud, film)"},
+      {"a mask names a layer twice", [](Content& c) {
+         c.car["dirt"] = Json::parse(R"([{"kind": "mud"}])");
+         c.car["parts"][0]["mask"].erase("coverage");
+         c.car["parts"][1]["mask"]["dirt"] = {"mud", "mud"};
+       }, "objects/car.json", "parts[1].mask.dirt[1]: \"mud\" is named twice"},
       {"a mask names layers the recipe lacks", [](Content& c) { c.car["parts"][1]["mask"]["dirt"] = {"mud"}; },
        "objects/car.json", "parts[1].mask.dirt: the recipe has no dirt layers"},
       {"a painted mask too large", [](Content& c) {
