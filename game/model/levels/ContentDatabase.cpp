@@ -397,8 +397,8 @@ std::shared_ptr<ObjectRecipe> ContentDatabase::ReadRecipe(ContentReader& r, cons
           for (size_t k = 0; k < named->size(); ++k) {
             const std::string& name = (*named)[k];
             const auto it = std::find_if(recipe->dirt.begin(), recipe->dirt.end(), [&](const DirtLayer& d) { return d.name == name; });
-            const auto before = named->begin() + static_cast<std::ptrdiff_t>(k);
-            if (std::find(named->begin(), before, name) != before) {
+            const auto earlier = named->begin() + static_cast<std::ptrdiff_t>(k);
+            if (std::find(named->begin(), earlier, name) != earlier) {
               r.Fail(ContentReader::Index(ContentReader::Join(mp, "dirt"), k), "\"" + name + "\" is named twice");
             } else if (it != recipe->dirt.end()) {
               part.dirt.push_back(*it);
