@@ -7,8 +7,12 @@
 // the step that keeps dirt only where a spray can reach (every cleanable part of the car).
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -104,6 +108,31 @@ void BM_LoadShippedContent(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadShippedContent)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A later start: the reach answers and icons come from the cache folder the first start wrote.
+void BM_LoadShippedContentCached(benchmark::State& state) {
+  const auto folder = ContentDatabase::FindContentFolder();
+  if (!folder) {
+    state.SkipWithError("no content (set JETWASH_SOURCE_DIR)");
+    return;
+  }
+  std::error_code ec;
+  const std::filesystem::path cache =
+      std::filesystem::temp_directory_path(ec) / ("jetwash-bench-cache-" + std::to_string(::getpid()));
+  {
+    ContentDatabase first;
+    first.SetCacheFolder(cache);
+    if (!first.Load(*folder)) state.SkipWithError("content does not load");
+  }
+  for (auto _ : state) {
+    ContentDatabase c;
+    c.SetCacheFolder(cache);
+    if (!c.Load(*folder)) state.SkipWithError("content does not load");
+    benchmark::DoNotOptimize(c.Loaded());
+  }
+  std::filesystem::remove_all(cache, ec);
+}
+BENCHMARK(BM_LoadShippedContentCached)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ReachablePixelsOfTheCar(benchmark::State& state) {
   ContentDatabase c;

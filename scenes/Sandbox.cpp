@@ -45,6 +45,7 @@
 #include "game/ui/MenuInGame.h"
 #include "game/ui/MenuLevelEnd.h"
 #include "game/ui/MenuManager.h"
+#include "scenes/DrivewayScenery.h"
 #include "scenes/PlayerRig.h"
 #include "scenes/DesktopControls.h"
 #include "scenes/SceneKit.h"
@@ -264,7 +265,8 @@ void BuildSandbox(const SandboxOptions& options) {
   s.level = std::make_shared<LevelData>(levels.levelList[index]);
   const LevelData& level = *s.level;
 
-  if (level.outdoor || options.forceOutdoor) BuildYard(&CreateObject("Yard", root)->GetTransform(), level.size);
+  if (options.forceOutdoor || level.Place() == LevelPlace::Yard) BuildYard(&CreateObject("Yard", root)->GetTransform(), level.size);
+  else if (level.Place() == LevelPlace::Driveway) BuildDrivewayScenery(root, "Driveway");
   else BuildGarage(&CreateObject("Garage", root)->GetTransform(), level.size);
   BuildPlayer(root);
   // The sounds the hose and the menus make (no music, and no click: showing the HUD clicks,

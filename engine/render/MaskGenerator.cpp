@@ -63,38 +63,14 @@ std::shared_ptr<Texture2D> MaskGenerator::Generate(const MaskSettings& settings,
   return tex;
 }
 
-void MaskGenerator::Fill(Texture2D& target, const MaskSettings& s) {
-  const int w = target.Width(), h = target.Height();
-  const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
-  const float strength = std::clamp(s.strength, 0.0f, 1.0f);
-  const auto write = [&](const std::vector<float>& cover) {
-    if (target.Format() == TextureFormat::RGBA8) {
-      // Rounded as any float colour is (Color32::From), so this equals generating in float
-      // and converting.
-      auto px = target.Pixels32();
-      for (size_t i = 0; i < n; ++i) {
-        const uint8_t r = Color32::Channel(cover[i]);
-        px[i] = Color32(r, s.alsoGreen ? r : 0, 0, 255);
-      }
-    } else {
-      auto px = target.Pixels();
-      for (size_t i = 0; i < n; ++i) {
-        const float r = cover[i];
-        px[i] = Color(r, s.alsoGreen ? r : 0.0f, 0.0f, 1.0f);
-      }
-    }
-    target.MarkAllDirty();
-  };
-  if (s.coverage >= 1.0f || s.coverage <= 0.0f) {
-    write(std::vector<float>(n, s.coverage >= 1.0f ? strength : 0.0f));
-    return;
-  }
-
+std::vector<float> MaskGenerator::Noise(int w, int h, uint32_t seed, float scale, int octaves, float persistence) {
+  const size_t n = static_cast<size_t>(std::max(0, w)) * static_cast<size_t>(std::max(0, h));
+  if (n == 0) return {};
   // Round blobs whatever the aspect: one noise unit per (largest side / scale) pixels.
-  const float unit = std::max(s.scale, 1.0e-3f) / static_cast<float>(std::max(w, h));
+  const float unit = std::max(scale, 1.0e-3f) / static_cast<float>(std::max(w, h));
   std::vector<float> value(n, 0.0f);
   float amplitude = 1.0f, frequency = 1.0f, total = 0.0f;
-  const int octaves = std::clamp(s.octaves, 1, 10);
+  const int octaveCount = std::clamp(octaves, 1, 10);
   // Per octave, a column's cell, offset and fade are the same on every row, and a cell's
   // corner gradients the same for all its pixels: both are worked out once, so the inner loop
   // is only the blend, and all octaves of a row are added while the row is in cache. The
@@ -107,10 +83,10 @@ void MaskGenerator::Fill(Texture2D& target, const MaskSettings& s) {
     std::vector<float> offsetX, fadeX;
     std::vector<int> spanStart;  // first column of each run of one cell, then w
   };
-  std::vector<Octave> levels(static_cast<size_t>(octaves));
-  for (int o = 0; o < octaves; ++o) {
+  std::vector<Octave> levels(static_cast<size_t>(octaveCount));
+  for (int o = 0; o < octaveCount; ++o) {
     Octave& oc = levels[static_cast<size_t>(o)];
-    oc.seed = s.seed * 31u + static_cast<uint32_t>(o) * 0x632BE5ABu + 1u;
+    oc.seed = seed * 31u + static_cast<uint32_t>(o) * 0x632BE5ABu + 1u;
     oc.f = unit * frequency;
     oc.amplitude = amplitude;
     oc.cellX.resize(static_cast<size_t>(w));
@@ -126,7 +102,7 @@ void MaskGenerator::Fill(Texture2D& target, const MaskSettings& s) {
     }
     oc.spanStart.push_back(w);
     total += amplitude;
-    amplitude *= std::clamp(s.persistence, 0.01f, 1.0f);
+    amplitude *= std::clamp(persistence, 0.01f, 1.0f);
     frequency *= 2.0f;
   }
   for (int y = 0; y < h; ++y) {
@@ -182,6 +158,37 @@ void MaskGenerator::Fill(Texture2D& target, const MaskSettings& s) {
     }
   }
   for (float& v : value) v /= total;
+  return value;
+}
+
+void MaskGenerator::Fill(Texture2D& target, const MaskSettings& s) {
+  const int w = target.Width(), h = target.Height();
+  const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+  const float strength = std::clamp(s.strength, 0.0f, 1.0f);
+  const auto write = [&](const std::vector<float>& cover) {
+    if (target.Format() == TextureFormat::RGBA8) {
+      // Rounded as any float colour is (Color32::From), so this equals generating in float
+      // and converting.
+      auto px = target.Pixels32();
+      for (size_t i = 0; i < n; ++i) {
+        const uint8_t r = Color32::Channel(cover[i]);
+        px[i] = Color32(r, s.alsoGreen ? r : 0, 0, 255);
+      }
+    } else {
+      auto px = target.Pixels();
+      for (size_t i = 0; i < n; ++i) {
+        const float r = cover[i];
+        px[i] = Color(r, s.alsoGreen ? r : 0.0f, 0.0f, 1.0f);
+      }
+    }
+    target.MarkAllDirty();
+  };
+  if (s.coverage >= 1.0f || s.coverage <= 0.0f) {
+    write(std::vector<float>(n, s.coverage >= 1.0f ? strength : 0.0f));
+    return;
+  }
+
+  std::vector<float> value = Noise(w, h, s.seed, s.scale, s.octaves, s.persistence);
 
   // Threshold at the coverage quantile, so the covered share is what was asked for.
   std::vector<float> sorted = value;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/Texture2D.h"
 
@@ -28,6 +29,9 @@ struct MaskSettings {
 struct MaskGenerator {
   static std::shared_ptr<Texture2D> Generate(const MaskSettings& settings,
                                              TextureFormat format = TextureFormat::RGBAFloat);
+  // The fractal noise a mask is thresholded from, before the threshold: w x h values (x + y * w)
+  // of roughly -1 .. 1, `scale` blobs across the larger side. Deterministic like the masks.
+  static std::vector<float> Noise(int w, int h, uint32_t seed, float scale, int octaves = 4, float persistence = 0.5f);
   // Overwrites all of `target` (its own size and format win over the settings' size).
   static void Fill(Texture2D& target, const MaskSettings& settings);
   // Empty when usable, else a message naming the bad field.

@@ -247,6 +247,59 @@ void CylinderCharts(float radius, float height, int segs, const Pose& pose, Draf
   Place(bottom, pose, out);
 }
 
+// Part of a ring in the plane y between angles a0 and a1 (radians); st is the planar position.
+Chart Sector(float inner, float outer, float y, float a0, float a1, int segs, bool up) {
+  Chart c;
+  const Vector3 n = up ? Vector3::Up() : Vector3::Down();
+  const auto st = [outer](Vector3 p) { return Vector2{p.x + outer, p.z + outer}; };
+  for (int i = 0; i <= segs; ++i) {
+    const float a = a0 + (a1 - a0) * static_cast<float>(i) / static_cast<float>(segs);
+    const Vector3 d{std::cos(a), 0.0f, std::sin(a)};
+    const Vector3 pi{d.x * inner, y, d.z * inner};
+    const Vector3 po{d.x * outer, y, d.z * outer};
+    c.Add(pi, n, st(pi));
+    c.Add(po, n, st(po));
+  }
+  for (int i = 0; i < segs; ++i) {
+    const uint32_t a = static_cast<uint32_t>(i * 2);
+    c.Tri(a, a + 1, a + 2);
+    c.Tri(a + 2, a + 1, a + 3);
+  }
+  return c;
+}
+
+// An arch: the tube's sides, top and bottom over `sweep` degrees centred on +X, and a flat end
+// at each side of the opening.
+void TubeArcCharts(float outer, float inner, float height, float sweep, int segs, const Pose& pose, Draft& out) {
+  const float h = height * 0.5f;
+  const float span = sweep * Mathf::PI / 180.0f;
+  const float a0 = -0.5f * span, a1 = 0.5f * span;
+  const int n = std::max(1, static_cast<int>(std::ceil(static_cast<float>(segs) * sweep / 360.0f)));
+  for (const bool inward : {false, true}) {
+    const float radius = inward ? inner : outer;
+    int pieces = std::clamp(static_cast<int>(std::round(span * radius / (2.0f * std::max(1.0e-4f, height)))), 1, n);
+    while (n % pieces != 0) --pieces;
+    const int per = n / pieces;
+    for (int k = 0; k < pieces; ++k) {
+      const float b0 = a0 + span * static_cast<float>(k) / static_cast<float>(pieces);
+      const float b1 = a0 + span * static_cast<float>(k + 1) / static_cast<float>(pieces);
+      Chart c = Strip(radius, -h, h, b0, b1, per, inward);
+      Place(c, pose, out);
+    }
+  }
+  Chart top = Sector(inner, outer, h, a0, a1, n, true);
+  Place(top, pose, out);
+  Chart bottom = Sector(inner, outer, -h, a0, a1, n, false);
+  Place(bottom, pose, out);
+  for (const float a : {a0, a1}) {
+    const Vector3 radial{std::cos(a), 0.0f, std::sin(a)};
+    const Vector3 along{-radial.z, 0.0f, radial.x};  // the way the angle grows
+    const Vector3 normal = a < 0.0f ? along * -1.0f : along;
+    Chart c = FlatRect(radial * inner + Vector3{0.0f, -h, 0.0f}, radial * (outer - inner), {0.0f, height, 0.0f}, normal);
+    Place(c, pose, out);
+  }
+}
+
 void TubeCharts(float outer, float inner, float height, int segs, const Pose& pose, Draft& out) {
   const float h = height * 0.5f;
   CylinderSide(outer, -h, h, segs, false, pose, out);
@@ -444,6 +497,125 @@ void LatheCharts(const std::vector<Vector2>& profile, int segs, const Pose& pose
   }
 }
 
+double SignedArea(const std::vector<Vector2>& poly) {
+  double a = 0.0;
+  for (size_t i = 0; i < poly.size(); ++i) {
+    const Vector2 p = poly[i], q = poly[(i + 1) % poly.size()];
+    a += static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y;
+  }
+  return 0.5 * a;
+}
+
+double Cross2(Vector2 o, Vector2 a, Vector2 b) {
+  return (static_cast<double>(a.x) - o.x) * (static_cast<double>(b.y) - o.y) -
+         (static_cast<double>(a.y) - o.y) * (static_cast<double>(b.x) - o.x);
+}
+
+// Triangles of a simple counter-clockwise polygon, by clipping ears.
+std::vector<uint32_t> EarClip(const std::vector<Vector2>& poly) {
+  std::vector<uint32_t> left(poly.size());
+  std::iota(left.begin(), left.end(), 0u);
+  std::vector<uint32_t> out;
+  while (left.size() > 3) {
+    bool clipped = false;
+    for (size_t i = 0; i < left.size() && !clipped; ++i) {
+      const uint32_t a = left[(i + left.size() - 1) % left.size()], b = left[i], c = left[(i + 1) % left.size()];
+      if (Cross2(poly[a], poly[b], poly[c]) <= 0.0) continue;  // a reflex corner
+      bool empty = true;
+      for (const uint32_t k : left) {
+        if (k == a || k == b || k == c) continue;
+        if (Cross2(poly[a], poly[b], poly[k]) >= 0.0 && Cross2(poly[b], poly[c], poly[k]) >= 0.0 &&
+            Cross2(poly[c], poly[a], poly[k]) >= 0.0) {
+          empty = false;
+          break;
+        }
+      }
+      if (!empty) continue;
+      out.insert(out.end(), {a, b, c});
+      left.erase(left.begin() + static_cast<std::ptrdiff_t>(i));
+      clipped = true;
+    }
+    if (!clipped) break;  // only for polygons Validate refuses
+  }
+  if (left.size() == 3) out.insert(out.end(), {left[0], left[1], left[2]});
+  return out;
+}
+
+// The polygon's sides in smooth runs (corners over about 41 degrees cut them), each run one
+// strip: s the length along the outline, t along Z; runs much longer than the prism are cut
+// again at a corner so the strips pack squarely. Then the two caps.
+void PrismCharts(std::vector<Vector2> poly, float length, const Pose& pose, Draft& out) {
+  const size_t n = poly.size();
+  if (n < 3) return;
+  if (SignedArea(poly) < 0.0) std::reverse(poly.begin(), poly.end());
+  const float hz = 0.5f * length;
+  std::vector<Vector2> edgeNormal(n);
+  std::vector<float> edgeLength(n);
+  for (size_t i = 0; i < n; ++i) {
+    const Vector2 d = poly[(i + 1) % n] - poly[i];
+    edgeLength[i] = std::sqrt(d.x * d.x + d.y * d.y);
+    edgeNormal[i] = edgeLength[i] > 0.0f ? Vector2{d.y / edgeLength[i], -d.x / edgeLength[i]} : Vector2{1.0f, 0.0f};
+  }
+  constexpr float kCreaseCos = 0.75f;
+  // Corner i joins edge i - 1 to edge i.
+  const auto smooth = [&](size_t i) {
+    const Vector2 a = edgeNormal[(i + n - 1) % n], b = edgeNormal[i];
+    return a.x * b.x + a.y * b.y > kCreaseCos;
+  };
+  size_t start = 0;
+  while (start < n && smooth(start)) ++start;
+  if (start == n) start = 0;  // round all over: cut anywhere, shaded across the cut
+  const float longest = std::max(2.5f * length, 1.0e-4f);
+  size_t done = 0;
+  while (done < n) {
+    const size_t first = (start + done) % n;
+    size_t count = 1;
+    float run = edgeLength[first];
+    while (done + count < n && smooth((first + count) % n) && run + edgeLength[(first + count) % n] <= longest) {
+      run += edgeLength[(first + count) % n];
+      ++count;
+    }
+    Chart c;
+    float s = 0.0f;
+    for (size_t k = 0; k <= count; ++k) {
+      const size_t corner = (first + k) % n;
+      Vector2 nr;
+      if (k == 0) {
+        nr = smooth(corner) ? edgeNormal[(corner + n - 1) % n] + edgeNormal[corner] : edgeNormal[corner];
+      } else if (k == count) {
+        nr = smooth(corner) ? edgeNormal[(corner + n - 1) % n] + edgeNormal[corner] : edgeNormal[(corner + n - 1) % n];
+      } else {
+        nr = edgeNormal[(corner + n - 1) % n] + edgeNormal[corner];
+      }
+      const Vector3 normal = Vector3{nr.x, nr.y, 0.0f}.Normalized();
+      if (k > 0) s += edgeLength[(corner + n - 1) % n];
+      const Vector2 p = poly[corner];
+      c.Add({p.x, p.y, -hz}, normal, {s, 0.0f});
+      c.Add({p.x, p.y, hz}, normal, {s, length});
+    }
+    for (size_t k = 0; k < count; ++k) {
+      const uint32_t a = static_cast<uint32_t>(k * 2);
+      c.Tri(a, a + 2, a + 1);
+      c.Tri(a + 2, a + 3, a + 1);
+    }
+    Place(c, pose, out);
+    done += count;
+  }
+  Vector2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+  for (const Vector2 p : poly) {
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+  }
+  const std::vector<uint32_t> tris = EarClip(poly);
+  for (const float sign : {1.0f, -1.0f}) {
+    Chart cap;
+    const Vector3 normal{0.0f, 0.0f, sign};
+    for (const Vector2 p : poly) cap.Add({p.x, p.y, sign * hz}, normal, {sign > 0.0f ? p.x - lo.x : hi.x - p.x, p.y - lo.y});
+    for (size_t t = 0; t + 2 < tris.size(); t += 3) cap.Tri(tris[t], tris[t + 1], tris[t + 2]);
+    Place(cap, pose, out);
+  }
+}
+
 std::vector<Vector2> SphereProfile(float radius, int segs) {
   const int rings = std::max(2, segs / 2);
   std::vector<Vector2> profile;
@@ -461,11 +633,18 @@ void AppendShape(const ShapeParams& p, const Pose& pose, Draft& out) {
     case ShapeKind::Cylinder: CylinderCharts(p.radius, p.height, std::max(3, p.segments), pose, out); break;
     case ShapeKind::Wheel: WheelCharts(p.radius, p.height, p.innerRadius, std::max(3, p.segments), pose, out); break;
     case ShapeKind::Plane: PlaneCharts(p.size.x, p.size.z, 1, 1, pose, out); break;
-    case ShapeKind::Tube: TubeCharts(p.radius, p.innerRadius, p.height, std::max(3, p.segments), pose, out); break;
+    case ShapeKind::Tube:
+      if (p.sweep < 360.0f) {
+        TubeArcCharts(p.radius, p.innerRadius, p.height, p.sweep, std::max(3, p.segments), pose, out);
+      } else {
+        TubeCharts(p.radius, p.innerRadius, p.height, std::max(3, p.segments), pose, out);
+      }
+      break;
     case ShapeKind::Panel: PanelCharts(p.size, p.bulge, std::max(2, p.segments), pose, out); break;
     case ShapeKind::Wedge: WedgeCharts(p.size, p.apex, pose, out); break;
     case ShapeKind::Sphere: LatheCharts(SphereProfile(p.radius, std::max(4, p.segments)), std::max(4, p.segments), pose, out); break;
     case ShapeKind::Lathe: LatheCharts(p.profile, std::max(3, p.segments), pose, out); break;
+    case ShapeKind::Prism: PrismCharts(p.profile, p.size.z, pose, out); break;
     case ShapeKind::Compound:
       for (const ShapeParams::Piece& piece : p.pieces) {
         AppendShape(piece.shape, pose.Then({piece.position, Quaternion::Euler(piece.eulerAngles)}), out);
@@ -644,6 +823,14 @@ std::shared_ptr<Mesh> MeshBuilder::Lathe(std::vector<Vector2> profile, int segme
   return Build(p);
 }
 
+std::shared_ptr<Mesh> MeshBuilder::Prism(std::vector<Vector2> polygon, float length) {
+  ShapeParams p;
+  p.kind = ShapeKind::Prism;
+  p.profile = std::move(polygon);
+  p.size = {1.0f, 1.0f, length};
+  return Build(p);
+}
+
 std::shared_ptr<Mesh> MeshBuilder::Build(const ShapeParams& params) {
   Draft draft;
   AppendShape(params, {}, draft);
@@ -682,6 +869,7 @@ std::string MeshBuilder::Validate(const ShapeParams& p) {
       if (!Positive(p.radius)) return "radius must be positive";
       if (!Positive(p.height)) return "height must be positive";
       if (!Positive(p.innerRadius) || p.innerRadius >= p.radius) return "innerRadius must be positive and below radius";
+      if (p.kind == ShapeKind::Tube && !(p.sweep >= 1.0f && p.sweep <= 360.0f)) return "sweep must be between 1 and 360 degrees";
       return segmentsOk(3);
     case ShapeKind::Wedge:
       if (!Positive(p.size.x) || !Positive(p.size.y) || !Positive(p.size.z)) return "size must be positive on every axis";
@@ -703,6 +891,46 @@ std::string MeshBuilder::Validate(const ShapeParams& p) {
       }
       if (!anyRadius) return "profile needs a point with a radius above 0";
       return segmentsOk(3);
+    }
+    case ShapeKind::Prism: {
+      const size_t n = p.profile.size();
+      if (n < 3 || n > 256) return "profile must hold 3 to 256 corners";
+      if (!Positive(p.size.z)) return "size[2] (the length) must be positive";
+      float extent = 0.0f;
+      for (size_t i = 0; i < n; ++i) {
+        const Vector2 q = p.profile[i];
+        const std::string at = "profile[" + std::to_string(i) + "]";
+        if (!std::isfinite(q.x) || !std::isfinite(q.y)) return at + " must be numbers";
+        if (q == p.profile[(i + n - 1) % n]) return at + " repeats the corner before it";
+        extent = std::max({extent, std::fabs(q.x), std::fabs(q.y)});
+      }
+      // Straight through a corner, or edges crossing: no simple outline to cap.
+      const double tiny = 1.0e-9 * static_cast<double>(extent) * static_cast<double>(extent);
+      for (size_t i = 0; i < n; ++i) {
+        if (std::fabs(Cross2(p.profile[(i + n - 1) % n], p.profile[i], p.profile[(i + 1) % n])) <= tiny) {
+          return "profile[" + std::to_string(i) + "] lies on the line through its neighbours";
+        }
+      }
+      // Segments meet when each one's ends lie on both sides of the other's line, or when an
+      // end lies on the other segment itself.
+      const auto within = [](Vector2 a, Vector2 b, Vector2 p) {
+        return std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y && p.y <= std::max(a.y, b.y);
+      };
+      const auto crosses = [&](Vector2 a, Vector2 b, Vector2 c, Vector2 d) {
+        const double d1 = Cross2(a, b, c), d2 = Cross2(a, b, d), d3 = Cross2(c, d, a), d4 = Cross2(c, d, b);
+        if (((d1 > 0.0 && d2 < 0.0) || (d1 < 0.0 && d2 > 0.0)) && ((d3 > 0.0 && d4 < 0.0) || (d3 < 0.0 && d4 > 0.0))) return true;
+        return (d1 == 0.0 && within(a, b, c)) || (d2 == 0.0 && within(a, b, d)) || (d3 == 0.0 && within(c, d, a)) ||
+               (d4 == 0.0 && within(c, d, b));
+      };
+      for (size_t i = 0; i < n; ++i) {
+        for (size_t j = i + 2; j < n; ++j) {
+          if (i == 0 && j == n - 1) continue;  // neighbours through the closing corner
+          if (crosses(p.profile[i], p.profile[(i + 1) % n], p.profile[j], p.profile[(j + 1) % n])) {
+            return "profile edges " + std::to_string(i) + " and " + std::to_string(j) + " cross";
+          }
+        }
+      }
+      return {};
     }
     case ShapeKind::Compound:
       if (p.pieces.empty()) return "pieces must not be empty";
@@ -732,7 +960,7 @@ float MeshBuilder::UvSquareWorldSize(const Mesh& mesh) {
 std::optional<ShapeKind> ShapeKindFromName(std::string_view name) {
   static constexpr ShapeKind kinds[] = {ShapeKind::Box, ShapeKind::RoundedBox, ShapeKind::Cylinder, ShapeKind::Wheel,
                                         ShapeKind::Plane, ShapeKind::Tube, ShapeKind::Panel, ShapeKind::Wedge,
-                                        ShapeKind::Sphere, ShapeKind::Lathe, ShapeKind::Compound};
+                                        ShapeKind::Sphere, ShapeKind::Lathe, ShapeKind::Prism, ShapeKind::Compound};
   for (const ShapeKind k : kinds) {
     if (name == ShapeKindName(k)) return k;
   }
@@ -751,6 +979,7 @@ const char* ShapeKindName(ShapeKind kind) {
     case ShapeKind::Wedge: return "wedge";
     case ShapeKind::Sphere: return "sphere";
     case ShapeKind::Lathe: return "lathe";
+    case ShapeKind::Prism: return "prism";
     case ShapeKind::Compound: return "compound";
   }
   return "unknown";

@@ -1,6 +1,6 @@
-// Procedural meshes for authored objects: box, rounded box, cylinder, wheel, plane, tube, a
-// curved panel, a wedge (triangular prism), a sphere, a lathe (a profile turned about Y) and
-// compounds of these. Every mesh comes with its own UV layout: each flat
+// Procedural meshes for authored objects: box, rounded box, cylinder, wheel, plane, tube (whole
+// or an arc of one), a curved panel, a wedge (triangular prism), a sphere, a lathe (a profile
+// turned about Y), a prism (a polygon run along Z) and compounds of these. Every mesh comes with its own UV layout: each flat
 // face or unrolled strip is a chart whose UV size is proportional to its surface size (one
 // scale for the whole mesh, so texel density is even and a square mask maps onto square
 // patches), and the charts are packed side by side into the [0, 1] square without overlap
@@ -10,7 +10,10 @@
 // Axes: every shape is centred on its local origin. Cylinder and tube stand along Y; the wheel
 // turns about X (its faces look along -X and +X); the plane and the panel face +Y. The wedge's
 // triangle lies in XY (base along X at the bottom, ridge on top) and runs along Z. The lathe
-// turns its profile about Y and keeps the profile's own heights (it is not re-centred).
+// turns its profile about Y and keeps the profile's own heights (it is not re-centred). A tube
+// with a sweep below 360 degrees is an arch centred on +X (a mudguard over a wheel, turned),
+// closed at both ends. The prism's polygon lies in XY at its own coordinates (either winding)
+// and runs along Z, centred.
 #pragma once
 
 #include <memory>
@@ -26,20 +29,23 @@
 
 namespace jw {
 
-enum class ShapeKind { Box, RoundedBox, Cylinder, Wheel, Plane, Tube, Panel, Wedge, Sphere, Lathe, Compound };
+enum class ShapeKind { Box, RoundedBox, Cylinder, Wheel, Plane, Tube, Panel, Wedge, Sphere, Lathe, Prism, Compound };
 
 // One shape's parameters; a field unused by a shape is ignored. Sizes in world units.
 struct ShapeParams {
   ShapeKind kind = ShapeKind::Box;
-  Vector3 size{1.0f, 1.0f, 1.0f};  // box, rounded box, panel (x width, y thickness or bulge, z depth); plane uses x and z
+  Vector3 size{1.0f, 1.0f, 1.0f};  // box, rounded box, panel (x width, y thickness or bulge, z depth); plane uses x and z;
+                                   // prism uses z (its length)
   float radius = 0.5f;             // cylinder, wheel, tube (outer); rounded box corner radius
   float innerRadius = 0.25f;       // tube hole; wheel rim radius
   float height = 1.0f;             // cylinder, tube (along Y); wheel width (along X)
   int segments = 24;               // around a circle, or per rounded edge / panel axis
   float bulge = 0.1f;              // panel: how far the centre rises above the edges
   float apex = 0.0f;               // wedge: where the ridge sits across the base, -1 (left edge) .. 1 (right edge)
+  float sweep = 360.0f;            // tube: degrees of the circle it covers, centred on +X
   // Lathe: (radius, y) points from bottom to top; the outside is on the right going up. An end
   // with a radius above 0 is closed by a flat disc.
+  // Prism: (x, y) corners of a simple polygon, in either order.
   std::vector<Vector2> profile;
   // Compound: the pieces, each placed by its own offset and rotation.
   struct Piece;
@@ -67,6 +73,9 @@ struct MeshBuilder {
   static std::shared_ptr<Mesh> Wedge(Vector3 size, float apex = 0.0f);
   static std::shared_ptr<Mesh> Sphere(float radius, int segments = 24);
   static std::shared_ptr<Mesh> Lathe(std::vector<Vector2> profile, int segments = 24);
+  // A simple polygon in XY run `length` along Z: two flat end caps and its sides, a smooth run
+  // of sides (no corner over about 41 degrees) shaded round as one strip.
+  static std::shared_ptr<Mesh> Prism(std::vector<Vector2> polygon, float length);
   // Any shape, including compounds (whose pieces share one UV layout).
   static std::shared_ptr<Mesh> Build(const ShapeParams& params);
 
@@ -79,7 +88,7 @@ struct MeshBuilder {
 };
 
 // Content names: "box", "roundedBox", "cylinder", "wheel", "plane", "tube", "panel", "wedge",
-// "sphere", "lathe", "compound".
+// "sphere", "lathe", "prism", "compound".
 std::optional<ShapeKind> ShapeKindFromName(std::string_view name);
 const char* ShapeKindName(ShapeKind kind);
 

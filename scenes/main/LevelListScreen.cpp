@@ -1,5 +1,6 @@
 // The level list: a horizontal strip of level rows (picture, name, selection ring, lock badge
-// and an unlock-for-an-advert button) and the play button.
+// and an unlock-for-an-advert button, or a finished job's stars and best time) and the play
+// button.
 #include "engine/core/Engine.h"
 #include "engine/core/Template.h"
 #include "engine/ui/RectTransform.h"
@@ -45,6 +46,11 @@ SceneObject* BuildRow(Transform* strip) {
   name->SetRaycastTarget(false);
   item->levelNameText = name;
   item->unlockAdButton = TextButton(t, "UnlockButton", "AD", {0.5f, 0.0f}, {150, 64}, {0, 32}, kButtonGold, "eye");
+  // A finished job's stars and best time, where a locked row has its unlock button.
+  Text* record = Label(UiObject("Record", t, {0.5f, 0.0f}, {170, 56}, {0, 32}), "", 24, TextAlignment::MiddleCenter);
+  record->SetRaycastTarget(false);
+  record->GetSceneObject()->SetActive(false);
+  item->recordText = record;
   return row;
 }
 

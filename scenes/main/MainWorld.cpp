@@ -1,6 +1,7 @@
 // The world of the main scene: the garage (floor, ceiling, four walls the room controller
-// scales, a workbench and shelves), the outdoor yard, the player with the hose, the level
-// controller with the container the level's object is built under, and the loading cover.
+// scales, a workbench and shelves), the outdoor yard, the driveway in front of the house, the
+// player with the hose, the level controller with the container the level's object is built
+// under, and the loading cover.
 #include <algorithm>
 #include <memory>
 
@@ -9,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/flow/levels/LevelController.h"
 #include "game/flow/levels/RoomController.h"
+#include "scenes/DrivewayScenery.h"
 #include "scenes/PlayerRig.h"
 #include "scenes/SceneKit.h"
 #include "scenes/main/MainSceneParts.h"
@@ -96,6 +98,7 @@ void BuildWorld(Transform* root, std::shared_ptr<const LevelContainer> levels, c
   auto* room = CreateObject("RoomController", w)->AddComponent<RoomController>();
   SceneObject* indoor = BuildGarage(w, room);
   SceneObject* outdoor = BuildYard(w);
+  SceneObject* driveway = BuildDrivewayScenery(w);
   BuildPlayer(w);
   SceneObject* container = CreateObject("LevelContainer", w);
 
@@ -105,10 +108,12 @@ void BuildWorld(Transform* root, std::shared_ptr<const LevelContainer> levels, c
   controller->levelContainer = container;
   controller->indoorEnvironment = indoor;
   controller->outdoorEnvironment = outdoor;
+  controller->drivewayEnvironment = driveway;
   controller->loadingScreen = BuildLoadingCover(ui);
   // Nothing is shown behind the main menu until a level picks its environment.
   indoor->SetActive(false);
   outdoor->SetActive(false);
+  driveway->SetActive(false);
 }
 
 }  // namespace mainscene

@@ -1,6 +1,7 @@
 // Every shipped level played to its end screen by the autoplay bot, headless at 60 frames a
 // second of game time: the first gun takes three to ten minutes of game time, and the best gun
-// clearly less. The times printed here are the ones the README quotes.
+// clearly less, within the level's par time (three stars) where the first gun is not. The times
+// printed here are the ones the README quotes.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "game/model/levels/ContentDatabase.h"
 #include "game/model/levels/LevelObjectFactory.h"
 #include "game/model/save/SaveData.h"
+#include "game/model/state/TempData.h"
 #include "game/ui/MenuLevelEnd.h"
 #include "game/ui/MenuManager.h"
 #include "autoplay/AutoplayBot.h"
@@ -79,8 +81,12 @@ TEST_P(ShippedLevelsPlayTest, TheFirstGunTakesThreeToTenMinutesAndTheBestGunClea
   EXPECT_LE(first, kMaxSeconds);
   ASSERT_GT(best, 0.0) << "the level never ended with the best gun";
   EXPECT_LT(best, first * 0.6);
+  // Better tools earn the stars.
+  const LevelData& record = content->Levels().levelList[static_cast<size_t>(level)];
+  EXPECT_EQ(record.StarsFor(static_cast<float>(best)), 3);
+  EXPECT_LT(record.StarsFor(static_cast<float>(first)), 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, ShippedLevelsPlayTest, ::testing::Range(0, 8));
+INSTANTIATE_TEST_SUITE_P(EveryLevel, ShippedLevelsPlayTest, ::testing::Range(0, 16));
 
 }  // namespace

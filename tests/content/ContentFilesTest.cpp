@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <set>
 
 #include "engine/math/Bounds.h"
@@ -69,13 +70,14 @@ TEST(ContentFilesTest, TheCarLevelHasItsNamedParts) {
   }
 }
 
-// Every level is a job of its own: a known object with 6 to 20 parts the HUD tells apart, masks
+// Every level is a job of its own: a known object with 6 to 24 parts the HUD tells apart, masks
 // big enough to show the dirt and small enough to load fast, and a start that looks at it.
 TEST(ContentFilesTest, EveryLevelIsANamedObjectWithSensibleParts) {
   ASSERT_TRUE(Shipped().Loaded());
   const auto& levels = Shipped().Levels().levelList;
-  EXPECT_GE(levels.size(), 8u);
+  EXPECT_GE(levels.size(), 16u);
   int outdoor = 0;
+  std::map<LevelPlace, int> places;
   std::set<std::string> recipes;
   for (size_t i = 0; i < levels.size(); ++i) {
     const LevelData& level = levels[i];
@@ -83,6 +85,8 @@ TEST(ContentFilesTest, EveryLevelIsANamedObjectWithSensibleParts) {
     ASSERT_NE(level.levelItemRecipe, nullptr);
     recipes.insert(level.levelItemRecipe->id);
     outdoor += level.outdoor ? 1 : 0;
+    ++places[level.Place()];
+    EXPECT_EQ(level.outdoor, level.Place() != LevelPlace::Garage);
     std::set<std::string> shown;
     int cleanable = 0;
     size_t pixels = 0;
@@ -99,7 +103,7 @@ TEST(ContentFilesTest, EveryLevelIsANamedObjectWithSensibleParts) {
       pixels += static_cast<size_t>(p.mask.width) * static_cast<size_t>(p.mask.height);
     }
     EXPECT_GE(cleanable, 6);
-    EXPECT_LE(cleanable, 20);
+    EXPECT_LE(cleanable, 24);
     // Stands on the floor, and the player starts outside it, within a few steps, facing it.
     EXPECT_NEAR(bounds.min.y, 0.0f, 0.02f);
     const jw::Vector3 start = level.playerStartPosition;
@@ -116,6 +120,36 @@ TEST(ContentFilesTest, EveryLevelIsANamedObjectWithSensibleParts) {
   EXPECT_EQ(recipes.size(), levels.size());  // no level repeats another's object
   EXPECT_GE(outdoor, 3);
   EXPECT_GE(static_cast<int>(levels.size()) - outdoor, 3);
+  for (const LevelPlace place : {LevelPlace::Garage, LevelPlace::Yard, LevelPlace::Driveway}) {
+    EXPECT_GE(places[place], 2) << "place " << static_cast<int>(place);
+  }
+}
+
+// The second half of the jobs is soiled by dirt recipes, and between them they show every kind
+// of dirt; a part painted from layers only names layers of its own recipe.
+TEST(ContentFilesTest, DirtRecipesShowEveryKindOfDirt) {
+  ASSERT_TRUE(Shipped().Loaded());
+  std::set<DirtKind> kinds;
+  int painted = 0;
+  for (const LevelData& level : Shipped().Levels().levelList) {
+    const ObjectRecipe& recipe = *level.levelItemRecipe;
+    if (recipe.dirt.empty()) continue;
+    ++painted;
+    SCOPED_TRACE(recipe.id);
+    for (const DirtLayer& layer : recipe.dirt) kinds.insert(layer.kind);
+    for (const PartRecipe& part : recipe.parts) {
+      if (!part.cleanable) continue;
+      EXPECT_FALSE(part.dirt.empty()) << part._partName;
+      for (const DirtLayer& layer : part.dirt) {
+        EXPECT_TRUE(std::any_of(recipe.dirt.begin(), recipe.dirt.end(), [&](const DirtLayer& d) { return d.name == layer.name; }));
+      }
+    }
+  }
+  EXPECT_GE(painted, 8);
+  for (const DirtKind kind : {DirtKind::Grime, DirtKind::Mud, DirtKind::Moss, DirtKind::Lichen, DirtKind::Rust, DirtKind::Droppings,
+                              DirtKind::Graffiti, DirtKind::Seams}) {
+    EXPECT_EQ(kinds.count(kind), 1u) << DirtKindName(kind);
+  }
 }
 
 // Parts too small or too big for the object's density carry their own mask size (at the 256 or

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/FreedMemory.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenSequence.h"
 #include "engine/tween/Tweens.h"
@@ -18,6 +19,7 @@
 #include "game/model/save/KTSaveUtility.h"
 #include "game/model/save/SaveData.h"
 #include "game/model/state/GameEvents.h"
+#include "game/model/state/TempData.h"
 #include "game/flow/player/PlayerMovement.h"
 #include "game/model/services/AudioController.h"
 #include "game/flow/tools/GunController.h"
@@ -59,8 +61,7 @@ jw::Coroutine LevelController::ShowLevel(int _levelIndex) {
   const LevelData& level = levels->levelList[static_cast<size_t>(_levelIndex)];
   jw::SceneObject* parent = levelContainer.Get();
   createdLevel = level.levelItemTemplate.Instantiate(parent != nullptr ? &parent->GetTransform() : nullptr);
-  SetActive(indoorEnvironment, !level.outdoor);
-  SetActive(outdoorEnvironment, level.outdoor);
+  ShowEnvironment(&level);
   Cleaning::Instance()->Initialize(createdLevel.Get(), level);
   // Built and its masks copied, behind the cover: what making them (and the level before) freed
   // goes back.
@@ -76,14 +77,14 @@ jw::Coroutine LevelController::ShowLevel(int _levelIndex) {
   player->SetInitialPosition(level.playerStartPosition);
   player->SetInitialRotation(level.playerStartRotation);
   player->SetMovementSpeedMultipler(level.speedMultiplier);
+  levelPlaySeconds = 0.0f;
   SetActive(loadingScreen, false);
   GameEvents::Current().levelLoading.Invoke(false);
 }
 
 void LevelController::CloseLevel() {
   AudioController::StopWater();
-  SetActive(indoorEnvironment, false);
-  SetActive(outdoorEnvironment, false);
+  ShowEnvironment(nullptr);
   // The hose, not a menu, owns the water; a scene without one has none running.
   if (Cleaning* hose = jw::Engine::Get().FindObjectOfType<Cleaning>(); hose != nullptr && hose->IsWaterOn()) {
     hose->ToggleCleaning(false);
@@ -98,9 +99,27 @@ void LevelController::CloseLevel() {
   if (GameController* game = GameController::Instance()) game->EndGame();
 }
 
+void LevelController::ShowEnvironment(const LevelData* level) {
+  const LevelPlace place = level != nullptr ? level->Place() : LevelPlace::Garage;
+  SetActive(indoorEnvironment, level != nullptr && place == LevelPlace::Garage);
+  SetActive(outdoorEnvironment, level != nullptr && place == LevelPlace::Yard);
+  SetActive(drivewayEnvironment, level != nullptr && place == LevelPlace::Driveway);
+}
+
+void LevelController::Update() {
+  if (TempData::currentGameState != GameState::Playing) return;
+  LevelItem* level = createdLevel.Get();
+  if (level == nullptr || level->GetSceneObject()->IsDestroyRequested() || level->GetTotalCleanedPercentile() >= 1.0f) return;
+  // Under the pause panel or another menu the hose is held, and so is the clock.
+  if (hose.Get() == nullptr) hose = jw::Engine::Get().FindObjectOfType<Cleaning>();
+  if (const Cleaning* h = hose.Get(); h != nullptr && h->IsPaused()) return;
+  levelPlaySeconds += jw::Time::DeltaTime();
+}
+
 void LevelController::UnlockNextLevel() {
   // The unlock, the completion and its gem reach the disk in one write.
   const KTSave::FlushBatch together;
+  SaveData::RecordLevelTime(currentLevelIndex, levelPlaySeconds);
   const int next = currentLevelIndex + 1;
   if (SaveData::IsLevelLocked(next)) {
     SaveData::UnlockLevel(next);

@@ -6,6 +6,9 @@
 // unlocks the next level when one is won (always saving; the first win of a level also pays a
 // gem) and plays the reveal-dirt highlight:
 // four legs of 0.5 s with the back-in ease, 0 to 0.5 to 0 twice, presses meanwhile ignored.
+// The level's place (garage, yard or driveway) picks the environment shown. It times the
+// job: play counts while the game is being played, the hose is not held under a menu and dirt
+// is left; a won level's time is kept as its best when faster (SaveData::RecordLevelTime).
 // Scene singleton; main thread only.
 #pragma once
 
@@ -17,7 +20,9 @@
 #include "game/model/levels/LevelContainer.h"
 #include "game/model/util/Singleton.h"
 
+class Cleaning;
 class LevelItem;
+struct LevelData;
 
 class LevelController : public Singleton<LevelController> {
  public:
@@ -28,8 +33,11 @@ class LevelController : public Singleton<LevelController> {
   int currentLevelIndex = 0;
   jw::Handle<jw::SceneObject> indoorEnvironment;
   jw::Handle<jw::SceneObject> outdoorEnvironment;
+  jw::Handle<jw::SceneObject> drivewayEnvironment;  // the outdoor place in front of the house
   jw::Handle<jw::SceneObject> loadingScreen;
   bool isAnimatingDirt = false;
+  // Seconds the level shown last has been played so far.
+  float levelPlaySeconds = 0.0f;
 
   static constexpr int kTargetFrameRate = 60;
   static constexpr float kRevealLegSeconds = 0.5f;
@@ -42,9 +50,16 @@ class LevelController : public Singleton<LevelController> {
   // list is a caller error: it is logged and nothing is built.
   jw::Coroutine ShowLevel(int _levelIndex);
   void CloseLevel();
+  // Also keeps the won level's time as its best when faster, saved with the unlock.
   void UnlockNextLevel();
   void PlayRevealDirtAnim();
 
  protected:
   void Start() override;
+  void Update() override;
+
+ private:
+  void ShowEnvironment(const LevelData* level);
+
+  jw::Handle<Cleaning> hose;  // found once, for the play clock
 };

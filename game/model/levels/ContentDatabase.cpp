@@ -31,11 +31,18 @@ using Json = nlohmann::json;
 
 namespace {
 
-constexpr const char* kShapeNames = "box, roundedBox, cylinder, wheel, plane, tube, panel, wedge, sphere, lathe, compound";
+constexpr const char* kShapeNames = "box, roundedBox, cylinder, wheel, plane, tube, panel, wedge, sphere, lathe, prism, compound";
 
 bool IsContentFolder(const fs::path& p) {
   std::error_code ec;
   return !p.empty() && fs::is_regular_file(p / "levels.json", ec);
+}
+
+std::optional<LevelPlace> PlaceFromName(const std::string& name) {
+  if (name == "garage") return LevelPlace::Garage;
+  if (name == "yard") return LevelPlace::Yard;
+  if (name == "driveway") return LevelPlace::Driveway;
+  return std::nullopt;
 }
 
 fs::path ExecutableFolder() {
@@ -48,7 +55,7 @@ fs::path ExecutableFolder() {
 bool ReadShape(ContentReader& r, const Json& obj, const std::string& path, jw::ShapeParams& out, int depth) {
   if (!r.ExpectObject(obj, path)) return false;
   const size_t before = r.ErrorCount();
-  r.KnownFields(obj, path, {"type", "size", "radius", "innerRadius", "height", "segments", "bulge", "apex", "profile", "pieces"});
+  r.KnownFields(obj, path, {"type", "size", "radius", "innerRadius", "height", "segments", "bulge", "apex", "sweep", "profile", "pieces"});
   std::string type;
   if (r.Read(obj, path, "type", type, true)) {
     const auto kind = jw::ShapeKindFromName(type);
@@ -65,13 +72,15 @@ bool ReadShape(ContentReader& r, const Json& obj, const std::string& path, jw::S
   r.Read(obj, path, "segments", out.segments, false);
   r.Read(obj, path, "bulge", out.bulge, false);
   r.Read(obj, path, "apex", out.apex, false);
-  if (const Json* profile = r.Field(obj, path, "profile", out.kind == jw::ShapeKind::Lathe && r.ErrorCount() == before)) {
+  r.Read(obj, path, "sweep", out.sweep, false);
+  const bool outlined = out.kind == jw::ShapeKind::Lathe || out.kind == jw::ShapeKind::Prism;
+  if (const Json* profile = r.Field(obj, path, "profile", outlined && r.ErrorCount() == before)) {
     const std::string pp = ContentReader::Join(path, "profile");
     if (r.ExpectArray(*profile, pp)) {
       for (size_t i = 0; i < profile->size(); ++i) {
         const Json& q = (*profile)[i];
         if (!q.is_array() || q.size() != 2 || !q[0].is_number() || !q[1].is_number()) {
-          r.Fail(ContentReader::Index(pp, i), "expected [radius, y]");
+          r.Fail(ContentReader::Index(pp, i), out.kind == jw::ShapeKind::Prism ? "expected [x, y]" : "expected [radius, y]");
           continue;
         }
         out.profile.push_back({q[0].get<float>(), q[1].get<float>()});
@@ -105,10 +114,33 @@ bool ReadShape(ContentReader& r, const Json& obj, const std::string& path, jw::S
   return true;
 }
 
-// Mask settings; width and height stay 0 when the size is left to the texel density.
-void ReadMask(ContentReader& r, const Json& obj, const std::string& path, jw::MaskSettings& out) {
+// The largest side of a mask painted from dirt layers (the texel density's own limit).
+constexpr int kMaxPaintedMask = 2048;
+
+// The mask fields that shape the plain noise; a part painted from dirt layers takes none.
+constexpr std::string_view kNoiseFields[] = {"coverage", "softness", "scale", "octaves", "persistence", "strength"};
+
+// Mask settings; width and height stay 0 when the size is left to the texel density. `layers`
+// gets the dirt layers the mask names ("dirt"), when it names any.
+void ReadMask(ContentReader& r, const Json& obj, const std::string& path, jw::MaskSettings& out,
+              std::optional<std::vector<std::string>>& layers) {
   if (!r.ExpectObject(obj, path)) return;
-  r.KnownFields(obj, path, {"size", "width", "height", "seed", "coverage", "softness", "scale", "octaves", "persistence", "strength"});
+  r.KnownFields(obj, path, {"size", "width", "height", "seed", "coverage", "softness", "scale", "octaves", "persistence", "strength",
+                            "dirt"});
+  if (const Json* dirt = r.Field(obj, path, "dirt", false)) {
+    const std::string dp = ContentReader::Join(path, "dirt");
+    if (r.ExpectArray(*dirt, dp)) {
+      if (dirt->empty()) r.Fail(dp, "must name at least one dirt layer");
+      layers.emplace();
+      for (size_t i = 0; i < dirt->size(); ++i) {
+        if (!(*dirt)[i].is_string()) {
+          r.Fail(ContentReader::Index(dp, i), "expected the name of a dirt layer");
+          continue;
+        }
+        layers->push_back((*dirt)[i].get<std::string>());
+      }
+    }
+  }
   out.width = 0;
   out.height = 0;
   int32_t size = 0;
@@ -138,6 +170,66 @@ void ReadMask(ContentReader& r, const Json& obj, const std::string& path, jw::Ma
   if (check.width <= 0) check.width = check.height = 1;  // size checked above or chosen later
   const std::string problem = jw::MaskGenerator::Validate(check);
   if (!problem.empty()) r.Fail(path, problem);
+}
+
+uint32_t NameSeed(const std::string& text) {
+  uint32_t h = 2166136261u;  // FNV-1a: the same seed for the same names everywhere
+  for (const char c : text) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
+  return h;
+}
+
+// One of the recipe's "dirt" layers; none when it does not read.
+std::optional<DirtLayer> ReadDirtLayer(ContentReader& r, const Json& obj, const std::string& path, const std::string& recipeId) {
+  if (!r.ExpectObject(obj, path)) return std::nullopt;
+  const size_t before = r.ErrorCount();
+  DirtKind kind = DirtKind::Grime;
+  const std::string allowed = DirtKindNames();
+  if (!r.ReadEnum(obj, path, "kind", kind, true, DirtKindFromName, allowed.c_str())) return std::nullopt;
+  DirtLayer l = DirtLayer::Defaults(kind);
+  const std::vector<std::string_view> own = DirtLayer::Fields(kind);
+  std::string reads;
+  for (const std::string_view f : own) reads += (reads.empty() ? "" : ", ") + std::string(f);
+  for (auto it = obj.begin(); it != obj.end(); ++it) {
+    const std::string& key = it.key();
+    if (key == "name" || key == "kind" || key == "amount" || key == "color") continue;
+    if (std::find(own.begin(), own.end(), key) != own.end()) continue;
+    static constexpr std::string_view kAll[] = {"coverage", "scale", "softness", "height", "size", "length",
+                                                "facing", "centre", "area", "strokes"};
+    const bool someKind = std::find(std::begin(kAll), std::end(kAll), key) != std::end(kAll);
+    r.Fail(ContentReader::Join(path, key), someKind ? "not used by " + std::string(DirtKindName(kind)) + " dirt (it reads " + reads + ")"
+                                                    : std::string("unknown field"));
+  }
+  if (r.Read(obj, path, "name", l.name, false) && l.name.empty()) r.Fail(ContentReader::Join(path, "name"), "must not be empty");
+  const auto range = [&](const char* key, float& v, float lo, float hi, bool openLow, const char* what) {
+    if (r.Read(obj, path, key, v, false) && !((openLow ? v > lo : v >= lo) && v <= hi)) r.Fail(ContentReader::Join(path, key), what);
+  };
+  range("amount", l.amount, 0.0f, 1.0f, true, "must be above 0 and at most 1");
+  r.Read(obj, path, "color", l.color, false);
+  range("coverage", l.coverage, 0.0f, 1.0f, false, "must be between 0 and 1");
+  range("scale", l.scale, 0.0f, 200.0f, true, "must be above 0 and at most 200 (blobs a metre)");
+  range("softness", l.softness, 0.0f, 1.0f, false, "must be between 0 and 1");
+  range("height", l.height, 0.0f, 10.0f, true, "must be above 0 and at most 10 (metres)");
+  range("size", l.size, 0.0f, 1.0f, true, "must be above 0 and at most 1 (metres)");
+  range("length", l.length, 0.0f, 10.0f, true, "must be above 0 and at most 10 (metres)");
+  if (r.Read(obj, path, "facing", l.facing, false) && !(l.facing.Magnitude() > 1.0e-6f)) {
+    r.Fail(ContentReader::Join(path, "facing"), "must not be zero");
+  }
+  r.Read(obj, path, "centre", l.centre, kind == DirtKind::Graffiti);
+  if (const Json* area = r.Field(obj, path, "area", false)) {
+    if (!area->is_array() || area->size() != 2 || !(*area)[0].is_number() || !(*area)[1].is_number() ||
+        !((*area)[0].get<double>() > 0.0) || !((*area)[1].get<double>() > 0.0) || (*area)[0].get<double>() > 20.0 ||
+        (*area)[1].get<double>() > 20.0) {
+      r.Fail(ContentReader::Join(path, "area"), "expected [width, height] in metres, each above 0 and at most 20");
+    } else {
+      l.area = {(*area)[0].get<float>(), (*area)[1].get<float>()};
+    }
+  }
+  if (r.Read(obj, path, "strokes", l.strokes, false) && (l.strokes < 1 || l.strokes > 12)) {
+    r.Fail(ContentReader::Join(path, "strokes"), "must be between 1 and 12");
+  }
+  l.seed = NameSeed(recipeId + "/" + l.name);
+  if (r.ErrorCount() != before) return std::nullopt;
+  return l;
 }
 
 }  // namespace
@@ -236,7 +328,7 @@ std::shared_ptr<ObjectRecipe> ContentDatabase::ReadRecipe(ContentReader& r, cons
   const size_t before = r.ErrorCount();
   auto recipe = std::make_shared<ObjectRecipe>();
   recipe->id = stem;
-  r.KnownFields(root, "", {"id", "name", "desiredPercentileToAutoComplete", "texelsPerUnit", "parts"});
+  r.KnownFields(root, "", {"id", "name", "desiredPercentileToAutoComplete", "texelsPerUnit", "dirt", "parts"});
   std::string id;
   if (r.Read(root, "", "id", id, false) && id != stem) r.Fail("id", "\"" + id + "\" must match the file name \"" + stem + "\"");
   r.Read(root, "", "name", recipe->name, true);
@@ -248,6 +340,30 @@ std::shared_ptr<ObjectRecipe> ContentDatabase::ReadRecipe(ContentReader& r, cons
       !(recipe->texelsPerUnit >= 1.0f && recipe->texelsPerUnit <= 2048.0f)) {
     r.Fail("texelsPerUnit", "must be between 1 and 2048");
   }
+  bool dirtRead = true;  // a broken layer is reported once, not again by every part naming it
+  if (const Json* dirt = r.Field(root, "", "dirt", false)) {
+    if (r.ExpectArray(*dirt, "dirt")) {
+      if (dirt->empty()) r.Fail("dirt", "must hold at least one layer");
+      for (size_t i = 0; i < dirt->size(); ++i) {
+        const std::string path = ContentReader::Index("dirt", i);
+        auto layer = ReadDirtLayer(r, (*dirt)[i], path, recipe->id);
+        if (!layer) {
+          dirtRead = false;
+          continue;
+        }
+        const bool taken = std::any_of(recipe->dirt.begin(), recipe->dirt.end(), [&](const DirtLayer& d) { return d.name == layer->name; });
+        if (taken) {
+          r.Fail(ContentReader::Join(path, (*dirt)[i].contains("name") ? "name" : "kind"),
+                 "\"" + layer->name + "\" is the name of another layer (name one of them)");
+        }
+        recipe->dirt.push_back(std::move(*layer));
+      }
+    } else {
+      dirtRead = false;
+    }
+  }
+  std::string layerNames;
+  for (const DirtLayer& d : recipe->dirt) layerNames += (layerNames.empty() ? "" : ", ") + d.name;
   const Json* parts = r.Field(root, "", "parts", true);
   if (parts != nullptr && r.ExpectArray(*parts, "parts")) {
     if (parts->empty()) r.Fail("parts", "must hold at least one part");
@@ -272,7 +388,42 @@ std::shared_ptr<ObjectRecipe> ContentDatabase::ReadRecipe(ContentReader& r, cons
       if (r.Read(p, path, "shader", part.shader, false) && part.shader.empty()) r.Fail(ContentReader::Join(path, "shader"), "must not be empty");
       const Json* mask = r.Field(p, path, "mask", false);
       part.cleanable = mask != nullptr;
-      if (mask != nullptr) ReadMask(r, *mask, ContentReader::Join(path, "mask"), part.mask);
+      std::optional<std::vector<std::string>> named;
+      if (mask != nullptr) {
+        const std::string mp = ContentReader::Join(path, "mask");
+        ReadMask(r, *mask, mp, part.mask, named);
+        if (named && recipe->dirt.empty() && dirtRead) r.Fail(ContentReader::Join(mp, "dirt"), "the recipe has no dirt layers");
+        if (named) {
+          for (size_t k = 0; k < named->size(); ++k) {
+            const std::string& name = (*named)[k];
+            const auto it = std::find_if(recipe->dirt.begin(), recipe->dirt.end(), [&](const DirtLayer& d) { return d.name == name; });
+            const auto earlier = named->begin() + static_cast<std::ptrdiff_t>(k);
+            if (std::find(named->begin(), earlier, name) != earlier) {
+              r.Fail(ContentReader::Index(ContentReader::Join(mp, "dirt"), k), "\"" + name + "\" is named twice");
+            } else if (it != recipe->dirt.end()) {
+              part.dirt.push_back(*it);
+            } else if (dirtRead && !recipe->dirt.empty()) {
+              r.Fail(ContentReader::Index(ContentReader::Join(mp, "dirt"), k),
+                     "no dirt layer \"" + name + "\" (the recipe has " + layerNames + ")");
+            }
+          }
+        } else {
+          part.dirt = recipe->dirt;
+        }
+        // Painting holds several values per pixel while it works: masks stay within what the
+        // texel density may choose.
+        if (!recipe->dirt.empty() && std::max(part.mask.width, part.mask.height) > kMaxPaintedMask) {
+          r.Fail(ContentReader::Join(mp, mask->contains("size") ? "size" : "width"),
+                 "a mask painted from dirt layers must be at most " + std::to_string(kMaxPaintedMask) + " pixels a side");
+        }
+        if (!recipe->dirt.empty() && mask->is_object()) {
+          for (const std::string_view f : kNoiseFields) {
+            if (mask->contains(std::string(f))) {
+              r.Fail(ContentReader::Join(mp, f), "not used when the part is painted from dirt layers (set it on a layer)");
+            }
+          }
+        }
+      }
       if (!r.Read(p, path, "_partName", part._partName, part.cleanable)) {
         part._partName = part.objectName;
       } else if (part.cleanable && !shownNames.insert(part._partName).second) {
@@ -327,8 +478,8 @@ void ContentDatabase::LoadLevels(const fs::path& file) {
     const std::string path = ContentReader::Index("levelList", i);
     const Json& e = (*list)[i];
     if (!r.ExpectObject(e, path)) continue;
-    r.KnownFields(e, path, {"icon", "recipe", "outdoor", "size", "cleanRadiusMultiplier", "speedMultiplier", "levelName",
-                            "playerStartPosition", "playerStartRotation"});
+    r.KnownFields(e, path, {"icon", "recipe", "outdoor", "place", "size", "cleanRadiusMultiplier", "speedMultiplier", "levelName",
+                            "playerStartPosition", "playerStartRotation", "parTime"});
     LevelData level;
     std::string recipe;
     if (r.Read(e, path, "recipe", recipe, true)) {
@@ -340,7 +491,19 @@ void ContentDatabase::LoadLevels(const fs::path& file) {
       }
     }
     level.icon = Icon(r, e, path, "level_" + std::to_string(i), level.levelItemRecipe);
-    r.Read(e, path, "outdoor", level.outdoor, false);
+    const bool saysOutdoor = r.Read(e, path, "outdoor", level.outdoor, false);
+    level.place = level.outdoor ? LevelPlace::Yard : LevelPlace::Garage;
+    if (r.ReadEnum(e, path, "place", level.place, false, PlaceFromName, "garage, yard, driveway")) {
+      const bool outdoor = level.place != LevelPlace::Garage;
+      if (saysOutdoor && level.outdoor != outdoor) {
+        r.Fail(ContentReader::Join(path, "outdoor"), std::string(level.outdoor ? "true" : "false") + " does not match the place \"" +
+                                                         e["place"].get<std::string>() + "\" (leave \"outdoor\" out)");
+      }
+      level.outdoor = outdoor;
+    }
+    if (r.Read(e, path, "parTime", level.parTime, false) && !(level.parTime > 0.0f)) {
+      r.Fail(ContentReader::Join(path, "parTime"), "must be positive (seconds)");
+    }
     if (r.Read(e, path, "size", level.size, false) && !(level.size > 0.0f)) r.Fail(ContentReader::Join(path, "size"), "must be positive");
     if (r.Read(e, path, "cleanRadiusMultiplier", level.cleanRadiusMultiplier, false) && !(level.cleanRadiusMultiplier > 0.0f)) {
       r.Fail(ContentReader::Join(path, "cleanRadiusMultiplier"), "must be positive");

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/render/MaskGenerator.h"
+#include "game/model/levels/DirtRecipe.h"
 #include "game/model/cleaning/LevelItemPart.h"
 
 namespace {
@@ -45,23 +46,51 @@ size_t ObjectMasks::Bytes() const {
   return bytes;
 }
 
-std::shared_ptr<jw::Texture2D> ObjectMasks::MakePart(const PartRecipe& part) {
+std::shared_ptr<jw::Texture2D> ObjectMasks::Generated(const PartRecipe& part, const DirtContext* context) {
+  if (part.dirt.empty() || !part.mesh) {
+    // Kept in the format the GPU samples: parts copy it byte for byte.
+    return jw::MaskGenerator::Generate(part.mask, jw::TextureFormat::RGBA8);
+  }
+  if (context != nullptr) return DirtPainter::Paint(part, *context);
+  ObjectRecipe alone;
+  alone.parts.push_back(part);
+  return DirtPainter::Paint(part, DirtContext::Of(alone));
+}
+
+std::shared_ptr<jw::Texture2D> ObjectMasks::MakePart(const PartRecipe& part, const DirtContext* context) {
   if (!part.cleanable) return nullptr;
   if (part.dirtMask) return part.dirtMask;
   if (!part.reach) return nullptr;  // not loaded as content: no size, no dirt
-  // Kept in the format the GPU samples: parts copy it byte for byte.
-  auto mask = jw::MaskGenerator::Generate(part.mask, jw::TextureFormat::RGBA8);
+  auto mask = Generated(part, context);
+  if (!mask) return nullptr;
   mask->SetName(part.objectName + "_DirtMask");
   const ReachBits& reach = *part.reach;
   if (reach.count == mask->PixelCount()) {
     auto px = mask->Pixels32();
+    // A painted mask's blue names the dirt's kind: no dirt, no kind.
+    const bool kinds = !part.dirt.empty();
     for (size_t i = 0; i < px.size(); ++i) {
       if (reach.Reachable(i)) continue;
       px[i].r = 0;
       if (part.mask.alsoGreen) px[i].g = 0;
+      if (kinds) px[i].b = 0;
     }
   }
   return mask;
+}
+
+std::optional<jw::Color> ObjectMasks::DominantColor(const PartRecipe& part, const jw::Texture2D& mask) {
+  if (part.dirt.empty()) return std::nullopt;
+  uint64_t byKind[8] = {};
+  for (const jw::Color32& c : mask.Pixels32()) byKind[(c.b >> 5) & 7u] += c.r;
+  size_t best = static_cast<size_t>(part.dirt.front().kind);
+  for (size_t k = 0; k < 8; ++k) {
+    if (byKind[k] > byKind[best]) best = k;
+  }
+  for (const DirtLayer& layer : part.dirt) {
+    if (static_cast<size_t>(layer.kind) == best) return layer.color;
+  }
+  return part.dirt.front().color;
 }
 
 Masks ObjectMasks::Make(const ObjectRecipe& recipe) {
@@ -69,6 +98,7 @@ Masks ObjectMasks::Make(const ObjectRecipe& recipe) {
   const size_t n = recipe.parts.size();
   out->byPart.resize(n);
   out->redSums.assign(n, 0.0f);
+  out->dirtColors.assign(n, std::nullopt);
   std::vector<size_t> todo;
   for (size_t i = 0; i < n; ++i) {
     const PartRecipe& p = recipe.parts[i];
@@ -82,12 +112,18 @@ Masks ObjectMasks::Make(const ObjectRecipe& recipe) {
     };
     return pixels(a) > pixels(b);
   });
+  // What the dirt layers see of the whole object, worked out once for all its parts.
+  const bool painted = std::any_of(todo.begin(), todo.end(), [&](size_t i) { return !recipe.parts[i].dirt.empty(); });
+  const DirtContext context = painted ? DirtContext::Of(recipe) : DirtContext{};
   std::atomic<size_t> next{0};
   const auto work = [&] {
     for (size_t k = next++; k < todo.size(); k = next++) {
       const size_t i = todo[k];
-      out->byPart[i] = MakePart(recipe.parts[i]);
-      if (out->byPart[i]) out->redSums[i] = LevelItemPart::SumRed(*out->byPart[i]);
+      out->byPart[i] = MakePart(recipe.parts[i], &context);
+      if (out->byPart[i]) {
+        out->redSums[i] = LevelItemPart::SumRed(*out->byPart[i]);
+        out->dirtColors[i] = DominantColor(recipe.parts[i], *out->byPart[i]);
+      }
     }
   };
   const size_t workers = std::min<size_t>(todo.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u));

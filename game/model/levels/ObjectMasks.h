@@ -2,7 +2,8 @@
 // content load (that was most of a start's work and of the game's memory): a part's mask is
 // made when a level of its object is about to be played, from the part's seeded settings,
 // with the dirt nobody can reach cleared (the reach bits found at load). The same recipe
-// gives the same pixels every time. A part with a given `dirtMask` keeps that one, shared.
+// gives the same pixels every time. A part with a given `dirtMask` keeps that one, shared. Parts
+// of a recipe with dirt layers are painted from them (DirtRecipe.h), the rest are plain noise.
 //
 // Only the masks of the last object asked for are kept (a replay of the level needs no new
 // ones); asking for another object's drops them, and they are freed once the level built from
@@ -14,6 +15,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/render/Texture2D.h"
@@ -22,12 +24,21 @@
 struct ObjectMasks {
   std::vector<std::shared_ptr<jw::Texture2D>> byPart;  // by the recipe's part index; null: no mask
   std::vector<float> redSums;                           // LevelItemPart::SumRed of each, 0 without
+  // A painted part's dirt colour: that of its layer holding the most dirt (DominantColor).
+  std::vector<std::optional<jw::Color>> dirtColors;
   size_t Bytes() const;
 
   // Made now (parts side by side on worker threads); nothing kept.
   static std::shared_ptr<const ObjectMasks> Make(const ObjectRecipe& recipe);
-  // One part's mask made from its recipe (RGBA8); null for a part without dirt.
-  static std::shared_ptr<jw::Texture2D> MakePart(const PartRecipe& part);
+  // One part's mask made from its recipe (RGBA8); null for a part without dirt. A part with dirt
+  // layers is painted from where it lies on the whole object (`context`, DirtContext::Of its
+  // recipe); without one, from the part alone.
+  static std::shared_ptr<jw::Texture2D> MakePart(const PartRecipe& part, const DirtContext* context = nullptr);
+  // Of a painted mask, the colour of the part's layer whose kind holds the most of its red; none
+  // for a part without layers.
+  static std::optional<jw::Color> DominantColor(const PartRecipe& part, const jw::Texture2D& mask);
+  // The same before the reach rule clears the dirt no spray can reach.
+  static std::shared_ptr<jw::Texture2D> Generated(const PartRecipe& part, const DirtContext* context = nullptr);
 
   // The masks of `recipe`: the kept ones when they are its, else made now and kept instead.
   static std::shared_ptr<const ObjectMasks> For(const std::shared_ptr<const ObjectRecipe>& recipe);

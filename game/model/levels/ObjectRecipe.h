@@ -18,6 +18,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/Texture2D.h"
+#include "game/model/levels/DirtRecipe.h"
 
 // One bit per mask pixel (x + y * width): set where a spray can clean it.
 struct ReachBits {
@@ -43,6 +44,8 @@ struct PartRecipe {
   float successCondition = 1.0f;
   bool flip = false;
   jw::MaskSettings mask;              // width and height filled in when content loads
+  // The dirt layers its mask is painted from; none: the plain seeded noise of `mask`.
+  std::vector<DirtLayer> dirt;
 
   // Made when content loads.
   std::shared_ptr<jw::Mesh> mesh;
@@ -59,5 +62,6 @@ struct ObjectRecipe {
   // Even texel density: a part without an explicit mask size gets
   // ceil(side of its UV square in world units x texelsPerUnit) pixels per side.
   float texelsPerUnit = 128.0f;
+  std::vector<DirtLayer> dirt;  // what soils it; none: every mask is plain seeded noise
   std::vector<PartRecipe> parts;
 };

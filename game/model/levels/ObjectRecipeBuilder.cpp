@@ -28,6 +28,12 @@ jw::SceneObject* ObjectRecipeBuilder::Build(const ObjectRecipe& recipe, jw::Tran
     if (part.cleanable && dirtMask) {
       material->SetTexture("_DirtMask", dirtMask);
       material->SetFloat("_VisualIndicator", 0.0f);
+      // The colour of the kind of dirt it holds most of (the renderer's own grime colour for a
+      // part of plain noise).
+      const std::optional<jw::Color> dirtColor =
+          masks != nullptr && index < masks->dirtColors.size() ? masks->dirtColors[index]
+                                                              : (part.dirt.empty() ? std::nullopt : std::optional<jw::Color>(part.dirt.front().color));
+      if (dirtColor) material->SetColor("_DirtColor", *dirtColor);
     }
     material->SetColor("_EmissionColor", jw::Color::Black());
     auto* renderer = obj->AddComponent<jw::MeshRenderer>();

@@ -1,7 +1,8 @@
 // Builds the scene objects of an object recipe: a root named after the recipe and one child
 // per part with a MeshRenderer (material "_BaseColor" = the part's colour and, for cleanable
 // parts with a mask, "_DirtMask" = that shared mask (from `masks` when given, else the part's
-// own dirtMask), "_VisualIndicator" 0, "_EmissionColor" black)
+// own dirtMask), "_VisualIndicator" 0, "_DirtColor" the colour of the kind of dirt the part
+// holds most of when it has dirt layers (ObjectMasks::dirtColors; without masks, its first layer's), "_EmissionColor" black)
 // and a MeshCollider on the same mesh (for models, colliders can be left out). The optional
 // hook runs on each part's object right after it is made, so game code can add its own
 // components (the cleaning code adds a LevelItemPart with the part's authored values).

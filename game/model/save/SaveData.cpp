@@ -1,12 +1,15 @@
 #include "game/model/save/SaveData.h"
 
-#include <string>
-
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <vector>
 
+#include "engine/core/Log.h"
 #include "game/model/save/KTSaveInt.h"
+#include "game/model/save/KTSaveList.h"
 #include "game/model/save/KTSaveString.h"
 #include "game/model/save/KTSaveUtility.h"
 #include "game/model/services/KTCloudManager.h"
@@ -27,6 +30,7 @@ struct Fields {
   KTSaveEnum<CharacterIds::Ids> _characterSelected{"CharacterSelected", CharacterIds::Ids::Character1};
   KTSaveInt _lastUnlockedLevel{"Level", 0};
   KTSaveString _levelUnlockString{"LevelUnlockString", "0"};
+  KTSaveList<float> _levelBestTimes{"LevelBestTimes"};
   KTSaveInt _lastEquippedGunIndex{"EquippedGun", 0};
   KTSaveInt _lastEquippedNozzleIndex{"EquippedNozzle", 0};
   KTSaveBool _hasCompletedToolMenuTutorial{"HasCompletedToolMenu", false};
@@ -151,6 +155,38 @@ bool SaveData::HasCompletedLevel(int _levelIndex) {
 void SaveData::SetCompletedLevel(int _levelIndex) {
   if (_levelIndex < 0) return;
   KTSaveBool("LevelCompleted" + std::to_string(_levelIndex), false).SetValue(true);
+}
+
+namespace {
+// The saved best times; a text that does not read counts as none.
+const std::vector<float>& BestTimes() {
+  static const std::vector<float> none;
+  try {
+    return F()._levelBestTimes.Value();
+  } catch (const KTSaveFormatError& e) {
+    jw::Log::Error(std::string("SaveData: the best times do not read (") + e.what() + "); they start again");
+    F()._levelBestTimes.SetValue({});
+    return none;
+  }
+}
+}  // namespace
+
+float SaveData::LevelBestTime(int _levelIndex) {
+  const std::vector<float>& times = BestTimes();
+  if (_levelIndex < 0 || static_cast<size_t>(_levelIndex) >= times.size()) return 0.0f;
+  const float t = times[static_cast<size_t>(_levelIndex)];
+  return std::isfinite(t) && t > 0.0f ? t : 0.0f;
+}
+
+bool SaveData::RecordLevelTime(int _levelIndex, float seconds) {
+  if (_levelIndex < 0 || !std::isfinite(seconds) || seconds <= 0.0f) return false;
+  const float best = LevelBestTime(_levelIndex);
+  if (best > 0.0f && best <= seconds) return false;
+  std::vector<float> times = BestTimes();
+  if (times.size() < static_cast<size_t>(_levelIndex) + 1) times.resize(static_cast<size_t>(_levelIndex) + 1, 0.0f);
+  times[static_cast<size_t>(_levelIndex)] = seconds;
+  F()._levelBestTimes.SetValue(std::move(times));
+  return true;
 }
 
 KTSaveBool SaveData::GetToolOwnship(const std::string& _toolId) { return KTSaveBool(_toolId, false); }

@@ -94,6 +94,13 @@ class SaveData {
   // "LevelCompleted" + the index, default false); the set does not flush.
   static bool HasCompletedLevel(int _levelIndex);
   static void SetCompletedLevel(int _levelIndex);
+  // The fastest finish of each level, seconds of play (0: not finished yet), one saved list
+  // "LevelBestTimes" by level index beside the level locks. A damaged list reads as no times
+  // (logged) and is replaced by the next record.
+  static float LevelBestTime(int _levelIndex);
+  // Keeps `seconds` as the level's best when it has none or a slower one; does not flush.
+  // False when it was not kept.
+  static bool RecordLevelTime(int _levelIndex, float seconds);
 
   // A saved bool under the bare tool id, default false.
   static KTSaveBool GetToolOwnship(const std::string& _toolId);

@@ -19,6 +19,7 @@ std::vector<std::string> ToolDataContainer::ReservedStoreKeys(const std::vector<
       "CharacterSelected",  "Level",               "LevelUnlockString",     "EquippedGun",
       "EquippedNozzle",     "HasCompletedToolMenu", "HasCompletedTutorial", "HasCompletedTurnOnWater",
       "HasCompletedMovement", "HasCompletedLookAround", "HasCompletedEye",   "QualityLevel",
+      "LevelBestTimes",
   };
   for (const char* k : PlayerSettings::kKeys) keys.emplace_back(k);
   for (const std::string& k : characterSaveKeys) keys.push_back(k + "Unlocked");

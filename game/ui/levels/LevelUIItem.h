@@ -1,8 +1,11 @@
 // One row of the level list: the level's picture and name, a selection highlight, and for a
 // locked level a grey picture, a lock badge and a button that unlocks the level for a rewarded
-// advert. A locked row cannot be chosen. The buttons are bound once, on the row's first
+// advert. A locked row cannot be chosen. A finished job's row shows its record: the stars its
+// best time earns and the time ("★★☆ 3:42"). The buttons are bound once, on the row's first
 // Initialize or Start, whichever comes first. Main thread only.
 #pragma once
+
+#include <string>
 
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
@@ -19,6 +22,7 @@ class LevelUIItem : public UIListItem {
   jw::Handle<jw::SceneObject> lockedImageGO;
   jw::Handle<jw::Text> levelNameText;
   jw::Handle<jw::Button> unlockAdButton;
+  jw::Handle<jw::Text> recordText;  // shown for a finished, unlocked level
 
   static constexpr jw::Color kLockedIconColour{0.75f, 0.75f, 0.75f, 0.75f};
   static constexpr const char* kUnlockPlacement = "LevelSelectionUnlock";
@@ -34,12 +38,17 @@ class LevelUIItem : public UIListItem {
   void UnlockLevelAd();
   void VideoAdCoinsWatched();
 
+  // "★★☆ 3:42": `stars` of three filled (gold) and the time in minutes and seconds (hours too
+  // from an hour on), rounded down to the second.
+  static std::string RecordText(int stars, float seconds);
+
  protected:
   void Start() override { BindOnce(); }
 
  private:
   void BindOnce();
   void ApplyLook(bool _locked);
+  void ShowRecord(bool _locked);
 
   const LevelData* levelData = nullptr;
   int index = 0;

@@ -28,6 +28,12 @@ std::vector<ShapeCase> Cases() {
   head.size = {0.07f, 0.11f, 0.16f};
   head.radius = 0.02f;
   compound.pieces = {{arm, {0.06f, 0, 0}, {}}, {head, {0.14f, 0, 0}, {0, 30, 0}}};
+  ShapeParams arch;
+  arch.kind = ShapeKind::Tube;
+  arch.radius = 0.4f;
+  arch.innerRadius = 0.36f;
+  arch.height = 0.18f;
+  arch.sweep = 160.0f;
   return {
       {"box", MeshBuilder::Box({1.0f, 2.0f, 3.0f}), 1e-3f, true},
       {"roundedBox", MeshBuilder::RoundedBox({1.7f, 0.55f, 3.9f}, 0.12f, 3), 0.6f, true},
@@ -45,6 +51,13 @@ std::vector<ShapeCase> Cases() {
       {"lathe", MeshBuilder::Lathe({{0.3f, 0.0f}, {0.45f, 0.4f}, {0.25f, 0.9f}, {0.3f, 1.0f}}, 24), 0.35f, false},
       {"cone", MeshBuilder::Lathe({{0.5f, 0.0f}, {0.0f, 1.0f}}, 16), 0.35f, true},
       {"compound", MeshBuilder::Build(compound), 0.6f, false},
+      {"arch", MeshBuilder::Build(arch), 1e-3f, false},
+      {"hexPrism", MeshBuilder::Prism({{0.5f, 0.0f}, {0.25f, 0.43f}, {-0.25f, 0.43f}, {-0.5f, 0.0f}, {-0.25f, -0.43f}, {0.25f, -0.43f}}, 1.2f),
+       1e-3f, true},
+      // Concave, clockwise, with a rounded run (a caravan's side: sloped front, curved roof).
+      {"outlinePrism", MeshBuilder::Prism({{-2.0f, 0.0f}, {-2.0f, 1.8f}, {-1.6f, 2.1f}, {-1.0f, 2.25f}, {1.6f, 2.25f}, {2.0f, 1.6f},
+                                           {2.0f, 0.4f}, {0.5f, 0.4f}, {0.5f, 0.0f}}, 2.2f),
+       1e-3f, false},
   };
 }
 
@@ -163,6 +176,51 @@ TEST(MeshBuilderTest, ShapesHaveTheirSizes) {
   EXPECT_NEAR(vase.Size().x, 0.9f, 0.02f);
   const Bounds rounded = MeshBuilder::RoundedBox({1.0f, 1.0f, 1.0f}, 0.2f)->GetBounds();
   EXPECT_NEAR(rounded.Size().x, 1.0f, 1e-4f);
+  // An arch of 180 degrees centred on +X: all of it at x >= 0, the full width in z.
+  ShapeParams arch;
+  arch.kind = ShapeKind::Tube;
+  arch.radius = 0.5f;
+  arch.innerRadius = 0.4f;
+  arch.height = 0.2f;
+  arch.sweep = 180.0f;
+  const Bounds archBounds = MeshBuilder::Build(arch)->GetBounds();
+  EXPECT_NEAR(archBounds.min.x, 0.0f, 1e-4f);
+  EXPECT_NEAR(archBounds.max.x, 0.5f, 1e-4f);
+  EXPECT_NEAR(archBounds.Size().z, 1.0f, 1e-4f);
+  EXPECT_NEAR(archBounds.Size().y, 0.2f, 1e-5f);
+  // A prism keeps its outline's coordinates and is centred along Z.
+  const Bounds prism = MeshBuilder::Prism({{0.0f, 0.1f}, {2.0f, 0.1f}, {2.0f, 1.0f}, {0.0f, 0.6f}}, 0.8f)->GetBounds();
+  EXPECT_NEAR(prism.min.x, 0.0f, 1e-5f);
+  EXPECT_NEAR(prism.max.x, 2.0f, 1e-5f);
+  EXPECT_NEAR(prism.min.y, 0.1f, 1e-5f);
+  EXPECT_NEAR(prism.max.y, 1.0f, 1e-5f);
+  EXPECT_NEAR(prism.min.z, -0.4f, 1e-5f);
+  EXPECT_NEAR(prism.max.z, 0.4f, 1e-5f);
+}
+
+// A prism's surface is closed: its area is the outline's perimeter times the length plus both
+// caps, and the arch's is that of its sides, rims and two ends.
+TEST(MeshBuilderTest, PrismAndArchAreasAddUp) {
+  const auto area = [](const Mesh& m) {
+    double a = 0.0;
+    const auto& v = m.Vertices();
+    const auto& t = m.Triangles();
+    for (size_t i = 0; i + 2 < t.size(); i += 3) a += 0.5 * Vector3::Cross(v[t[i + 1]] - v[t[i]], v[t[i + 2]] - v[t[i]]).Magnitude();
+    return a;
+  };
+  // An L: perimeter 2 + 1 + 1 + 1 + 1 + 2 = 8, area 3.
+  const auto l = MeshBuilder::Prism({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}, 0.5f);
+  EXPECT_NEAR(area(*l), 8.0 * 0.5 + 2.0 * 3.0, 1e-4);
+  ShapeParams arch;
+  arch.kind = ShapeKind::Tube;
+  arch.radius = 0.5f;
+  arch.innerRadius = 0.25f;
+  arch.height = 0.2f;
+  arch.sweep = 90.0f;
+  arch.segments = 64;
+  const double quarter = 3.14159265 * 0.5;
+  const double expected = quarter * (0.5 + 0.25) * 0.2 + 2.0 * 0.5 * quarter * (0.25 - 0.0625) + 2.0 * 0.25 * 0.2;
+  EXPECT_NEAR(area(*MeshBuilder::Build(arch)), expected, expected * 2e-3);
 }
 
 TEST(MeshBuilderTest, ValidateNamesTheBadValue) {
@@ -210,6 +268,26 @@ TEST(MeshBuilderTest, ValidateNamesTheBadValue) {
   p.profile = {{0.0f, 0.0f}, {0.0f, 1.0f}};
   cases.push_back({p, "radius above 0"});
   p = {};
+  p.kind = ShapeKind::Tube;
+  p.innerRadius = 0.2f;
+  p.sweep = 0.0f;
+  cases.push_back({p, "sweep"});
+  p.sweep = 400.0f;
+  cases.push_back({p, "sweep"});
+  p = {};
+  p.kind = ShapeKind::Prism;
+  p.profile = {{0, 0}, {1, 0}};
+  cases.push_back({p, "3 to 256 corners"});
+  p.profile = {{0, 0}, {1, 0}, {1, 1}, {1, 1}};
+  cases.push_back({p, "profile[3] repeats"});
+  p.profile = {{0, 0}, {1, 0}, {2, 0}, {1, 1}};
+  cases.push_back({p, "profile[1] lies on the line"});
+  p.profile = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};  // a bow tie
+  cases.push_back({p, "cross"});
+  p.profile = {{0, 0}, {1, 0}, {0, 1}};
+  p.size = {1, 1, 0};
+  cases.push_back({p, "length"});
+  p = {};
   p.kind = ShapeKind::Compound;
   cases.push_back({p, "pieces"});
   for (const Bad& b : cases) {
@@ -217,11 +295,23 @@ TEST(MeshBuilderTest, ValidateNamesTheBadValue) {
     EXPECT_NE(e.find(b.expected), std::string::npos) << e;
   }
   EXPECT_EQ(MeshBuilder::Validate(ShapeParams{}), "");
+  ShapeParams concave;
+  concave.kind = ShapeKind::Prism;
+  concave.profile = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
+  EXPECT_EQ(MeshBuilder::Validate(concave), "");
+  std::reverse(concave.profile.begin(), concave.profile.end());
+  EXPECT_EQ(MeshBuilder::Validate(concave), "");
+  // A channel: its two lips lie on one line without touching.
+  concave.profile = {{-0.3f, 0.0f}, {0.3f, 0.0f}, {0.3f, 0.2f}, {0.25f, 0.2f}, {0.25f, 0.05f}, {-0.25f, 0.05f}, {-0.25f, 0.2f}, {-0.3f, 0.2f}};
+  EXPECT_EQ(MeshBuilder::Validate(concave), "");
+  // Touching itself at a corner is no simple outline.
+  concave.profile = {{0, 0}, {2, 0}, {2, 2}, {1, 0}, {0, 2}};
+  EXPECT_NE(MeshBuilder::Validate(concave).find("cross"), std::string::npos);
 }
 
 TEST(MeshBuilderTest, ShapeNamesRoundTrip) {
   for (const char* name : {"box", "roundedBox", "cylinder", "wheel", "plane", "tube", "panel", "wedge", "sphere", "lathe",
-                           "compound"}) {
+                           "prism", "compound"}) {
     const auto kind = ShapeKindFromName(name);
     ASSERT_TRUE(kind.has_value()) << name;
     EXPECT_STREQ(ShapeKindName(*kind), name);

@@ -48,10 +48,11 @@ class LevelControllerTest : public jw::test::EngineFixture {
   void SetUp() override {
     owner = jw::CreateObject("List")->AddComponent<SequenceOwner>();
     auto levels = std::make_shared<LevelContainer>();
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 3; ++i) {
       LevelData data;
       data.levelName = "Level " + std::to_string(i);
-      data.outdoor = i == 1;
+      data.outdoor = i >= 1;
+      if (i == 2) data.place = LevelPlace::Driveway;
       data.size = 2.0f;
       data.speedMultiplier = 1.5f;
       data.playerStartPosition = {1.0f, 0.0f, -3.0f};
@@ -70,6 +71,7 @@ class LevelControllerTest : public jw::test::EngineFixture {
     controller->levelContainer = jw::CreateObject("LevelContainer");
     controller->indoorEnvironment = Hidden("Garage");
     controller->outdoorEnvironment = Hidden("Yard");
+    controller->drivewayEnvironment = Hidden("Driveway");
     controller->loadingScreen = Hidden("Cover");
 
     room = jw::CreateObject("Room")->AddComponent<RoomController>();
@@ -146,7 +148,7 @@ TEST_F(LevelControllerTest, ShowLevelBuildsOverFourFramesAndAnnouncesEachStep) {
 
 TEST_F(LevelControllerTest, AnIndexOutsideTheListBuildsAndAnnouncesNothing) {
   Announcements heard(GameEvents::Current());
-  for (const int index : {-1, 2}) {
+  for (const int index : {-1, 3}) {
     Show(index);
     StepFrame();
     StepFrame();
@@ -178,6 +180,7 @@ TEST_F(LevelControllerTest, CloseLevelTurnsTheWaterOffAndUndoesTheLevelThenEndsT
   EXPECT_TRUE(level->GetSceneObject()->IsDestroyRequested());
   EXPECT_FALSE(controller->indoorEnvironment->ActiveSelf());
   EXPECT_FALSE(controller->outdoorEnvironment->ActiveSelf());
+  EXPECT_FALSE(controller->drivewayEnvironment->ActiveSelf());
   EXPECT_EQ(LeftWall(), (jw::Vector3{5.0f, 0.0f, 0.0f}));
   EXPECT_EQ(TempData::currentGameState, GameState::Menus);
   EXPECT_EQ(heard.log, (std::vector<std::string>{At("closed", 0), At("ended", 0)}));
@@ -211,6 +214,64 @@ TEST_F(LevelControllerTest, TheFirstWinOfALevelPaysGemsOnceAndSavesThem) {
   }
   EXPECT_FALSE(SaveData::HasCompletedLevel(2));
   EXPECT_FALSE(SaveData::HasCompletedLevel(-1));
+}
+
+// Each level shows its own place and only that one: the garage, the yard or the driveway.
+TEST_F(LevelControllerTest, EachLevelShowsItsPlaceAlone) {
+  struct Case {
+    int level;
+    bool garage, yard, driveway;
+  };
+  for (const Case c : {Case{2, false, false, true}, Case{0, true, false, false}, Case{1, false, true, false}}) {
+    Show(c.level);
+    StepFrames(3);
+    EXPECT_EQ(controller->indoorEnvironment->ActiveSelf(), c.garage) << c.level;
+    EXPECT_EQ(controller->outdoorEnvironment->ActiveSelf(), c.yard) << c.level;
+    EXPECT_EQ(controller->drivewayEnvironment->ActiveSelf(), c.driveway) << c.level;
+    controller->CloseLevel();
+    StepFrame();
+  }
+}
+
+// The job's clock runs while the game is played and dirt is left, holds while the hose is
+// held under a menu, and stops once the object is clean; a win keeps the time when it beats
+// the level's best.
+TEST_F(LevelControllerTest, TheClockTimesThePlayAndAWinKeepsTheBestTime) {
+  jw::test::TempFolder folder;
+  ASSERT_TRUE(jw::PreferenceStore::Current().Open(folder.Path()));
+  jw::PreferenceStore::Current().DeleteAll();
+  Show(0);
+  StepFrames(3);  // playing from the fourth frame
+  ASSERT_NE(Level(), nullptr);
+  EXPECT_EQ(controller->levelPlaySeconds, 0.0f);
+  StepFrames(60);
+  EXPECT_NEAR(controller->levelPlaySeconds, 1.0f, 1e-3f);
+  hose->SetPaused(true);
+  StepFrames(120);
+  EXPECT_NEAR(controller->levelPlaySeconds, 1.0f, 1e-3f);
+  hose->SetPaused(false);
+  StepFrames(30);
+  EXPECT_NEAR(controller->levelPlaySeconds, 1.5f, 1e-3f);
+  Level()->CleanAll();
+  StepFrames(30);
+  EXPECT_NEAR(controller->levelPlaySeconds, 1.5f, 1e-3f);
+  controller->UnlockNextLevel();
+  EXPECT_NEAR(SaveData::LevelBestTime(0), 1.5f, 1e-3f);
+  EXPECT_FALSE(jw::PreferenceStore::Current().HasUnsavedChanges());  // saved with the unlock
+  controller->CloseLevel();
+  StepFrame();
+
+  // A slower replay keeps the best; a faster one replaces it. A new level starts at 0.
+  Show(0);
+  StepFrames(3);
+  EXPECT_EQ(controller->levelPlaySeconds, 0.0f);
+  StepFrames(120);
+  controller->UnlockNextLevel();
+  EXPECT_NEAR(SaveData::LevelBestTime(0), 1.5f, 1e-3f);
+  controller->levelPlaySeconds = 0.75f;
+  controller->UnlockNextLevel();
+  EXPECT_NEAR(SaveData::LevelBestTime(0), 0.75f, 1e-6f);
+  EXPECT_EQ(SaveData::LevelBestTime(1), 0.0f);
   jw::PreferenceStore::Current().Close();
 }
 

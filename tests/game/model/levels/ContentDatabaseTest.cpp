@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <functional>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
@@ -130,6 +131,60 @@ TEST_F(ContentDatabaseTest, ValidContentLoadsEveryRecord) {
   EXPECT_TRUE(db.Characters()[0].objectTemplate.IsValid());
 }
 
+// A recipe's dirt layers reach its parts (all of them, or the ones a mask names, in its order)
+// with their kinds' defaults under what the file sets; a level's place and par time load, and a
+// file with only "outdoor" still reads as before.
+TEST_F(ContentDatabaseTest, DirtLayersPlacesAndParTimesLoad) {
+  content.car["dirt"] = Json::parse(R"([{"kind": "mud", "height": 0.6},
+      {"name": "film", "kind": "grime", "coverage": 0.4, "color": "#102030"}])");
+  content.car["parts"][0]["mask"].erase("coverage");
+  content.car["parts"][1]["mask"]["dirt"] = {"film", "mud"};
+  content.levels["levelList"][0].erase("outdoor");
+  content.levels["levelList"][0]["place"] = "driveway";
+  content.levels["levelList"][0]["parTime"] = 90;
+  ASSERT_TRUE(Load()) << db.ErrorText();
+  const LevelData& level = db.Levels().levelList[0];
+  EXPECT_EQ(level.place, LevelPlace::Driveway);
+  EXPECT_EQ(level.Place(), LevelPlace::Driveway);
+  EXPECT_TRUE(level.outdoor);
+  EXPECT_EQ(level.parTime, 90.0f);
+  const ObjectRecipe& car = *db.FindRecipe("car");
+  ASSERT_EQ(car.dirt.size(), 2u);
+  const PartRecipe& bonnet = car.parts[0];
+  ASSERT_EQ(bonnet.dirt.size(), 2u);
+  EXPECT_EQ(bonnet.dirt[0].name, "mud");
+  EXPECT_EQ(bonnet.dirt[0].kind, DirtKind::Mud);
+  EXPECT_EQ(bonnet.dirt[0].height, 0.6f);
+  EXPECT_EQ(bonnet.dirt[0].coverage, DirtLayer::Defaults(DirtKind::Mud).coverage);
+  EXPECT_EQ(bonnet.dirt[1].name, "film");
+  EXPECT_EQ(bonnet.dirt[1].coverage, 0.4f);
+  EXPECT_EQ(bonnet.dirt[1].color, jw::Color::FromRGBA8(0x10, 0x20, 0x30, 255));
+  EXPECT_NE(bonnet.dirt[0].seed, bonnet.dirt[1].seed);
+  const PartRecipe& wheel = car.parts[1];
+  ASSERT_EQ(wheel.dirt.size(), 2u);
+  EXPECT_EQ(wheel.dirt[0].name, "film");
+  EXPECT_EQ(wheel.dirt[1].name, "mud");
+  EXPECT_TRUE(car.parts[2].dirt.empty());  // not cleanable
+  // Painted, and the same on the next load.
+  const auto masks = ObjectMasks::Make(car);
+  ASSERT_NE(masks->byPart[0], nullptr);
+  ContentDatabase again;
+  ASSERT_TRUE(again.Load(folder.Path()));
+  EXPECT_EQ(again.FindRecipe("car")->parts[0].dirt[0].seed, bonnet.dirt[0].seed);
+  EXPECT_EQ(ObjectMasks::Make(*again.FindRecipe("car"))->byPart[0]->GetPixels(), masks->byPart[0]->GetPixels());
+
+  // "outdoor" alone, and the two agreeing.
+  for (const auto& [outdoor, place, expected] : {std::tuple{false, "", LevelPlace::Garage}, std::tuple{true, "", LevelPlace::Yard},
+                                                 std::tuple{true, "yard", LevelPlace::Yard}}) {
+    content = Content{};
+    content.levels["levelList"][0]["outdoor"] = outdoor;
+    if (*place != '\0') content.levels["levelList"][0]["place"] = place;
+    ASSERT_TRUE(Load()) << db.ErrorText();
+    EXPECT_EQ(db.Levels().levelList[0].Place(), expected) << outdoor << " " << place;
+    EXPECT_EQ(db.Levels().levelList[0].outdoor, outdoor);
+  }
+}
+
 TEST_F(ContentDatabaseTest, ToolModelTemplatesBuildTheRecipeWithoutColliders) {
   ASSERT_TRUE(Load()) << db.ErrorText();
   jw::SceneObject* model = jw::Instantiate(db.Tools().toolCategoryDataList[0].toolList[0].modelTemplate);
@@ -193,7 +248,60 @@ TEST_F(ContentDatabaseTest, EveryViolationGivesOneMessageNamingFileAndField) {
        "toolCategoryDataList[0].toolList[0].model: no object recipe \"lance\" (expected objects/lance.json)"},
       {"unknown shape", [](Content& c) { c.car["parts"][1]["shape"]["type"] = "ball"; }, "objects/car.json",
        "parts[1].shape.type: unknown shape \"ball\" (expected one of box, roundedBox, cylinder, wheel, plane, tube, panel, wedge, "
-       "sphere, lathe, compound)"},
+       "sphere, lathe, prism, compound)"},
+      {"prism without profile", [](Content& c) { c.car["parts"][1]["shape"] = {{"type", "prism"}}; }, "objects/car.json",
+       "parts[1].shape.profile: missing"},
+      {"prism corner not a pair", [](Content& c) {
+         c.car["parts"][1]["shape"] = Json::parse(R"({"type": "prism", "profile": [[0, 0], [1, 0], [1]]})");
+       }, "objects/car.json", "parts[1].shape.profile[2]: expected [x, y]"},
+      {"prism edges crossing", [](Content& c) {
+         c.car["parts"][1]["shape"] = Json::parse(R"({"type": "prism", "profile": [[0, 0], [1, 0], [0, 1], [1, 1]]})");
+       }, "objects/car.json", "parts[1].shape: profile edges 1 and 3 cross"},
+      {"arch past a full turn", [](Content& c) {
+         c.car["parts"][1]["shape"] = Json::parse(R"({"type": "tube", "radius": 0.4, "innerRadius": 0.3, "sweep": 400})");
+       }, "objects/car.json", "parts[1].shape: sweep must be between 1 and 360 degrees"},
+      {"unknown place", [](Content& c) { c.levels["levelList"][0]["place"] = "beach"; }, "levels.json",
+       "levelList[0].place: unknown value \"beach\" (expected one of garage, yard, driveway)"},
+      {"place against outdoor", [](Content& c) { c.levels["levelList"][0]["place"] = "garage"; }, "levels.json",
+       "levelList[0].outdoor: true does not match the place \"garage\" (leave \"outdoor\" out)"},
+      {"par time of 0", [](Content& c) { c.levels["levelList"][0]["parTime"] = 0; }, "levels.json",
+       "levelList[0].parTime: must be positive (seconds)"},
+      {"unknown dirt kind", [](Content& c) { c.car["dirt"] = Json::parse(R"([{"kind": "slime"}])"); }, "objects/car.json",
+       "dirt[0].kind: unknown value \"slime\" (expected one of grime, mud, moss, lichen, rust, droppings, graffiti, seams)"},
+      {"dirt field of another kind", [](Content& c) { c.car["dirt"] = Json::parse(R"([{"kind": "moss", "height": 0.5}])"); },
+       "objects/car.json", "dirt[0].height: not used by moss dirt (it reads coverage, scale, softness)"},
+      {"misspelt dirt field", [](Content& c) { c.car["dirt"] = Json::parse(R"([{"kind": "mud", "hieght": 0.5}])"); },
+       "objects/car.json", "dirt[0].hieght: unknown field"},
+      {"dirt amount above one", [](Content& c) { c.car["dirt"] = Json::parse(R"([{"kind": "mud", "amount": 2}])"); },
+       "objects/car.json", "dirt[0].amount: must be above 0 and at most 1"},
+      {"two layers of one name", [](Content& c) {
+         c.car["dirt"] = Json::parse(R"([{"kind": "mud"}, {"kind": "mud"}])");
+         c.car["parts"][0]["mask"].erase("coverage");
+       },
+       "objects/car.json", "dirt[1].kind: \"mud\" is the name of another layer (name one of them)"},
+      {"graffiti without a place", [](Content& c) { c.car["dirt"] = Json::parse(R"([{"kind": "graffiti"}])"); },
+       "objects/car.json", "dirt[0].centre: missing"},
+      {"graffiti area", [](Content& c) {
+         c.car["dirt"] = Json::parse(R"([{"kind": "graffiti", "centre": [0, 1, 0], "area": [1, -1]}])");
+       }, "objects/car.json", "dirt[0].area: expected [width, height] in metres, each above 0 and at most 20"},
+      {"a mask names a missing layer", [](Content& c) {
+         c.car["dirt"] = Json::parse(R"([{"kind": "mud"}, {"name": "film", "kind": "grime"}])");
+         c.car["parts"][0]["mask"].erase("coverage");
+         c.car["parts"][1]["mask"]["dirt"] = {"film", "moss"};
+       }, "objects/car.json", "parts[1].mask.dirt[1]: no dirt layer \"moss\" (the recipe has mud, film)"},
+      {"a mask names a layer twice", [](Content& c) {
+         c.car["dirt"] = Json::parse(R"([{"kind": "mud"}])");
+         c.car["parts"][0]["mask"].erase("coverage");
+         c.car["parts"][1]["mask"]["dirt"] = {"mud", "mud"};
+       }, "objects/car.json", "parts[1].mask.dirt[1]: \"mud\" is named twice"},
+      {"a mask names layers the recipe lacks", [](Content& c) { c.car["parts"][1]["mask"]["dirt"] = {"mud"}; },
+       "objects/car.json", "parts[1].mask.dirt: the recipe has no dirt layers"},
+      {"a painted mask too large", [](Content& c) {
+         c.car["dirt"] = Json::parse(R"([{"kind": "mud"}])");
+         c.car["parts"][0]["mask"] = Json::parse(R"({"seed": 3, "size": 4096})");
+       }, "objects/car.json", "parts[0].mask.size: a mask painted from dirt layers must be at most 2048 pixels a side"},
+      {"noise settings beside layers", [](Content& c) { c.car["dirt"] = Json::parse(R"([{"kind": "mud"}])"); },
+       "objects/car.json", "parts[0].mask.coverage: not used when the part is painted from dirt layers (set it on a layer)"},
       {"lathe without profile", [](Content& c) { c.car["parts"][1]["shape"] = {{"type", "lathe"}}; }, "objects/car.json",
        "parts[1].shape.profile: missing"},
       {"lathe point not a pair", [](Content& c) {
@@ -388,6 +496,7 @@ TEST(ShippedContentTest, EveryLevelsDirtIsReachable) {
     const ObjectRecipe& recipe = *level.levelItemRecipe;
     const auto scene = ContentDatabase::MakeReachScene(recipe);
     const auto masks = ObjectMasks::Make(recipe);
+    const DirtContext context = DirtContext::Of(recipe);
     // Rebuilt here from the engine's pieces, to check each dirty pixel on its own.
     std::vector<jw::Vector3> verts;
     std::vector<uint32_t> indices;
@@ -429,9 +538,9 @@ TEST(ShippedContentTest, EveryLevelsDirtIsReachable) {
       const auto& uv = part.mesh->Uv();
       const auto& pos = part.mesh->Vertices();
       const auto& nrm = part.mesh->Normals();
-      // Where a spray reaches, the dirt is exactly what the seed makes (the loader's banded pass
-      // agrees with the one-pass answer above); elsewhere none is left.
-      const auto generated = jw::MaskGenerator::Generate(part.mask, jw::TextureFormat::RGBA8);
+      // Where a spray reaches, the dirt is exactly what the seed (or the dirt recipe) makes (the
+      // loader's banded pass agrees with the one-pass answer above); elsewhere none is left.
+      const auto generated = ObjectMasks::Generated(part, &context);
       int outsideCharts = 0, unreachable = 0, checked = 0, seen = 0, changed = 0;
       size_t reachable = 0;
       for (int y = 0; y < h; ++y) {

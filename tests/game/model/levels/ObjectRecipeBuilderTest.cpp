@@ -7,6 +7,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/model/levels/ContentDatabase.h"
+#include "game/model/levels/ObjectMasks.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/SharedFeatures.h"
 
@@ -36,6 +37,25 @@ class ObjectRecipeBuilderTest : public jw::test::EngineFixture {
     return r;
   }();
 };
+
+// A part painted from dirt layers draws its dirt in the colour of the kind it holds most of
+// (the masks tell), or of its first layer without masks; a plain part leaves the renderer's own.
+TEST_F(ObjectRecipeBuilderTest, PaintedPartsGetTheirDirtColour) {
+  DirtLayer mud = DirtLayer::Defaults(DirtKind::Mud);
+  DirtLayer moss = DirtLayer::Defaults(DirtKind::Moss);
+  recipe->parts[0].dirt = {mud, moss};
+  const auto colourOf = [](jw::SceneObject* root) {
+    const auto& material = root->GetTransform().GetChild(0)->GetSceneObject()->GetComponent<jw::MeshRenderer>()->SharedMaterials()[1];
+    return material->HasColor("_DirtColor") ? std::optional<jw::Color>(material->GetColor("_DirtColor")) : std::nullopt;
+  };
+  EXPECT_EQ(colourOf(ObjectRecipeBuilder::Build(*recipe, nullptr)), std::optional<jw::Color>(mud.color));
+  ObjectMasks masks;
+  masks.byPart = {recipe->parts[0].dirtMask, nullptr};
+  masks.dirtColors = {moss.color, std::nullopt};
+  EXPECT_EQ(colourOf(ObjectRecipeBuilder::Build(*recipe, nullptr, true, {}, &masks)), std::optional<jw::Color>(moss.color));
+  recipe->parts[0].dirt.clear();
+  EXPECT_EQ(colourOf(ObjectRecipeBuilder::Build(*recipe, nullptr)), std::nullopt);
+}
 
 TEST_F(ObjectRecipeBuilderTest, BuildsOnePartObjectPerPartWithRendererAndCollider) {
   std::vector<std::string> hooked;

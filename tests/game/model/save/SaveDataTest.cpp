@@ -1,5 +1,6 @@
 #include "game/model/save/SaveData.h"
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -212,6 +213,39 @@ TEST_F(SaveDataTest, ToolOwnershipPersistsUnderTheBareId) {
   KTSaveUtility::ResetKTSaveClasses();
   EXPECT_TRUE(SaveData::GetToolOwnship("gun_red").Value());
   EXPECT_FALSE(SaveData::GetToolOwnship("gun_blue").Value());
+}
+
+// A level's best time: none until finished, then only a faster finish replaces it, kept by
+// level index in one saved list that grows as needed; nonsense times are refused.
+TEST_F(SaveDataTest, BestTimesKeepTheFastestFinishPerLevel) {
+  EXPECT_EQ(SaveData::LevelBestTime(0), 0.0f);
+  EXPECT_EQ(SaveData::LevelBestTime(-1), 0.0f);
+  EXPECT_TRUE(SaveData::RecordLevelTime(2, 300.5f));
+  EXPECT_EQ(Store().GetString("LevelBestTimes"), "0,0,300.5");
+  EXPECT_EQ(SaveData::LevelBestTime(2), 300.5f);
+  EXPECT_EQ(SaveData::LevelBestTime(0), 0.0f);
+  EXPECT_EQ(SaveData::LevelBestTime(3), 0.0f);
+  EXPECT_FALSE(SaveData::RecordLevelTime(2, 301.0f));
+  EXPECT_FALSE(SaveData::RecordLevelTime(2, 300.5f));
+  EXPECT_TRUE(SaveData::RecordLevelTime(2, 250.0f));
+  EXPECT_TRUE(SaveData::RecordLevelTime(0, 90.0f));
+  for (const float bad : {0.0f, -5.0f, std::nanf(""), INFINITY}) EXPECT_FALSE(SaveData::RecordLevelTime(1, bad)) << bad;
+  EXPECT_FALSE(SaveData::RecordLevelTime(-1, 10.0f));
+  EXPECT_EQ(Store().GetString("LevelBestTimes"), "90,0,250");
+  // Read back as a later run reads it.
+  KTSaveUtility::ResetKTSaveClasses();
+  EXPECT_EQ(SaveData::LevelBestTime(2), 250.0f);
+  EXPECT_EQ(SaveData::LevelBestTime(0), 90.0f);
+}
+
+// A damaged list is no crash: it reads as no times, and the next finish starts it again.
+TEST_F(SaveDataTest, DamagedBestTimesReadAsNone) {
+  Store().SetString("LevelBestTimes", "12,banana,40");
+  KTSaveUtility::ResetKTSaveClasses();
+  EXPECT_EQ(SaveData::LevelBestTime(0), 0.0f);
+  EXPECT_EQ(SaveData::LevelBestTime(2), 0.0f);
+  EXPECT_TRUE(SaveData::RecordLevelTime(1, 33.0f));
+  EXPECT_EQ(Store().GetString("LevelBestTimes"), "0,33");
 }
 
 // The settings menu's switches reach the disk at once.
