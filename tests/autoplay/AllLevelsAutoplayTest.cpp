@@ -7,7 +7,7 @@
 
 #include "engine/ui/RichText.h"
 #include "game/ui/levels/LevelUIItem.h"
-#include "scenes/AutoplaySession.h"
+#include "autoplay/AutoplaySession.h"
 #include "tests/scenes/MainGameDriver.h"
 
 namespace {

@@ -82,7 +82,7 @@ TEST_P(ShippedLevelsPlayTest, TheFirstGunTakesThreeToTenMinutesAndTheBestGunClea
   ASSERT_GT(best, 0.0) << "the level never ended with the best gun";
   EXPECT_LT(best, first * 0.6);
   // Better tools earn the stars.
-  const LevelData& record = content->Levels().levelList[static_cast<size_t>(level)];
+  const LevelData& record = content.Levels().levelList[static_cast<size_t>(level)];
   EXPECT_EQ(record.StarsFor(static_cast<float>(best)), 3);
   EXPECT_LT(record.StarsFor(static_cast<float>(first)), 3);
 }
