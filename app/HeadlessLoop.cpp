@@ -11,6 +11,8 @@
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "game/model/levels/ContentDatabase.h"
 
+using namespace jetwash;
+
 int RunHeadless(Options& options) {
   jw::HeadlessPlatform platform(options.realtime);
   Game game(platform, options);

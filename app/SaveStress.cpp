@@ -7,6 +7,8 @@
 #include "game/model/save/SaveData.h"
 #include "game/model/tools/ToolDataContainer.h"
 
+using namespace jetwash;
+
 namespace {
 
 // One line per step, out at once: the process may die right after.

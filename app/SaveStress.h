@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-class ContentDatabase;
+namespace jetwash { class ContentDatabase; }
 
 class SaveStress {
  public:
-  explicit SaveStress(const ContentDatabase& content);
+  explicit SaveStress(const jetwash::ContentDatabase& content);
   // Prints what this run starts from: "save-stress: loaded coins=C levels=<unlock text length> locked=<locked among them>
   // tools=<owned>/<in catalogue>"
   // (owned counts the catalogue's tools from the first, up to the first not owned).

@@ -24,7 +24,10 @@
 #ifdef JETWASH_HAS_WINDOW
 #include "engine/gl/GlRenderer.h"
 #include "engine/ui/IconAtlas.h"
+
 #endif
+
+using namespace jetwash;
 
 int main(int argc, char** argv) {
   Options options;

@@ -27,6 +27,8 @@
 #include "game/ui/tools/MenuToolSelection.h"
 #include "scenes/SceneKit.h"
 
+using namespace jetwash;
+
 LevelItem* BuildAutoplayLevel(const LevelData& level, std::shared_ptr<const ToolDataContainer> tools) {
   jw::SceneObject* world = jw::CreateObject("AutoplayWorld");
   jw::Transform* root = &world->GetTransform();

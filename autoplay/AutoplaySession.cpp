@@ -31,6 +31,8 @@
 #include "game/ui/MenuManager.h"
 #include "autoplay/AutoplayBot.h"
 
+using namespace jetwash;
+
 namespace {
 
 std::string LevelName(int index) {

@@ -27,6 +27,8 @@
 #include "autoplay/AutoplayBot.h"
 #include "autoplay/AutoplayLevel.h"
 
+using namespace jetwash;
+
 namespace {
 
 double Percentile(std::vector<double> v, double p) {

@@ -31,6 +31,8 @@
 #include "game/model/levels/ObjectMasks.h"
 #include "game/model/tools/EquippedTools.h"
 
+using namespace jetwash;
+
 namespace {
 
 constexpr int kMask = 1024;

@@ -34,6 +34,8 @@
 #include "game/model/levels/ContentDatabase.h"
 #include "game/model/levels/ObjectRecipeBuilder.h"
 
+using namespace jetwash;
+
 namespace {
 
 using jw::Vector3;

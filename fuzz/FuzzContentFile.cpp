@@ -16,6 +16,8 @@
 #include "engine/core/Log.h"
 #include "game/model/levels/ContentDatabase.h"
 
+using namespace jetwash;
+
 namespace fs = std::filesystem;
 
 namespace {

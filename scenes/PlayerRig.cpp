@@ -19,6 +19,8 @@
 #include "game/model/save/SaveData.h"
 #include "scenes/SceneKit.h"
 
+using namespace jetwash;
+
 using namespace jw;
 
 namespace scenekit {

@@ -10,6 +10,8 @@
 #include "game/ui/ConsentForm.h"
 #include "scenes/SceneKit.h"
 
+using namespace jetwash;
+
 using namespace jw;
 using namespace scenekit;
 

@@ -51,6 +51,8 @@
 #include "scenes/SceneKit.h"
 #include "scenes/main/HudScreen.h"
 
+using namespace jetwash;
+
 using namespace jw;
 using namespace scenekit;
 

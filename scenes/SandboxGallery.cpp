@@ -15,6 +15,8 @@
 #include "game/model/levels/ContentDatabase.h"
 #include "game/model/levels/LevelObjectFactory.h"
 
+using namespace jetwash;
+
 using namespace jw;
 
 namespace {

@@ -14,6 +14,8 @@
 #include "game/model/levels/ContentDatabase.h"
 #include "game/ui/look/GameIcons.h"
 
+using namespace jetwash;
+
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::fprintf(stderr, "usage: jetwash_reach_bake <content folder> <cache folder>\n");

@@ -56,6 +56,8 @@
 #include "autoplay/AutoplaySession.h"
 #include "scenes/Sandbox.h"
 
+using namespace jetwash;
+
 namespace {
 
 EM_JS(char*, jw_web_query, (const char* name), {

@@ -7,6 +7,8 @@
 #include "game/model/services/KTConsentManagement.h"
 #include "game/flow/services/PluginController.h"
 
+using namespace jetwash;
+
 GameController::GameController() { instance = this; }
 
 GameController::~GameController() {

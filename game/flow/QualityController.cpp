@@ -8,6 +8,8 @@
 #include "game/model/state/GameConstants.h"
 #include "game/model/state/TempData.h"
 
+using namespace jetwash;
+
 namespace {
 
 struct SavedQuality {

@@ -10,6 +10,8 @@
 #include "game/model/cleaning/DirtMaterial.h"
 #include "game/model/save/PlayerSettings.h"
 
+namespace jetwash {
+
 namespace {
 constexpr float kWideAspect = 16.0f / 9.0f;
 constexpr float kRadians = 3.14159265f / 180.0f;
@@ -52,3 +54,5 @@ void SettingsApplier::OnDestroy() {
   PlayerSettings::changed.Unsubscribe(listener);
   jw::Application::FullScreenChanged().Unsubscribe(fullScreenListener);
 }
+
+}  // namespace jetwash

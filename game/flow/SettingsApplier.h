@@ -9,6 +9,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 
+namespace jetwash {
+
 class SettingsApplier : public jw::Component {
  public:
   static void ApplyNow();
@@ -27,3 +29,5 @@ class SettingsApplier : public jw::Component {
   jw::ListenerId listener = 0;
   jw::ListenerId fullScreenListener = 0;
 };
+
+}  // namespace jetwash

@@ -2,6 +2,8 @@
 
 #include "engine/core/Engine.h"
 
+namespace jetwash {
+
 GameContext::~GameContext() {
   for (auto it = order.rbegin(); it != order.rend(); ++it) states.erase(*it);
 }
@@ -11,3 +13,5 @@ GameContext& GameContext::Current() { return jw::Engine::Get().Service<GameConte
 GameEvents& GameEvents::Current() { return GameContext::Current().events; }
 
 CleaningEvents& CleaningEvents::Current() { return GameContext::Current().cleaning; }
+
+}  // namespace jetwash

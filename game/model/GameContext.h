@@ -27,6 +27,8 @@
 #include "game/model/cleaning/CleaningEvents.h"
 #include "game/model/state/GameEvents.h"
 
+namespace jetwash {
+
 class GameContext {
  public:
   GameContext() = default;
@@ -111,3 +113,5 @@ const std::shared_ptr<void>& GameContext::Slot() {
   }
   return it->second;
 }
+
+}  // namespace jetwash

@@ -13,6 +13,8 @@
 #include "game/model/services/KTAdvertManager.h"
 #include "game/model/services/RuntimeUtility.h"
 
+namespace jetwash {
+
 namespace {
 
 jw::SceneObject* Element(const std::string& name, jw::Transform& parent, jw::Vector2 anchor, jw::Vector2 size,
@@ -181,3 +183,5 @@ void AdvertOverlayPresenter::ShowFullScreenAdvert(KTAdFormat format, const std::
 void AdvertOverlayPresenter::SetBannerVisible(bool visible) {
   if (AdvertOverlay* o = overlay.Get()) o->SetBannerVisible(visible);
 }
+
+}  // namespace jetwash

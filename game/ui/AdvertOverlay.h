@@ -22,6 +22,8 @@
 #include "engine/ui/Text.h"
 #include "game/model/services/IAdvertPresenter.h"
 
+namespace jetwash {
+
 class AdvertOverlay : public jw::Component {
  public:
   jw::Handle<jw::SceneObject> panel;
@@ -73,3 +75,5 @@ class AdvertOverlayPresenter : public IAdvertPresenter {
  private:
   jw::Handle<AdvertOverlay> overlay;
 };
+
+}  // namespace jetwash

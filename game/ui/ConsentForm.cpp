@@ -9,6 +9,8 @@
 #include "game/model/services/KTConsentManagement.h"
 #include "game/model/services/RuntimeUtility.h"
 
+namespace jetwash {
+
 namespace {
 
 jw::Button* MakeButton(const std::string& name, jw::Transform& parent, jw::Vector2 position, const std::string& label,
@@ -123,3 +125,5 @@ void ConsentFormPresenter::ShowConsentForm(std::function<void(KTConsentChoice)> 
     done(KTConsentChoice::DoNotConsent);
   }
 }
+
+}  // namespace jetwash

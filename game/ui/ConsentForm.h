@@ -18,6 +18,8 @@
 #include "engine/ui/Text.h"
 #include "game/model/services/IConsentPresenter.h"
 
+namespace jetwash {
+
 class ConsentForm : public jw::Component {
  public:
   jw::Handle<jw::SceneObject> panel;
@@ -59,3 +61,5 @@ class ConsentFormPresenter : public IConsentPresenter {
  private:
   jw::Handle<ConsentForm> form;
 };
+
+}  // namespace jetwash

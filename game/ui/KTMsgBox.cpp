@@ -4,6 +4,8 @@
 #include "game/model/services/AudioController.h"
 #include "game/model/state/GameEvents.h"
 
+using namespace jetwash;
+
 std::string KTMsgBox::ToUpperInvariant(std::string text) {
   for (char& c : text) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');

@@ -21,6 +21,8 @@
 #include "game/ui/MenuManager.h"
 #include "game/model/state/GameEvents.h"
 
+using namespace jetwash;
+
 namespace {
 
 constexpr jw::Color kFootprintColour{1.0f, 1.0f, 1.0f, 0.3f};

@@ -16,6 +16,8 @@
 #include "game/ui/KTMsgBox.h"
 #include "game/ui/MenuManager.h"
 
+using namespace jetwash;
+
 MenuLevelEnd::MenuLevelEnd() {
   instance = this;
   popMenuOnBackButtonPressed = true;

@@ -7,6 +7,8 @@
 #include "game/ui/KTMsgBox.h"
 #include "game/model/state/GameEvents.h"
 
+using namespace jetwash;
+
 void MenuManager::Awake() {
   _instance = this;
   onLevelLoading = jw::Listen(this, GameEvents::Current().levelLoading, [](MenuManager& m, bool _loading) { m.levelLoading = _loading; });

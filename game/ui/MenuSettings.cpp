@@ -14,6 +14,8 @@
 #include "game/model/services/KTNativeUtilsManager.h"
 #include "game/ui/MenuManager.h"
 
+using namespace jetwash;
+
 namespace {
 
 void Bind(const jw::Handle<jw::Button>& button, std::function<void()> action) {

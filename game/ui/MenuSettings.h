@@ -33,10 +33,10 @@ class MenuSettings : public MenuBase {
   jw::Handle<jw::Text> footerText;
 
   // The player's own settings.
-  jw::Handle<SettingStepper> fieldOfViewStepper;
-  jw::Handle<SettingStepper> lookSensitivityStepper;
-  jw::Handle<SettingStepper> masterVolumeStepper;
-  jw::Handle<SettingStepper> qualityStepper;
+  jw::Handle<jetwash::SettingStepper> fieldOfViewStepper;
+  jw::Handle<jetwash::SettingStepper> lookSensitivityStepper;
+  jw::Handle<jetwash::SettingStepper> masterVolumeStepper;
+  jw::Handle<jetwash::SettingStepper> qualityStepper;
   jw::Handle<ToggleItem> invertLookToggle;
   jw::Handle<ToggleItem> stripedHighlightToggle;
   jw::Handle<ToggleItem> fullScreenToggle;

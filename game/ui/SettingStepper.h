@@ -7,6 +7,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
+namespace jetwash {
+
 class SettingStepper : public jw::Component {
  public:
   jw::Handle<jw::Button> decreaseButton;
@@ -17,3 +19,5 @@ class SettingStepper : public jw::Component {
     if (jw::Text* t = valueText.Get()) t->SetText(text);
   }
 };
+
+}  // namespace jetwash

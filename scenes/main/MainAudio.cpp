@@ -6,6 +6,8 @@
 #include "game/model/services/GameSounds.h"
 #include "scenes/main/MainSceneParts.h"
 
+using namespace jetwash;
+
 using namespace jw;
 
 namespace mainscene {

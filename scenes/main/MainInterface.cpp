@@ -17,6 +17,8 @@
 #include "scenes/main/MainScene.h"
 #include "scenes/main/MainSceneParts.h"
 
+using namespace jetwash;
+
 using namespace jw;
 using namespace scenekit;
 

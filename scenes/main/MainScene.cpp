@@ -11,6 +11,8 @@
 #include "game/model/tools/EquippedTools.h"
 #include "scenes/main/MainSceneParts.h"
 
+using namespace jetwash;
+
 using namespace mainscene;
 
 void BuildMainScene(const MainSceneOptions& options) {

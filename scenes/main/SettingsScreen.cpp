@@ -14,6 +14,8 @@
 #include "scenes/SceneKit.h"
 #include "scenes/main/MainSceneParts.h"
 
+using namespace jetwash;
+
 using namespace jw;
 using namespace scenekit;
 

@@ -10,6 +10,8 @@
 #include "autoplay/AutoplaySession.h"
 #include "tests/scenes/MainGameDriver.h"
 
+using namespace jetwash;
+
 namespace {
 
 using AllLevelsAutoplayTest = maintest::MainSceneFixture;

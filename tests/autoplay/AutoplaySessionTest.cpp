@@ -21,6 +21,8 @@
 #include "tests/scenes/MainGameDriver.h"
 #include "tests/support/EngineFixture.h"
 
+using namespace jetwash;
+
 namespace {
 
 std::string ReadAll(std::FILE* f) {

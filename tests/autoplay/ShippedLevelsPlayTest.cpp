@@ -22,6 +22,8 @@
 #include "tests/support/EngineFixture.h"
 #include "tests/support/ShippedContent.h"
 
+using namespace jetwash;
+
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;

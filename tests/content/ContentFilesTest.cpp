@@ -21,6 +21,8 @@
 #include "tests/support/EngineFixture.h"
 #include "tests/support/ShippedContent.h"
 
+using namespace jetwash;
+
 namespace {
 
 const ContentDatabase& Shipped() { return jw::test::ShippedContent(); }

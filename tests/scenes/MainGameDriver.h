@@ -46,9 +46,9 @@ constexpr double kFrame = 1.0 / 60.0;
 // The authored levels, with the spray's footprint scaled up so one hit cleans a whole part:
 // the road through the menus is under test here, not the patience of a player.
 inline std::shared_ptr<const LevelContainer> QuickLevels() {
-  const auto content = ContentDatabase::Shared();
+  const auto content = jetwash::ContentDatabase::Shared();
   if (!content) return nullptr;
-  auto levels = std::make_shared<LevelContainer>(LevelObjectFactory::WithTemplates(content->Levels()));
+  auto levels = std::make_shared<LevelContainer>(jetwash::LevelObjectFactory::WithTemplates(content->Levels()));
   for (LevelData& level : levels->levelList) level.cleanRadiusMultiplier = 200.0f;
   return levels;
 }

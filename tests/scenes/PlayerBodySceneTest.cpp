@@ -13,6 +13,8 @@
 #include "engine/render/Camera.h"
 #include "tests/scenes/MainGameDriver.h"
 
+using namespace jetwash;
+
 namespace {
 
 using maintest::MainGameDriver;

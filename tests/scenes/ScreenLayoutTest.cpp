@@ -26,6 +26,8 @@
 #include "tests/scenes/MainGameDriver.h"
 #include "tests/support/LayoutCheck.h"
 
+using namespace jetwash;
+
 using maintest::MainGameDriver;
 
 namespace {

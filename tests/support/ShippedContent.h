@@ -12,15 +12,15 @@ namespace jw::test {
 
 inline std::filesystem::path ShippedContentFolder() {
   const char* source = std::getenv("JETWASH_SOURCE_DIR");
-  const auto folder = ContentDatabase::FindContentFolder(source != nullptr ? std::filesystem::path(source) / "content"
+  const auto folder = jetwash::ContentDatabase::FindContentFolder(source != nullptr ? std::filesystem::path(source) / "content"
                                                                             : std::filesystem::path());
   return folder.value_or(std::filesystem::path());
 }
 
 // Loaded once per test binary; empty (no levels) when the folder is missing or bad.
-inline const ContentDatabase& ShippedContent() {
-  static const ContentDatabase db = [] {
-    ContentDatabase d;
+inline const jetwash::ContentDatabase& ShippedContent() {
+  static const jetwash::ContentDatabase db = [] {
+    jetwash::ContentDatabase d;
     if (const auto folder = ShippedContentFolder(); !folder.empty()) d.Load(folder);
     return d;
   }();

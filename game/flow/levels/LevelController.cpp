@@ -24,6 +24,8 @@
 #include "game/model/services/AudioController.h"
 #include "game/flow/tools/GunController.h"
 
+using namespace jetwash;
+
 namespace {
 
 void SetActive(const jw::Handle<jw::SceneObject>& o, bool active) {

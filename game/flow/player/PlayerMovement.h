@@ -23,11 +23,11 @@
 
 class PlayerMovement : public Singleton<PlayerMovement> {
  public:
-  static constexpr float kBodyHeightAboveGround = PlayerBody::kBodyHeightAboveGround;
-  static constexpr float kStandingHeadOffset = PlayerBody::kStandingHeadOffset;
-  static constexpr float kCrouchedHeadOffset = PlayerBody::kCrouchedHeadOffset;
-  static constexpr float EyeHeight(bool _isCrouched) { return PlayerBody::EyeHeight(_isCrouched); }
-  static constexpr float kBodyRadius = PlayerBody::kBodyRadius;
+  static constexpr float kBodyHeightAboveGround = jetwash::PlayerBody::kBodyHeightAboveGround;
+  static constexpr float kStandingHeadOffset = jetwash::PlayerBody::kStandingHeadOffset;
+  static constexpr float kCrouchedHeadOffset = jetwash::PlayerBody::kCrouchedHeadOffset;
+  static constexpr float EyeHeight(bool _isCrouched) { return jetwash::PlayerBody::EyeHeight(_isCrouched); }
+  static constexpr float kBodyRadius = jetwash::PlayerBody::kBodyRadius;
   // The capsule's lowest point stands this far above the ground: lower things are stepped over
   // (the ground ray starts here, so it never lands on anything the body could not walk onto).
   static constexpr float kFootClearance = 0.1f;

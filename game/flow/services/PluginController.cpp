@@ -13,6 +13,8 @@
 #include "game/model/services/RuntimeUtility.h"
 #include "game/model/state/GameEvents.h"
 
+using namespace jetwash;
+
 namespace {
 
 void OnAdvertBlocker(bool _block) { GameEvents::Current().advertBlocker.Invoke(_block); }

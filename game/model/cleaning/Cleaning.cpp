@@ -14,6 +14,8 @@
 #include "game/model/cleaning/CleaningEvents.h"
 #include "game/model/tools/EquippedTools.h"
 
+using namespace jetwash;
+
 namespace {
 
 // Truncation toward zero, as the footprint rule wants; values no mask can reach (and NaN)

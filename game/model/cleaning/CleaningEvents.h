@@ -9,6 +9,8 @@
 
 #include "engine/core/Event.h"
 
+namespace jetwash {
+
 struct CleaningEvents {
   // The hose's water went on or off (the hose owns it; the HUD's button follows).
   jw::Event<bool> waterChanged;
@@ -32,3 +34,5 @@ struct CleaningEvents {
   // The current engine's.
   static CleaningEvents& Current();
 };
+
+}  // namespace jetwash

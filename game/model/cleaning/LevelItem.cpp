@@ -6,6 +6,8 @@
 #include "game/model/state/WaitTimers.h"
 #include "game/model/cleaning/CleaningEvents.h"
 
+using namespace jetwash;
+
 void LevelItem::Initialize(const LevelData* _levelData) {
   std::vector<LevelItemPart*> found;
   GetSceneObject()->GetComponentsInChildren<LevelItemPart>(found, false);

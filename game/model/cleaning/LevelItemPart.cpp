@@ -12,6 +12,8 @@
 #include "game/model/state/WaitTimers.h"
 #include "game/model/cleaning/CleaningEvents.h"
 
+using namespace jetwash;
+
 namespace {
 
 constexpr jw::Color32 kCleanPixel{0, 0, 0, 255};

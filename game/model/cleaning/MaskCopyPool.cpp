@@ -8,6 +8,8 @@
 #include "game/model/levels/ContentDatabase.h"
 #include "game/model/levels/ObjectRecipe.h"
 
+namespace jetwash {
+
 namespace {
 
 struct PoolState {
@@ -299,3 +301,5 @@ MaskCopyPool::Counts MaskCopyPool::Totals() {
   std::lock_guard<std::mutex> guard(s.lock);
   return s.counts;
 }
+
+}  // namespace jetwash

@@ -19,6 +19,8 @@
 
 #include "engine/render/Texture2D.h"
 
+namespace jetwash {
+
 class ContentDatabase;
 struct ObjectRecipe;
 
@@ -67,3 +69,5 @@ class MaskCopyPool {
   };
   static Counts Totals();
 };
+
+}  // namespace jetwash

@@ -9,6 +9,8 @@
 #include "game/model/services/KTCloudManager.h"
 #include "game/model/state/GameEvents.h"
 
+using namespace jetwash;
+
 CharacterData::Data* CharacterData::GetDataForId(CharacterIds::Ids _charId) {
   for (Data& d : dataList) {
     if (d.charId == _charId) return &d;

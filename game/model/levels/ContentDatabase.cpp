@@ -26,6 +26,8 @@
 #include "game/model/levels/RecipeThumbnail.h"
 #include "game/model/state/PlayerBody.h"
 
+namespace jetwash {
+
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
@@ -900,3 +902,5 @@ void ContentDatabase::SetShared(std::shared_ptr<const ContentDatabase> database)
   sharedDatabase = std::move(database);
   sharedTried = sharedDatabase != nullptr;
 }
+
+}  // namespace jetwash

@@ -33,6 +33,8 @@
 #include "game/model/levels/ObjectRecipe.h"
 #include "game/model/tools/ToolDataContainer.h"
 
+namespace jetwash {
+
 class ContentReader;
 
 class ContentDatabase {
@@ -108,3 +110,5 @@ class ContentDatabase {
   };
   std::vector<IconJob> iconJobs;  // reported already: references to them stay quiet
 };
+
+}  // namespace jetwash

@@ -5,6 +5,8 @@
 
 #include "engine/core/FileBytes.h"
 
+namespace jetwash {
+
 void ContentReader::Fail(const std::string& field, const std::string& what) {
   errors.push_back(field.empty() ? file + ": " + what : file + ": " + field + ": " + what);
 }
@@ -206,3 +208,5 @@ bool ContentReader::Read(const Json& obj, const std::string& path, std::string_v
   Fail(field, std::string("expected a colour (three or four numbers, or \"#RRGGBB\"), found ") + TypeName(*v));
   return false;
 }
+
+}  // namespace jetwash

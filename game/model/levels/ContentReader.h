@@ -15,6 +15,8 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 
+namespace jetwash {
+
 class ContentReader {
  public:
   using Json = nlohmann::json;
@@ -74,3 +76,5 @@ class ContentReader {
   std::string file;
   std::vector<std::string>& errors;
 };
+
+}  // namespace jetwash

@@ -14,6 +14,8 @@
 #include "engine/render/UvChartCoverage.h"
 #include "game/model/levels/ObjectRecipe.h"
 
+namespace jetwash {
+
 using jw::Vector2;
 using jw::Vector3;
 
@@ -727,3 +729,5 @@ std::shared_ptr<jw::Texture2D> DirtPainter::Paint(const PartRecipe& part, const 
   mask->MarkAllDirty();
   return mask;
 }
+
+}  // namespace jetwash

@@ -26,6 +26,8 @@
 #include "engine/math/Vector3.h"
 #include "engine/render/Texture2D.h"
 
+namespace jetwash {
+
 struct ObjectRecipe;
 struct PartRecipe;
 
@@ -81,3 +83,5 @@ struct DirtPainter {
   // size). Needs the part's mesh; null for a part without layers, mesh or size.
   static std::shared_ptr<jw::Texture2D> Paint(const PartRecipe& part, const DirtContext& context);
 };
+
+}  // namespace jetwash

@@ -43,5 +43,5 @@ struct LevelData {
   }
 
   // Content: the recipe of the level's object (none for a record made in code).
-  std::shared_ptr<const ObjectRecipe> levelItemRecipe;
+  std::shared_ptr<const jetwash::ObjectRecipe> levelItemRecipe;
 };

@@ -5,6 +5,8 @@
 #include "game/model/levels/ObjectMasks.h"
 #include "game/model/levels/ObjectRecipeBuilder.h"
 
+namespace jetwash {
+
 jw::TemplateOf<LevelItem> LevelObjectFactory::MakeTemplate(std::shared_ptr<const ObjectRecipe> recipe) {
   if (!recipe) return {};
   return jw::TemplateOf<LevelItem>(jw::Template(recipe->id, [recipe](jw::Transform* parent) -> jw::SceneObject* {
@@ -34,3 +36,5 @@ LevelContainer LevelObjectFactory::WithTemplates(const LevelContainer& levels) {
   }
   return out;
 }
+
+}  // namespace jetwash

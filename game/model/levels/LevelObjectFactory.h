@@ -15,9 +15,13 @@
 
 class LevelItem;
 
+namespace jetwash {
+
 struct LevelObjectFactory {
   // None (an invalid template) without a recipe.
   static jw::TemplateOf<LevelItem> MakeTemplate(std::shared_ptr<const ObjectRecipe> recipe);
   // A copy of `levels` where every record with a recipe has its levelItemTemplate.
   static LevelContainer WithTemplates(const LevelContainer& levels);
 };
+
+}  // namespace jetwash

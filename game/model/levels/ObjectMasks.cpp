@@ -12,6 +12,8 @@
 #include "game/model/levels/DirtRecipe.h"
 #include "game/model/cleaning/LevelItemPart.h"
 
+namespace jetwash {
+
 namespace {
 
 using Masks = std::shared_ptr<const ObjectMasks>;
@@ -198,3 +200,5 @@ void ObjectMasks::Release() {
   }
   if (worker.joinable()) worker.join();
 }
+
+}  // namespace jetwash

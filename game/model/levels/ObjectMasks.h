@@ -21,6 +21,8 @@
 #include "engine/render/Texture2D.h"
 #include "game/model/levels/ObjectRecipe.h"
 
+namespace jetwash {
+
 struct ObjectMasks {
   std::vector<std::shared_ptr<jw::Texture2D>> byPart;  // by the recipe's part index; null: no mask
   std::vector<float> redSums;                           // LevelItemPart::SumRed of each, 0 without
@@ -50,3 +52,5 @@ struct ObjectMasks {
   // Drops what is kept (tests, low memory); waits for a Prepare still running.
   static void Release();
 };
+
+}  // namespace jetwash

@@ -1,5 +1,7 @@
 #include "game/model/levels/ObjectRecipe.h"
 
+namespace jetwash {
+
 ReachBits ReachBits::Pack(const std::vector<uint8_t>& reachable) {
   ReachBits bits;
   bits.count = reachable.size();
@@ -9,3 +11,5 @@ ReachBits ReachBits::Pack(const std::vector<uint8_t>& reachable) {
   }
   return bits;
 }
+
+}  // namespace jetwash

@@ -20,6 +20,8 @@
 #include "engine/render/Texture2D.h"
 #include "game/model/levels/DirtRecipe.h"
 
+namespace jetwash {
+
 // One bit per mask pixel (x + y * width): set where a spray can clean it.
 struct ReachBits {
   size_t count = 0;
@@ -65,3 +67,5 @@ struct ObjectRecipe {
   std::vector<DirtLayer> dirt;  // what soils it; none: every mask is plain seeded noise
   std::vector<PartRecipe> parts;
 };
+
+}  // namespace jetwash

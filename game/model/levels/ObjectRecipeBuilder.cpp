@@ -9,6 +9,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/model/levels/ObjectMasks.h"
 
+namespace jetwash {
+
 jw::SceneObject* ObjectRecipeBuilder::Build(const ObjectRecipe& recipe, jw::Transform* parent, bool withColliders,
                                             const PartHook& onPart, const ObjectMasks* masks) {
   jw::SceneObject* root = jw::CreateObject(recipe.name.empty() ? recipe.id : recipe.name, parent);
@@ -57,3 +59,5 @@ jw::Template ObjectRecipeBuilder::MakeTemplate(std::shared_ptr<const ObjectRecip
     return Build(*recipe, parent, withColliders, onPart);
   });
 }
+
+}  // namespace jetwash

@@ -14,6 +14,8 @@
 #include "engine/core/Template.h"
 #include "game/model/levels/ObjectRecipe.h"
 
+namespace jetwash {
+
 struct ObjectMasks;
 
 struct ObjectRecipeBuilder {
@@ -26,3 +28,5 @@ struct ObjectRecipeBuilder {
   static jw::Template MakeTemplate(std::shared_ptr<const ObjectRecipe> recipe, bool withColliders = true,
                                    PartHook onPart = {});
 };
+
+}  // namespace jetwash

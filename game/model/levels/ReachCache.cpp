@@ -9,6 +9,8 @@
 #include "engine/render/Mesh.h"
 #include "game/model/levels/ObjectRecipe.h"
 
+namespace jetwash {
+
 namespace {
 
 constexpr char kMagic[4] = {'J', 'W', 'R', 'C'};
@@ -134,3 +136,5 @@ void ReachCache::Write(uint64_t key, const std::vector<std::pair<int, int>>& siz
   std::filesystem::create_directories(folder, ec);
   jw::WriteFileReplacing(FileFor(key), out);
 }
+
+}  // namespace jetwash

@@ -16,6 +16,8 @@
 
 #include "game/model/levels/ObjectRecipe.h"
 
+namespace jetwash {
+
 class ReachCache {
  public:
   static constexpr uint32_t kVersion = 1;
@@ -39,3 +41,5 @@ class ReachCache {
  private:
   std::filesystem::path folder;
 };
+
+}  // namespace jetwash

@@ -15,6 +15,8 @@
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Bvh.h"
 
+namespace jetwash {
+
 namespace {
 
 using jw::Vector3;
@@ -252,3 +254,5 @@ std::shared_ptr<jw::Texture2D> RecipeThumbnail::Render(const ObjectRecipe& recip
   tex->MarkAllDirty();
   return tex;
 }
+
+}  // namespace jetwash

@@ -13,6 +13,8 @@
 #include "engine/render/Texture2D.h"
 #include "game/model/levels/ObjectRecipe.h"
 
+namespace jetwash {
+
 struct RecipeThumbnail {
   // Bumped whenever the drawing changes, so pictures kept by an older build are misses.
   static constexpr uint32_t kVersion = 2;  // 2: RGBA8 pixels
@@ -29,3 +31,5 @@ struct RecipeThumbnail {
   static uint64_t Key(const ObjectRecipe& recipe, int size = 128);
   static std::filesystem::path FileFor(const std::filesystem::path& cacheFolder, uint64_t key);
 };
+
+}  // namespace jetwash

@@ -7,6 +7,8 @@
 #include "game/model/save/KTSaveBool.h"
 #include "game/model/save/KTSaveFloat.h"
 
+using namespace jetwash;
+
 namespace {
 
 struct Fields {

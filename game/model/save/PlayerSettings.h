@@ -24,7 +24,7 @@ struct KTSaveEnumTraits<HighlightStyle> {
 
 class PlayerSettings {
  public:
-  static const GameContext::Event<> changed;
+  static const jetwash::GameContext::Event<> changed;
 
   static constexpr float kDefaultFieldOfView = 60.0f;
   static constexpr float kMinFieldOfView = 50.0f;

@@ -14,6 +14,8 @@
 #include "game/model/save/KTSaveUtility.h"
 #include "game/model/services/KTCloudManager.h"
 
+using namespace jetwash;
+
 namespace {
 
 // Created together on a game's first use of SaveData; creation reads nothing from the store.

@@ -34,7 +34,7 @@ class SaveData {
   static constexpr int kStartingGems = 10;
 
   // Raised after every write of Coins or Gems.
-  static const GameContext::Event<> currencyUpdated;
+  static const jetwash::GameContext::Event<> currencyUpdated;
 
   static bool FirstOpen();
   static void SetFirstOpen(bool value);

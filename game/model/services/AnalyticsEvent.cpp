@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+namespace jetwash {
+
 std::string AnalyticsEvent::ToJsonLine() const {
   nlohmann::json params = nlohmann::json::object();
   for (const auto& p : parameters) {
@@ -34,3 +36,5 @@ const KTAnalyticsParameter::ValueType* AnalyticsEvent::Find(const std::string& p
   }
   return nullptr;
 }
+
+}  // namespace jetwash

@@ -8,6 +8,8 @@
 #include "engine/core/DateTime.h"
 #include "game/model/services/KTAnalyticsParameter.h"
 
+namespace jetwash {
+
 struct AnalyticsEvent {
   std::string name;
   std::vector<KTAnalyticsParameter> parameters;
@@ -24,3 +26,5 @@ class IAnalyticsBackend {
   virtual ~IAnalyticsBackend() = default;
   virtual void Record(const AnalyticsEvent& event) = 0;
 };
+
+}  // namespace jetwash

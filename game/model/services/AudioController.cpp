@@ -4,6 +4,8 @@
 #include "engine/core/SceneObject.h"
 #include "game/model/save/SaveData.h"
 
+using namespace jetwash;
+
 namespace {
 struct Broadcasts {
   jw::Event<const jw::AudioClipRef&> oneShotPlayed;

@@ -61,7 +61,7 @@ class AudioController : public jw::Component {
 
   // Raised for every one-shot effect a controller plays (the click, the cash register...),
   // for listeners that count or show sounds; the current engine's.
-  static const GameContext::Event<const jw::AudioClipRef&> oneShotPlayed;
+  static const jetwash::GameContext::Event<const jw::AudioClipRef&> oneShotPlayed;
 
  protected:
   void Awake() override;

@@ -5,6 +5,8 @@
 #include "engine/audio/Synth.h"
 #include "engine/math/Random.h"
 
+namespace jetwash {
+
 namespace {
 
 using jw::AudioClip;
@@ -186,3 +188,5 @@ AudioClipRef GameSounds::Squeak() { return Bank().Get(kSqueak); }
 AudioClipRef GameSounds::MusicLoop() { return Bank().Get(kMusicLoop); }
 
 void GameSounds::Prepare() { Bank().Prepare(); }
+
+}  // namespace jetwash

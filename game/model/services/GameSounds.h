@@ -9,6 +9,8 @@
 
 #include "engine/audio/ClipBank.h"
 
+namespace jetwash {
+
 class GameSounds {
  public:
   static jw::AudioClipRef Click();         // a short dry tick, ~25 ms
@@ -29,3 +31,5 @@ class GameSounds {
   // The recipes, in the order the worker makes them: for a bank of one's own (tests).
   static std::vector<jw::ClipBank::Recipe> Recipes();
 };
+
+}  // namespace jetwash

@@ -10,6 +10,8 @@
 #include "game/model/services/LocalAdvertNetwork.h"
 #include "game/model/services/RuntimeUtility.h"
 
+using namespace jetwash;
+
 namespace {
 
 struct State {

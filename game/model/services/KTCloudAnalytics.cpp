@@ -2,6 +2,8 @@
 
 #include "game/model/services/LocalAnalyticsBackend.h"
 
+using namespace jetwash;
+
 void KTCloudAnalytics::LogEvent(const std::string& name, std::vector<KTAnalyticsParameter> parameters) {
   const AnalyticsEvent event{name, std::move(parameters), jw::DateTime::UtcNow()};
   if (const auto target = Backend()) target->Record(event);

@@ -30,10 +30,10 @@ class KTCloudAnalytics {
                            double value, int64_t valueMicros, int precision);
 
   // nullptr restores the local backend.
-  void SetBackend(std::shared_ptr<IAnalyticsBackend> backend);
-  std::shared_ptr<IAnalyticsBackend> Backend() const;
+  void SetBackend(std::shared_ptr<jetwash::IAnalyticsBackend> backend);
+  std::shared_ptr<jetwash::IAnalyticsBackend> Backend() const;
 
  private:
   mutable std::mutex mutex;
-  mutable std::shared_ptr<IAnalyticsBackend> backend;
+  mutable std::shared_ptr<jetwash::IAnalyticsBackend> backend;
 };

@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "game/model/GameContext.h"
 
+using namespace jetwash;
+
 namespace {
 
 struct State {

@@ -6,6 +6,8 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "game/model/GameContext.h"
 
+using namespace jetwash;
+
 namespace {
 
 struct State {

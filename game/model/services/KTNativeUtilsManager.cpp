@@ -2,6 +2,8 @@
 
 #include "game/model/GameContext.h"
 
+using namespace jetwash;
+
 namespace {
 struct DevFlag {
   bool on = false;

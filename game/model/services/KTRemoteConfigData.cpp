@@ -8,6 +8,8 @@
 #include "game/model/save/KTSaveText.h"
 #include "game/model/services/KTCloudManager.h"
 
+using namespace jetwash;
+
 namespace {
 
 struct State {

@@ -5,6 +5,8 @@
 
 #include "game/model/services/RuntimeUtility.h"
 
+namespace jetwash {
+
 namespace {
 size_t Index(KTAdFormat f) { return static_cast<size_t>(f); }
 }
@@ -139,3 +141,5 @@ void LocalAdvertNetwork::Stop() {
   if (worker.joinable() && worker.get_id() != std::this_thread::get_id()) worker.join();
   for (auto& r : open) r.answer(false);
 }
+
+}  // namespace jetwash

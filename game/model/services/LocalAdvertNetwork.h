@@ -20,6 +20,8 @@
 
 #include "game/model/services/IAdvertNetwork.h"
 
+namespace jetwash {
+
 class LocalAdvertNetwork : public IAdvertNetwork, public std::enable_shared_from_this<LocalAdvertNetwork> {
  public:
   enum class Fill { Normal, AlwaysFail, Unavailable };
@@ -66,3 +68,5 @@ class LocalAdvertNetwork : public IAdvertNetwork, public std::enable_shared_from
   bool polled = false;  // no thread: the main thread answers each frame
   std::thread worker;
 };
+
+}  // namespace jetwash

@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 
+namespace jetwash {
+
 void LocalAnalyticsBackend::Record(const AnalyticsEvent& event) {
   const std::filesystem::path target = folder.empty() ? jw::PreferenceStore::Current().Folder() : folder;
   if (target.empty()) return;
@@ -19,3 +21,5 @@ void LocalAnalyticsBackend::Record(const AnalyticsEvent& event) {
   }
   failing = !ok;
 }
+
+}  // namespace jetwash

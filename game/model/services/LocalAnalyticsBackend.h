@@ -10,6 +10,8 @@
 
 #include "game/model/services/AnalyticsEvent.h"
 
+namespace jetwash {
+
 class LocalAnalyticsBackend : public IAnalyticsBackend {
  public:
   static constexpr const char* kFileName = "analytics.jsonl";
@@ -23,3 +25,5 @@ class LocalAnalyticsBackend : public IAnalyticsBackend {
   std::filesystem::path folder;
   bool failing = false;  // the last write failed and was reported
 };
+
+}  // namespace jetwash

@@ -7,6 +7,8 @@
 #include "engine/core/Log.h"
 #include "game/model/GameContext.h"
 
+using namespace jetwash;
+
 namespace {
 
 struct MainThread {

@@ -13,6 +13,8 @@
 
 class LevelContainer;
 
+namespace jetwash {
+
 struct GameEvents {
   // The level records the main scene plays, once at its start.
   jw::Event<const std::shared_ptr<const LevelContainer>&> levelsLoaded;
@@ -35,3 +37,5 @@ struct GameEvents {
   // The current engine's.
   static GameEvents& Current();
 };
+
+}  // namespace jetwash

@@ -2,6 +2,8 @@
 // from things. The movement walks it; the reach pass decides from it what the hose can clean.
 #pragma once
 
+namespace jetwash {
+
 struct PlayerBody {
   // The body floats this high above the ground; the head sits at one of two offsets above it.
   static constexpr float kBodyHeightAboveGround = 1.0f;
@@ -15,3 +17,5 @@ struct PlayerBody {
     return kBodyHeightAboveGround + (_isCrouched ? kCrouchedHeadOffset : kStandingHeadOffset);
   }
 };
+
+}  // namespace jetwash

@@ -3,6 +3,8 @@
 #include "engine/core/Application.h"
 #include "game/model/state/GameConstants.h"
 
+using namespace jetwash;
+
 namespace {
 
 struct Values {

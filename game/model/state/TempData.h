@@ -9,10 +9,10 @@
 
 class TempData {
  public:
-  static GameContext::Value<GameState> currentGameState;
-  static GameContext::Value<float> deltaTime;
-  static GameContext::Value<bool> dateTimeNowDirty;
-  static GameContext::Value<bool> isCrouched;
+  static jetwash::GameContext::Value<GameState> currentGameState;
+  static jetwash::GameContext::Value<float> deltaTime;
+  static jetwash::GameContext::Value<bool> dateTimeNowDirty;
+  static jetwash::GameContext::Value<bool> isCrouched;
 
   // Local date and time, read from the system at most once per frame.
   static jw::DateTime DateTimeNow();

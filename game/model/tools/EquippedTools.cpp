@@ -7,6 +7,8 @@
 #include "game/model/GameContext.h"
 #include "game/model/save/SaveData.h"
 
+namespace jetwash {
+
 namespace {
 
 struct ToolsState {
@@ -46,3 +48,5 @@ void EquippedTools::Equip(ToolCategories::Categories category, int index) {
   if (category == ToolCategories::Categories::Nozzle) SaveData::SetLastEquippedNozzleIndex(index);
   if (category == ToolCategories::Categories::WashGun) SaveData::SetLastEquippedGunIndex(index);
 }
+
+}  // namespace jetwash

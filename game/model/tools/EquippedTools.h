@@ -11,6 +11,8 @@
 #include "game/model/tools/ToolData.h"
 #include "game/model/tools/ToolDataContainer.h"
 
+namespace jetwash {
+
 class EquippedTools {
  public:
   // Position 0 the wash guns, position 1 the nozzles (ToolDataContainer). None until a scene
@@ -28,3 +30,5 @@ class EquippedTools {
   // Saves `index` as the equipped wash gun or nozzle; other categories keep no choice.
   static void Equip(ToolCategories::Categories category, int index);
 };
+
+}  // namespace jetwash

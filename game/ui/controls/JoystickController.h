@@ -36,5 +36,5 @@ class JoystickController : public jw::Component {
   void Start() override;
   void Update() override;
  private:
-  jw::Subscription onGameEnded = jw::Listen(this, GameEvents::Current().gameEnded, [](JoystickController& c) { c.OnLevelEnded(); });
+  jw::Subscription onGameEnded = jw::Listen(this, jetwash::GameEvents::Current().gameEnded, [](JoystickController& c) { c.OnLevelEnded(); });
 };

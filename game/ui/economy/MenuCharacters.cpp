@@ -6,6 +6,8 @@
 #include "game/model/save/SaveData.h"
 #include "game/model/services/AudioController.h"
 
+namespace jetwash {
+
 void MenuCharacters::Start() {
   if (jw::Button* b = previousButton.Get()) b->AddListener([this] { Step(-1); });
   if (jw::Button* b = nextButton.Get()) b->AddListener([this] { Step(1); });
@@ -90,3 +92,5 @@ void MenuCharacters::Refresh() {
   if (jw::Button* b = buyButton.Get()) b->GetSceneObject()->SetActive(!unlocked);
   if (jw::Button* b = selectButton.Get()) b->GetSceneObject()->SetActive(unlocked && !selected);
 }
+
+}  // namespace jetwash

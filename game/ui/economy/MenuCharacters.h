@@ -14,6 +14,8 @@
 #include "game/model/economy/CharacterData.h"
 #include "game/ui/MenuBase.h"
 
+namespace jetwash {
+
 class MenuCharacters : public MenuBase {
  public:
   jw::Handle<CharacterData> characters;
@@ -45,3 +47,5 @@ class MenuCharacters : public MenuBase {
   static bool Owned(CharacterData::Data& _data);
   void Refresh();
 };
+
+}  // namespace jetwash

@@ -10,6 +10,8 @@
 #include "game/model/state/GameEvents.h"
 #include "game/ui/KTMsgBox.h"
 
+using namespace jetwash;
+
 MenuLevelSelection::MenuLevelSelection() {
   instance = this;
   GameEvents& events = GameEvents::Current();

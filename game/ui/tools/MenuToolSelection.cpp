@@ -19,6 +19,8 @@
 #include "game/ui/MenuManager.h"
 #include "game/model/state/GameEvents.h"
 
+using namespace jetwash;
+
 MenuToolSelection::MenuToolSelection() {
   instance = this;
   onGameStarted = jw::Listen(this, GameEvents::Current().gameStarted, [](MenuToolSelection& m) { m.ShowTools(); });

@@ -14,6 +14,8 @@
 #include "tests/game/model/services/ServicesFixture.h"
 #include "tests/support/game/ScriptedServices.h"
 
+using namespace jetwash;
+
 namespace {
 
 class GameControllerTest : public jw::test::ServicesFixture {

@@ -14,6 +14,8 @@
 #include "game/flow/player/PlayerMovement.h"
 #include "tests/game/model/save/PersistenceFixture.h"
 
+using namespace jetwash;
+
 namespace {
 
 using namespace jw;

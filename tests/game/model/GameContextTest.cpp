@@ -17,6 +17,8 @@
 #include "tests/support/EngineFixture.h"
 #include "tests/support/game/ScriptedServices.h"
 
+using namespace jetwash;
+
 namespace {
 
 class GameContextTest : public jw::test::EngineFixture {

@@ -4,6 +4,8 @@
 
 #include "tests/game/ui/UiFixture.h"
 
+using namespace jetwash;
+
 namespace jw {
 namespace {
 

@@ -15,6 +15,8 @@
 #include "tests/game/ui/HudTestScene.h"
 #include "tests/support/EngineFixture.h"
 
+using namespace jetwash;
+
 using namespace cleaningtest;
 
 namespace {

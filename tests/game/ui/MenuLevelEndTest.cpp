@@ -16,6 +16,8 @@
 #include "tests/game/ui/UiFixture.h"
 #include "tests/support/game/ScriptedServices.h"
 
+using namespace jetwash;
+
 namespace {
 
 using namespace jw;

@@ -9,6 +9,8 @@
 #include "game/ui/ConsentForm.h"
 #include "tests/game/ui/UiFixture.h"
 
+using namespace jetwash;
+
 namespace jw {
 namespace {
 

@@ -17,6 +17,8 @@
 #include "tests/support/game/ScriptedServices.h"
 #include "tests/game/ui/UiFixture.h"
 
+using namespace jetwash;
+
 namespace {
 
 using namespace jw;

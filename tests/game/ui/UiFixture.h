@@ -24,9 +24,9 @@
 
 namespace jw::test {
 
-class RecordingAnalytics : public IAnalyticsBackend {
+class RecordingAnalytics : public jetwash::IAnalyticsBackend {
  public:
-  void Record(const AnalyticsEvent& e) override { events.push_back(e); }
+  void Record(const jetwash::AnalyticsEvent& e) override { events.push_back(e); }
   std::vector<std::string> PageViews() const {
     std::vector<std::string> out;
     for (const auto& e : events) {
@@ -36,7 +36,7 @@ class RecordingAnalytics : public IAnalyticsBackend {
     }
     return out;
   }
-  std::vector<AnalyticsEvent> events;
+  std::vector<jetwash::AnalyticsEvent> events;
 };
 
 class ReadyNetwork : public IAdvertNetwork {

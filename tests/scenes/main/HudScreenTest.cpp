@@ -16,6 +16,8 @@
 #include "game/ui/MenuInGame.h"
 #include "tests/scenes/MainGameDriver.h"
 
+using namespace jetwash;
+
 using maintest::MainGameDriver;
 
 namespace {

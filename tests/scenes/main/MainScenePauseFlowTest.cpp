@@ -18,6 +18,8 @@
 #include "game/ui/MenuLevelEnd.h"
 #include "tests/scenes/MainGameDriver.h"
 
+using namespace jetwash;
+
 using maintest::MainGameDriver;
 
 namespace {

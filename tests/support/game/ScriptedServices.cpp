@@ -3,6 +3,8 @@
 #include "game/model/services/KTAdvertManager.h"
 #include "game/model/services/KTCloudManager.h"
 
+using namespace jetwash;
+
 namespace {
 size_t Index(KTAdFormat f) { return static_cast<size_t>(f); }
 }  // namespace

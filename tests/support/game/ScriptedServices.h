@@ -22,15 +22,15 @@
 #include "game/model/services/IConsentPresenter.h"
 #include "game/model/services/KTConsentManagement.h"
 
-class ScriptedAnalyticsBackend : public IAnalyticsBackend {
+class ScriptedAnalyticsBackend : public jetwash::IAnalyticsBackend {
  public:
-  void Record(const AnalyticsEvent& event) override;
-  std::vector<AnalyticsEvent> Events() const;
+  void Record(const jetwash::AnalyticsEvent& event) override;
+  std::vector<jetwash::AnalyticsEvent> Events() const;
   void Clear();
 
  private:
   mutable std::mutex mutex;
-  std::vector<AnalyticsEvent> events;
+  std::vector<jetwash::AnalyticsEvent> events;
 };
 
 class ScriptedAdvertNetwork : public IAdvertNetwork {
@@ -105,8 +105,8 @@ class ScriptedServices {
   ScriptedConsentPresenter& ConsentPresenter() { return *consentPresenter; }
 
   // Analytics.
-  std::vector<AnalyticsEvent> AnalyticsEvents() const { return analytics->Events(); }
-  std::vector<AnalyticsEvent> EventsNamed(const std::string& name) const;
+  std::vector<jetwash::AnalyticsEvent> AnalyticsEvents() const { return analytics->Events(); }
+  std::vector<jetwash::AnalyticsEvent> EventsNamed(const std::string& name) const;
   void ClearAnalytics() { analytics->Clear(); }
 
  private:

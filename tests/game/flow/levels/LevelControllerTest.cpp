@@ -22,6 +22,8 @@
 #include "tests/game/model/cleaning/CleaningTestScene.h"
 #include "tests/support/EngineFixture.h"
 
+using namespace jetwash;
+
 namespace {
 
 // Records the announcements of the level's road, each with the frame it came in.

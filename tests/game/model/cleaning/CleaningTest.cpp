@@ -14,6 +14,8 @@
 #include "tests/game/model/cleaning/CleaningTestScene.h"
 #include "tests/support/EngineFixture.h"
 
+using namespace jetwash;
+
 using namespace cleaningtest;
 
 namespace {

@@ -17,6 +17,8 @@
 #include "game/model/levels/LevelObjectFactory.h"
 #include "tests/support/EngineFixture.h"
 
+using namespace jetwash;
+
 namespace {
 
 constexpr size_t kDefaultIdleLimit = size_t{512} << 20;

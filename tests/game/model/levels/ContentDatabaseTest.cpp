@@ -18,6 +18,8 @@
 #include "game/model/cleaning/LevelItemPart.h"
 #include "tests/support/EngineFixture.h"
 
+using namespace jetwash;
+
 namespace {
 
 using Json = nlohmann::json;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace jetwash;
+
 namespace {
 
 class ContentReaderTest : public ::testing::Test {

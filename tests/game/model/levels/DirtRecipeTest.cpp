@@ -20,6 +20,8 @@
 #include "game/model/levels/ObjectMasks.h"
 #include "game/model/levels/ObjectRecipe.h"
 
+using namespace jetwash;
+
 namespace {
 
 using jw::Vector3;

@@ -13,6 +13,8 @@
 #include "tests/game/model/cleaning/CleaningTestScene.h"
 #include "tests/support/EngineFixture.h"
 
+using namespace jetwash;
+
 namespace {
 
 PartRecipe Part(const std::string& name, bool cleanable, uint32_t seed) {

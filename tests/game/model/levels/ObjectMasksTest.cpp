@@ -8,6 +8,8 @@
 #include "engine/render/MaskGenerator.h"
 #include "game/model/cleaning/LevelItemPart.h"
 
+using namespace jetwash;
+
 namespace {
 
 // A content-like part: size fixed and reach found (the upper half of the rows reachable).

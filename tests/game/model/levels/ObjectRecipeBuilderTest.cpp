@@ -11,6 +11,8 @@
 #include "tests/support/EngineFixture.h"
 #include "tests/support/SharedFeatures.h"
 
+using namespace jetwash;
+
 namespace {
 
 class ObjectRecipeBuilderTest : public jw::test::EngineFixture {

@@ -14,6 +14,8 @@
 #include "tests/support/ShippedContent.h"
 #include "tests/support/EngineFixture.h"
 
+using namespace jetwash;
+
 namespace fs = std::filesystem;
 
 namespace {

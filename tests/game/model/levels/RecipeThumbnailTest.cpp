@@ -12,6 +12,8 @@
 #include "engine/core/BytesHash.h"
 #include "tests/support/EngineFixture.h"
 
+using namespace jetwash;
+
 namespace {
 
 ObjectRecipe OneBox(jw::Color color) {

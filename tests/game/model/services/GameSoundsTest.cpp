@@ -10,6 +10,8 @@
 
 #include "engine/audio/AudioMixer.h"
 
+using namespace jetwash;
+
 namespace {
 
 using jw::AudioClipRef;

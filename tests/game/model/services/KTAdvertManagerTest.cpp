@@ -8,6 +8,8 @@
 #include "tests/support/game/ScriptedServices.h"
 #include "tests/game/model/services/ServicesFixture.h"
 
+using namespace jetwash;
+
 namespace {
 
 // Records every notification and callback in order.

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <thread>
 
+using namespace jetwash;
+
 namespace {
 
 using Fill = LocalAdvertNetwork::Fill;

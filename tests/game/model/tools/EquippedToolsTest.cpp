@@ -8,6 +8,8 @@
 #include "tests/game/model/cleaning/CleaningTestScene.h"
 #include "tests/support/EngineFixture.h"
 
+using namespace jetwash;
+
 namespace {
 
 using Category = ToolCategories::Categories;

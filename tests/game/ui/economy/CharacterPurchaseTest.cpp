@@ -8,6 +8,8 @@
 #include "tests/game/model/save/FlushRecorder.h"
 #include "tests/game/ui/UiFixture.h"
 
+using namespace jetwash;
+
 namespace {
 
 using namespace jw;

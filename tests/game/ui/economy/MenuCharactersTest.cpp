@@ -5,6 +5,8 @@
 #include "game/model/save/SaveData.h"
 #include "tests/game/ui/UiFixture.h"
 
+using namespace jetwash;
+
 namespace {
 
 using namespace jw;

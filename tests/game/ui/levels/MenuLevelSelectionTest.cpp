@@ -15,6 +15,8 @@
 #include "game/model/state/GameEvents.h"
 #include "tests/game/ui/UiFixture.h"
 
+using namespace jetwash;
+
 namespace {
 
 using namespace jw;

@@ -157,7 +157,7 @@ class ToolMenuFixture : public UiFixture {
     root->SetActive(false);
     m->menuRootObject = root;
     m->menuName = "ToolSelection";
-    EquippedTools::SetCatalogue(std::move(catalogue));
+    jetwash::EquippedTools::SetCatalogue(std::move(catalogue));
     Transform& r = root->GetTransform();
     m->buyButton = MakeButton("Buy", r, {1500, 200});
     m->nextButton = MakeButton("Next", r, {1700, 200});
