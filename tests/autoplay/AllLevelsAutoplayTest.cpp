@@ -28,10 +28,10 @@ TEST_F(AllLevelsAutoplayTest, EveryLevelEndsThroughTheMenusAndTheListShowsEachRe
   settings.mainScene = true;
   AutoplaySession session(engine, SandboxOptions{}, settings);
   session.Start();
-  // Frames of 1/30 s, at most two hours of game time.
-  for (int frame = 0; frame < 30 * 7200 && !session.Done(); ++frame) {
+  // Frames of 0.05 s, as the headless autoplay's --frame-step 0.05; at most two hours of game time.
+  for (int frame = 0; frame < 20 * 7200 && !session.Done(); ++frame) {
     session.BeforeFrame();
-    engine.RunFrame(1.0 / 30.0);
+    engine.RunFrame(0.05);
     session.AfterFrame();
   }
   ASSERT_TRUE(session.Done());
