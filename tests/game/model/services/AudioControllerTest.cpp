@@ -58,6 +58,20 @@ class AudioControllerTest : public jw::test::EngineFixture {
     return out;
   }
 
+  // A new process's game on the same store: its audio object with the music, one frame run.
+  struct NextRun {
+    jw::Engine engine;
+    jw::HeadlessAudioDevice device{engine.Service<jw::AudioMixer>()};
+    AudioSource* music = nullptr;
+    NextRun() {
+      jw::SceneObject* o = engine.CreateObject("Audio");
+      music = o->AddComponent<AudioSource>();
+      music->SetClip(Level("music", 0.3f));
+      o->AddComponent<AudioController>();
+      engine.RunFrame(1.0 / 60.0);
+    }
+  };
+
   const AudioClipRef click = Level("click", 0.01f, 2400);
   const AudioClipRef forward = Level("forward", 0.02f, 4800);
   const AudioClipRef back = Level("back", 0.04f, 4800);
@@ -125,16 +139,10 @@ TEST_F(AudioControllerTest, TurningSoundOffIsStoredAtOnceAndTheNextRunStartsSile
   EXPECT_EQ(jw::AudioListener::Volume(), 0.0f);
   EXPECT_EQ(jw::PreferenceStore::Current().GetInt("SoundEnabled", -1), 0);
 
-  jw::Engine next;  // a new process's game reads the store afresh
-  jw::HeadlessAudioDevice nextDevice(next.Service<jw::AudioMixer>());
-  jw::SceneObject* o = next.CreateObject("Audio");
-  AudioSource* music = o->AddComponent<AudioSource>();
-  music->SetClip(Level("music", 0.3f));
-  o->AddComponent<AudioController>();
-  next.RunFrame(1.0 / 60.0);
-  EXPECT_TRUE(music->IsPlaying());
-  nextDevice.Render(2400);
-  EXPECT_EQ(nextDevice.Peak(), 0.0f);
+  NextRun next;  // a new process's game reads the store afresh
+  EXPECT_TRUE(next.music->IsPlaying());
+  next.device.Render(2400);
+  EXPECT_EQ(next.device.Peak(), 0.0f);
 }
 
 // The music switch has its own saved flag; the sound switch stays the master over it.
@@ -169,16 +177,10 @@ TEST_F(AudioControllerTest, TheMusicSwitchStopsAndRestartsTheMusicAndIsStoredAtO
 
 TEST_F(AudioControllerTest, WithTheMusicSwitchedOffTheNextRunNeverStartsIt) {
   SaveData::SetMusicEnabled(false);
-  jw::Engine next;
-  jw::HeadlessAudioDevice nextDevice(next.Service<jw::AudioMixer>());
-  jw::SceneObject* o = next.CreateObject("Audio");
-  AudioSource* music = o->AddComponent<AudioSource>();
-  music->SetClip(Level("music", 0.3f));
-  o->AddComponent<AudioController>();
-  next.RunFrame(1.0 / 60.0);
-  EXPECT_FALSE(music->IsPlaying());
-  nextDevice.Render(2400);
-  EXPECT_EQ(nextDevice.Peak(), 0.0f);
+  NextRun next;
+  EXPECT_FALSE(next.music->IsPlaying());
+  next.device.Render(2400);
+  EXPECT_EQ(next.device.Peak(), 0.0f);
 }
 
 TEST_F(AudioControllerTest, AdvertMuteFollowsTheSoundSwitch) {
