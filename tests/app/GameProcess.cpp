@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 
 extern char** environ;
@@ -36,6 +37,23 @@ bool Drain(int fd, std::string& into) {
   }
 }
 
+// A game given an existing data folder with no cache yet starts as a returning player's would:
+// with the content's reach answers and pictures the suite's first game run made (ctest names
+// that folder). Without it every start in a fresh folder ray casts all levels again.
+void SeedCache(const std::vector<std::string>& args) {
+  namespace fs = std::filesystem;
+  const char* seed = std::getenv("JETWASH_TEST_CACHE");
+  if (seed == nullptr) return;
+  for (size_t i = 0; i + 1 < args.size(); ++i) {
+    if (args[i] != "--data-dir") continue;
+    std::error_code ec;
+    const fs::path data(args[i + 1]);
+    if (!fs::is_directory(data, ec) || fs::exists(data / "cache", ec)) return;
+    fs::copy(seed, data / "cache", fs::copy_options::recursive, ec);
+    return;
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> GameRun::OutLines() const { return SplitLines(out); }
@@ -45,6 +63,7 @@ GameProcess::GameProcess(const std::vector<std::string>& args, const std::vector
   int outPipe[2];
   int errPipe[2];
   if (::pipe2(outPipe, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0) return;
+  SeedCache(args);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);

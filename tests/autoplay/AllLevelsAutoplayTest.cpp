@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "tests/support/ShippedContent.h"
 #include "engine/ui/RichText.h"
 #include "game/ui/levels/LevelUIItem.h"
 #include "autoplay/AutoplaySession.h"
@@ -17,7 +18,7 @@ namespace {
 using AllLevelsAutoplayTest = maintest::MainSceneFixture;
 
 TEST_F(AllLevelsAutoplayTest, EveryLevelEndsThroughTheMenusAndTheListShowsEachRecord) {
-  const auto content = ContentDatabase::Shared();
+  const auto content = jw::test::SharedShippedContent();
   ASSERT_NE(content, nullptr);
   auto levels = std::make_shared<LevelContainer>(LevelObjectFactory::WithTemplates(content->Levels()));
   const int count = static_cast<int>(levels->levelList.size());

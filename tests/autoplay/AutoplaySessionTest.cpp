@@ -1,6 +1,7 @@
 // The autoplay session: over the sandbox (levels in order with one bot, a bar per level, the
 // table at the end, exit 0 only when every level ended with its end screen) and over the real
 // game's menus.
+#include "tests/support/ShippedContent.h"
 #include "autoplay/AutoplaySession.h"
 
 #include <gtest/gtest.h>
@@ -118,7 +119,7 @@ void PlayToTheEnd(jw::Engine& engine, AutoplaySession& session, const std::funct
 }
 
 TEST_F(AutoplayMainSceneTest, PlaysTheFirstTwoLevelsThroughTheMenusAndIsPaidForBoth) {
-  const auto content = ContentDatabase::Shared();
+  const auto content = jw::test::SharedShippedContent();
   ASSERT_NE(content, nullptr);
   driver.Load(std::make_shared<LevelContainer>(LevelObjectFactory::WithTemplates(content->Levels())));
   AutoplaySession::Settings settings;
@@ -149,7 +150,7 @@ TEST_F(AutoplayMainSceneTest, PlaysTheFirstTwoLevelsThroughTheMenusAndIsPaidForB
 // back from the level list to the tool menu, buys that gun (which equips it) and plays level 1
 // with it.
 TEST_F(AutoplayMainSceneTest, BuysTheNextGunBetweenLevelsWhenItCanAffordIt) {
-  const auto content = ContentDatabase::Shared();
+  const auto content = jw::test::SharedShippedContent();
   ASSERT_NE(content, nullptr);
   driver.Load(std::make_shared<LevelContainer>(LevelObjectFactory::WithTemplates(content->Levels())));
   const auto& catalogue = MenuToolSelection::Instance()->ToolDataContainer()->toolCategoryDataList;
@@ -179,7 +180,7 @@ TEST_F(AutoplayMainSceneTest, BuysTheNextGunBetweenLevelsWhenItCanAffordIt) {
 // through the tool menu's tabs, rows and buy button, and on level 1 taps the HUD's rotate
 // button where the turned jet clears more.
 TEST_F(AutoplayMainSceneTest, BuysTheBestAffordableGunThenANozzleAndTurnsAnOblongJet) {
-  const auto content = ContentDatabase::Shared();
+  const auto content = jw::test::SharedShippedContent();
   ASSERT_NE(content, nullptr);
   driver.Load(std::make_shared<LevelContainer>(LevelObjectFactory::WithTemplates(content->Levels())));
   const auto& catalogue = MenuToolSelection::Instance()->ToolDataContainer()->toolCategoryDataList;

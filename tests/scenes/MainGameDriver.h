@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/support/ShippedContent.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/SceneManager.h"
@@ -46,7 +47,7 @@ constexpr double kFrame = 1.0 / 60.0;
 // The authored levels, with the spray's footprint scaled up so one hit cleans a whole part:
 // the road through the menus is under test here, not the patience of a player.
 inline std::shared_ptr<const LevelContainer> QuickLevels() {
-  const auto content = jetwash::ContentDatabase::Shared();
+  const auto content = jw::test::SharedShippedContent();
   if (!content) return nullptr;
   auto levels = std::make_shared<LevelContainer>(jetwash::LevelObjectFactory::WithTemplates(content->Levels()));
   for (LevelData& level : levels->levelList) level.cleanRadiusMultiplier = 200.0f;
@@ -206,6 +207,8 @@ class MainGameDriver {
 class MainSceneFixture : public jw::test::EngineFixture {
  protected:
   void SetUp() override {
+    // The scene loads the shared content (characters, catalogue) even for panel levels.
+    jetwash::ContentDatabase::SetSharedCacheFolder(jw::test::ContentCacheFolder());
     jw::PreferenceStore::Current().Open(folder.Path());
     jw::PreferenceStore::Current().DeleteAll();
     services = std::make_unique<ScriptedServices>();

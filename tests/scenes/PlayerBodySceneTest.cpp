@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "tests/support/ShippedContent.h"
 #include "engine/core/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -30,7 +31,7 @@ class PlayerBodySceneTest : public maintest::MainSceneFixture, public ::testing:
  protected:
   // The shipped levels as authored, played from the main scene with keys.
   void LoadWithKeys() {
-    const auto content = ContentDatabase::Shared();
+    const auto content = jw::test::SharedShippedContent();
     ASSERT_TRUE(content);
     levels = std::make_shared<LevelContainer>(LevelObjectFactory::WithTemplates(content->Levels()));
     ReturningPlayer();

@@ -17,14 +17,28 @@ inline std::filesystem::path ShippedContentFolder() {
   return folder.value_or(std::filesystem::path());
 }
 
+// Where the test programs of one build keep the content's reach answers and pictures (ctest
+// names it), so every process but the first reads what the first one ray cast; empty: none.
+inline std::filesystem::path ContentCacheFolder() {
+  const char* cache = std::getenv("JETWASH_TEST_CACHE");
+  return cache != nullptr ? std::filesystem::path(cache) : std::filesystem::path();
+}
+
 // Loaded once per test binary; empty (no levels) when the folder is missing or bad.
 inline const jetwash::ContentDatabase& ShippedContent() {
   static const jetwash::ContentDatabase db = [] {
     jetwash::ContentDatabase d;
+    d.SetCacheFolder(ContentCacheFolder());
     if (const auto folder = ShippedContentFolder(); !folder.empty()) d.Load(folder);
     return d;
   }();
   return db;
+}
+
+// The game's shared content, as the game loads it, with the tests' cache folder.
+inline std::shared_ptr<const jetwash::ContentDatabase> SharedShippedContent() {
+  jetwash::ContentDatabase::SetSharedCacheFolder(ContentCacheFolder());
+  return jetwash::ContentDatabase::Shared();
 }
 
 }  // namespace jw::test
