@@ -1,14 +1,19 @@
 // Ray casts against a mesh of about 100,000 triangles and against the shipped car, each row
 // measured as a ratio to an anchor in the same run:
 //   BM_RayVsEmbree        our Bvh::Raycast against Embree's rtcIntersect1 on the same mesh and rays
+//                         (from a shell towards the mesh; ...Inside and ...Outside: incoherent
+//                         rays from points inside and outside it)
 //   BM_BuildVsEmbree      Bvh::Build against Embree's scene commit on the same triangles
 //   BM_CarRayVsEmbree     the game's Physics::Raycast over the car's colliders against Embree on
 //                         every part merged into one world-space mesh, same rays
+//   BM_MergedCar...       our Bvh on those merged triangles against Embree (a player's rays and
+//                         incoherent ones from in and around the car)
 // Each iteration times one batch of ours and one of the anchor, back to back; the counters
 // `ours`, `anchor` (per ray or per build) and `ratio` are medians over the iterations.
 // Embree is an optional dependency of this program only (libembree-dev); without it the
 // anchors are skipped and only our own figures are reported.
-// Budgets: ray within 1.3 x Embree, build within 1.5 x, the game's ray on the car within 2 x.
+// Budgets: every BVH ray set within 1.2 x Embree, build within 1.5 x, the game's ray on the car
+// within 2 x.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -184,55 +189,97 @@ bool EmbreeRay(RTCScene scene, Vector3 o, Vector3 d, float maxT, float& t) {
 
 constexpr size_t kRays = 4096;
 
-void BM_RayVsEmbree(benchmark::State& state) {
-  const jw::Bvh& bvh = SharedBvh();
-  const RaySet rays = Rays(kRays);
-  const auto& mesh = *SharedMesh();
+// Our BVH and Embree (its fast and its watertight mode) on the same triangles and rays, one
+// batch of each back to back per iteration.
+void RaysVsEmbree(benchmark::State& state, const std::vector<Vector3>& vertices, const std::vector<uint32_t>& indices,
+                  const jw::Bvh& bvh, const RaySet& rays, float maxT) {
+  const size_t count = rays.origins.size();
 #if JETWASH_HAVE_EMBREE
-  RTCScene scene = EmbreeScene(mesh.Vertices(), mesh.Triangles());
-  RTCScene robust = EmbreeScene(mesh.Vertices(), mesh.Triangles(), true);
+  RTCScene scene = EmbreeScene(vertices, indices);
+  RTCScene robust = EmbreeScene(vertices, indices, true);
   std::vector<double> robustTimes;
+#else
+  (void)vertices;
+  (void)indices;
 #endif
   PairTimes times;
-  size_t hits = 0, anchorHits = 0;
+  size_t hits = 0;
+  [[maybe_unused]] size_t anchorHits = 0;
   for (auto _ : state) {
     const auto a = Clock::now();
-    for (size_t i = 0; i < kRays; ++i) {
+    for (size_t i = 0; i < count; ++i) {
       jw::Bvh::Hit hit;
-      hits += bvh.Raycast(rays.origins[i], rays.directions[i], 100.0f, hit) ? 1 : 0;
+      hits += bvh.Raycast(rays.origins[i], rays.directions[i], maxT, hit) ? 1 : 0;
       benchmark::DoNotOptimize(hit);
     }
     const auto b = Clock::now();
     times.ours.push_back(Seconds(a, b));
 #if JETWASH_HAVE_EMBREE
-    for (size_t i = 0; i < kRays; ++i) {
+    for (size_t i = 0; i < count; ++i) {
       float t;
-      anchorHits += EmbreeRay(scene, rays.origins[i], rays.directions[i], 100.0f, t) ? 1 : 0;
+      anchorHits += EmbreeRay(scene, rays.origins[i], rays.directions[i], maxT, t) ? 1 : 0;
       benchmark::DoNotOptimize(t);
     }
     const auto c = Clock::now();
     times.anchor.push_back(Seconds(b, c));
-    for (size_t i = 0; i < kRays; ++i) {
+    for (size_t i = 0; i < count; ++i) {
       float t;
-      benchmark::DoNotOptimize(EmbreeRay(robust, rays.origins[i], rays.directions[i], 100.0f, t));
+      benchmark::DoNotOptimize(EmbreeRay(robust, rays.origins[i], rays.directions[i], maxT, t));
       benchmark::DoNotOptimize(t);
     }
     robustTimes.push_back(Seconds(c, Clock::now()));
 #endif
   }
+  const double perRay = 1e6 / static_cast<double>(count);
 #if JETWASH_HAVE_EMBREE
   rtcReleaseScene(scene);
   rtcReleaseScene(robust);
-  const double robustUs = Median(robustTimes) * 1e6 / kRays;
+  const double robustUs = Median(robustTimes) * perRay;
   state.counters["anchorRobust"] = robustUs;
-  state.counters["ratioRobust"] = robustUs > 0.0 ? Median(times.ours) * 1e6 / kRays / robustUs : 0.0;
+  state.counters["ratioRobust"] = robustUs > 0.0 ? Median(times.ours) * perRay / robustUs : 0.0;
   if (hits != anchorHits) state.counters["hitDifference"] = static_cast<double>(hits) - static_cast<double>(anchorHits);
 #endif
-  times.Report(state, 1e6 / kRays);  // microseconds per ray
+  times.Report(state, perRay);  // microseconds per ray
   state.counters["triangles"] = bvh.TriangleCount();
-  state.counters["hitShare"] = static_cast<double>(hits) / static_cast<double>(state.iterations() * kRays);
+  state.counters["hitShare"] = static_cast<double>(hits) / static_cast<double>(state.iterations() * count);
+}
+
+// Uniform directions from origins at `minRadius` to `maxRadius` from the centre: rays that go
+// every way at once, as reach and visibility casts do (inside: every ray hits from behind or
+// in front; outside: most miss).
+RaySet Incoherent(size_t count, Vector3 centre, float minRadius, float maxRadius, Vector3 stretch, uint32_t seed) {
+  jw::Random rng(seed);
+  RaySet set;
+  const auto unit = [&] {
+    Vector3 p;
+    do p = {rng.Range(-1.0f, 1.0f), rng.Range(-1.0f, 1.0f), rng.Range(-1.0f, 1.0f)};
+    while (p.SqrMagnitude() > 1.0f || p.SqrMagnitude() < 1e-4f);
+    return p.Normalized();
+  };
+  for (size_t i = 0; i < count; ++i) {
+    const Vector3 u = unit() * rng.Range(minRadius, maxRadius);
+    set.origins.push_back(centre + Vector3{u.x * stretch.x, u.y * stretch.y, u.z * stretch.z});
+    set.directions.push_back(unit());
+  }
+  return set;
+}
+
+void BM_RayVsEmbree(benchmark::State& state) {
+  RaysVsEmbree(state, SharedMesh()->Vertices(), SharedMesh()->Triangles(), SharedBvh(), Rays(kRays), 100.0f);
 }
 BENCHMARK(BM_RayVsEmbree)->Unit(benchmark::kMillisecond);
+
+void BM_RayVsEmbreeInside(benchmark::State& state) {
+  RaysVsEmbree(state, SharedMesh()->Vertices(), SharedMesh()->Triangles(), SharedBvh(),
+               Incoherent(kRays, {}, 0.0f, 0.9f, {1.0f, 1.0f, 1.0f}, 5), 100.0f);
+}
+BENCHMARK(BM_RayVsEmbreeInside)->Unit(benchmark::kMillisecond);
+
+void BM_RayVsEmbreeOutside(benchmark::State& state) {
+  RaysVsEmbree(state, SharedMesh()->Vertices(), SharedMesh()->Triangles(), SharedBvh(),
+               Incoherent(kRays, {}, 1.2f, 3.0f, {1.0f, 1.0f, 1.0f}, 6), 100.0f);
+}
+BENCHMARK(BM_RayVsEmbreeOutside)->Unit(benchmark::kMillisecond);
 
 void BM_BuildVsEmbree(benchmark::State& state) {
   const auto& mesh = *SharedMesh();
@@ -356,6 +403,24 @@ void BM_CarRayVsEmbree(benchmark::State& state) {
   state.counters["hitShare"] = static_cast<double>(hits) / static_cast<double>(state.iterations() * kRays);
 }
 BENCHMARK(BM_CarRayVsEmbree)->Unit(benchmark::kMillisecond);
+
+// The car's parts merged into one world-space mesh, in one BVH of ours and one of Embree's.
+void MergedCarRays(benchmark::State& state, bool incoherent) {
+  const auto car = MakeCar();
+  if (!car) {
+    state.SkipWithError("no content (set JETWASH_SOURCE_DIR)");
+    return;
+  }
+  jw::Bvh bvh;
+  bvh.Build(car->mergedVertices, car->mergedIndices);
+  const Vector3 half = car->bounds.Size() * 0.5f;
+  const RaySet rays = incoherent ? Incoherent(kRays, car->bounds.Center(), 0.0f, 1.6f, half, 8) : CarRays(car->bounds, kRays);
+  RaysVsEmbree(state, car->mergedVertices, car->mergedIndices, bvh, rays, 50.0f);
+}
+void BM_MergedCarRayVsEmbree(benchmark::State& state) { MergedCarRays(state, false); }
+BENCHMARK(BM_MergedCarRayVsEmbree)->Unit(benchmark::kMillisecond);
+void BM_MergedCarIncoherentRayVsEmbree(benchmark::State& state) { MergedCarRays(state, true); }
+BENCHMARK(BM_MergedCarIncoherentRayVsEmbree)->Unit(benchmark::kMillisecond);
 
 void BM_BvhRaycastFrontFacesOnly(benchmark::State& state) {
   const jw::Bvh& bvh = SharedBvh();

@@ -257,10 +257,13 @@ def main():
         detail = " (ours %.3g us, Embree %.3g us)" % (b["ours"], b["anchor"]) if "ours" in b and "anchor" in b else ""
         if re.search(r"Build", name):
             add("ray cast", name + " BVH build" + detail.replace(" us", " ms"), r, "x", "(build; no budget row)", None)
-        elif re.search(r"Car|Level|Game", name):
+        elif re.search(r"BM_CarRay", name):
             add("ray cast", name + " game's ray, car colliders" + detail, r, "x", "<= 2 x Embree", 2.0)
         else:
-            add("ray cast", name + " 100k triangles" + detail, r, "x", "<= 1.3 x Embree", 1.3)
+            what = {"Inside": "100k triangles, incoherent from inside", "Outside": "100k triangles, incoherent from outside",
+                    "MergedCarIncoherent": "the car's merged triangles, incoherent", "MergedCar": "the car's merged triangles"}
+            label = next((v for k, v in what.items() if k in name), "100k triangles, from a shell")
+            add("ray cast", name + " " + label + detail, r, "x", "<= 1.2 x Embree", 1.2)
     if not ratios:
         for name, ns in pick(r"(Bvh|Physics)Raycast|RayCast"):
             add("ray cast", name + " (no Embree here; its anchor 0.7 us x 1.3)", ns, "us", "<= 0.91 us", 910)
@@ -330,7 +333,7 @@ def main():
 
     # A budget row with no figure says why instead of dropping out of the table.
     expected = (("spray step", r"SprayStep", "< 20 us"), ("footprint", r"FootprintVsMemset", "<= 2 x memset"),
-                ("ray cast", r"VsEmbree|Raycast", "<= 1.3 x Embree"), ("level build", r"LevelStart", "< 50 ms"),
+                ("ray cast", r"VsEmbree|Raycast", "<= 1.2 x Embree"), ("level build", r"LevelStart", "< 50 ms"),
                 ("mask upload", r"UploadChangedRect", "<= 1.5 ns/px"), ("frame logic", r"Autoplay|FrameWhile", "< 0.5 ms"),
                 ("start-up", r"StartupToMainMenu", "< 0.3 s"), ("memory", r"^$", "< 120 MB"))
     for path, pattern, budget in expected:
