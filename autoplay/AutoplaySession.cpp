@@ -300,6 +300,15 @@ void AutoplaySession::PilotMenus() {
       pictureSaved = Tap(ActiveButton(top, "SavePictureButton"));
       return;
     }
+    if (settings.watchReplays && !replayWatched && !Busy()) {
+      replayWatched = Tap(ActiveButton(top, "ReplayButton"));
+      endSince = now;
+      return;
+    }
+    if (const MenuLevelEnd* end = MenuLevelEnd::Instance(); end != nullptr && end->IsReplaying()) {
+      endSince = now;
+      return;
+    }
     // The standard payout, as most players take it.
     if (now - endSince >= settings.endScreenSeconds) Tap(ActiveButton(top, "NextButton"));
     return;
@@ -472,6 +481,7 @@ void AutoplaySession::FinishLevel(bool ended) {
   menuSince = engine.Clock().time;
   endSince = menuSince;
   pictureSaved = false;
+  replayWatched = false;
   if (!ended) {
     Finish();  // the run has failed; the levels after it are not played
     return;

@@ -61,6 +61,8 @@ class AutoplaySession {
     double endScreenSeconds = 1.5;
     // On each end screen, press SAVE PICTURE once before the payout (--autoplay-pictures).
     bool savePictures = false;
+    // On each end screen, press REPLAY once and watch it before the payout (--autoplay-replays).
+    bool watchReplays = false;
   };
 
   AutoplaySession(jw::Engine& engine, SandboxOptions sandbox, Settings settings);
@@ -124,5 +126,6 @@ class AutoplaySession {
   double menuSince = 0.0;
   double endSince = 0.0;  // when the last level ended
   bool pictureSaved = false;  // on this end screen
+  bool replayWatched = false;
   int shoppedBefore = -1;  // the level before which the bot last went back to buy a gun
 };

@@ -99,6 +99,7 @@ void MenuLevelEnd::OnReplay() {
 jw::Coroutine MenuLevelEnd::PlayReplay() {
   LevelItem* level = LevelController::Instance()->createdLevel.Get();
   replay = std::make_unique<jetwash::CleanReplay>(*level);
+  jw::Log::Info("Replay: " + std::to_string(replay->StepCount()) + " steps at frame " + std::to_string(jw::Time::FrameCount()));
   // A camera of its own circles the object; the player's stays where it was, switched off.
   jw::SceneObject* rig = jw::CreateObject("ReplayCamera");
   auto* camera = rig->AddComponent<jw::Camera>();
