@@ -8,6 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/math/Quaternion.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/Sprite.h"
 #include "game/model/cleaning/LevelItem.h"
@@ -96,6 +98,30 @@ void MenuLevelEnd::OnReplay() {
   StartCoroutine(PlayReplay());
 }
 
+namespace {
+
+// The orbit's eye, pulled in front of the first wall between it and the object (the garage's
+// walls stand close to the larger objects).
+jw::Vector3 ReplayEye(jw::Vector3 target, jw::Vector3 offset, const LevelItem* level) {
+  const float distance = offset.Magnitude();
+  if (distance < 1.0e-3f) return target + offset;
+  const jw::Vector3 direction = offset * (1.0f / distance);
+  jw::Vector3 origin = target;
+  float travelled = 0.0f;
+  for (int i = 0; i < 16 && travelled < distance; ++i) {
+    jw::RaycastHit hit;
+    if (!jw::Physics::Raycast(origin, direction, distance - travelled, jw::Physics::DefaultRaycastLayers, hit)) break;
+    const jw::Transform* t = hit.collider != nullptr ? &hit.collider->GetSceneObject()->GetTransform() : nullptr;
+    const bool ownPart = t != nullptr && level != nullptr && (t == &level->GetTransform() || t->IsChildOf(level->GetTransform()));
+    travelled += hit.distance + 0.01f;
+    origin = target + direction * travelled;
+    if (!ownPart) return target + direction * std::max(0.3f, travelled - 0.35f);
+  }
+  return target + offset;
+}
+
+}  // namespace
+
 jw::Coroutine MenuLevelEnd::PlayReplay() {
   LevelItem* level = LevelController::Instance()->createdLevel.Get();
   replay = std::make_unique<jetwash::CleanReplay>(*level);
@@ -126,7 +152,7 @@ jw::Coroutine MenuLevelEnd::PlayReplay() {
     replay->AdvanceTo(std::min(1.0f, elapsed / (kReplaySeconds - kHold)));
     if (jw::SceneObject* o = replayCamera.Get()) {
       const float angle = kReplayOrbitDegrees * (t - 0.5f);
-      const jw::Vector3 eye = endCamera.target + jw::Quaternion::Euler({0.0f, angle, 0.0f}) * offset;
+      const jw::Vector3 eye = ReplayEye(endCamera.target, jw::Quaternion::Euler({0.0f, angle, 0.0f}) * offset, level);
       o->GetTransform().SetPosition(eye);
       o->GetTransform().LookAt(endCamera.target);
     }

@@ -73,8 +73,8 @@ void BuildLevelEnd(const Interface& ui) {
   Text* saved = Label(UiObject("SavedText", p, {0.5f, 1.0f}, {860, 44}, {0, -492}), "", 34, TextAlignment::MiddleCenter);
   saved->GetSceneObject()->SetActive(false);
   screen->savedText = saved;
-  screen->replayButton = TextButton(p, "ReplayButton", "REPLAY", {0.5f, 0.0f}, {340, 124}, {-230, 234}, kButton);
-  screen->savePictureButton = TextButton(p, "SavePictureButton", "SAVE PICTURE", {0.5f, 0.0f}, {460, 124}, {195, 234}, kButton);
+  screen->replayButton = TextButton(p, "ReplayButton", "REPLAY", {0.5f, 0.0f}, {300, 124}, {-275, 234}, kButton);
+  screen->savePictureButton = TextButton(p, "SavePictureButton", "SAVE PICTURE", {0.5f, 0.0f}, {520, 124}, {165, 234}, kButton);
   screen->rewardButton =
       TextButton(p, "RewardButton", "200", {0.5f, 0.0f}, {380, 124}, {-200, 90}, kButtonGold, "eye");
   screen->nextLevelButton = TextButton(p, "NextButton", "100", {0.5f, 0.0f}, {380, 124}, {200, 90}, kButtonGreen, "coin");
