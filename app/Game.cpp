@@ -116,6 +116,8 @@ void Game::StartAutoplay() {
   settings.out = stdout;
   settings.redrawBar = isatty(fileno(stdout)) != 0;
   settings.mainScene = options.scene == "main";
+  settings.savePictures = options.autoplayPictures;
+  settings.watchReplays = options.autoplayReplays;
   // Scripted taps have the menus to themselves; the bot takes over after the last one's release.
   for (const ScriptedTap& tap : options.taps) settings.menusFromFrame = std::max(settings.menusFromFrame, tap.frame + 3);
   if (adjustAutoplay) adjustAutoplay(settings);

@@ -19,6 +19,8 @@ struct Options {
   std::string contentDir;  // empty: found next to the program (build folder or install)
   bool dev = false;
   bool autoplay = false;
+  bool autoplayPictures = false;  // the autoplay saves each end screen's picture
+  bool autoplayReplays = false;   // the autoplay watches each end screen's replay
   int level = 0;  // which level the sandbox shows and the autoplay plays first
   std::string levels;      // autoplay: how many levels to play from --level on, or "all"
   int levelCount = 1;      // from --levels once the content is known (main)

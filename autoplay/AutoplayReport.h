@@ -13,6 +13,8 @@ struct AutoplayLevelResult {
   long long frames = 0;
   long long pixelsCleaned = 0; // mask pixels that went from dirty to clean
   int coinsAfter = 0;
+  size_t recordBytes = 0;      // the level's CleanRecord at its end
+  size_t recordSteps = 0;
 };
 
 struct AutoplayReport {

@@ -296,6 +296,19 @@ void AutoplaySession::PilotMenus() {
   if (top != nullptr && top == menus->levelEndMenu.Get()) {
     if (tracking) FinishLevel(true);
     if (done) return;
+    if (settings.savePictures && !pictureSaved && !Busy()) {
+      pictureSaved = Tap(ActiveButton(top, "SavePictureButton"));
+      return;
+    }
+    if (settings.watchReplays && !replayWatched && !Busy()) {
+      replayWatched = Tap(ActiveButton(top, "ReplayButton"));
+      endSince = now;
+      return;
+    }
+    if (const MenuLevelEnd* end = MenuLevelEnd::Instance(); end != nullptr && end->IsReplaying()) {
+      endSince = now;
+      return;
+    }
     // The standard payout, as most players take it.
     if (now - endSince >= settings.endScreenSeconds) Tap(ActiveButton(top, "NextButton"));
     return;
@@ -454,12 +467,21 @@ void AutoplaySession::FinishLevel(bool ended) {
   r.frames = engine.Clock().frameCount - startFrame;
   r.pixelsCleaned = std::max(0LL, startDirty - DirtyPixels());
   r.coinsAfter = SaveData::Coins();
+  if (const LevelItem* it = item.Get(); it != nullptr && it->Record()) {
+    r.recordBytes = it->Record()->Bytes();
+    r.recordSteps = it->Record()->Steps();
+    if (settings.out != nullptr) {
+      std::fprintf(settings.out, "Autoplay: level %d's clean record: %zu steps in %zu bytes\n", level + 1, r.recordSteps, r.recordBytes);
+    }
+  }
   results.push_back(r);
   tracking = false;
   item = nullptr;
   ++level;
   menuSince = engine.Clock().time;
   endSince = menuSince;
+  pictureSaved = false;
+  replayWatched = false;
   if (!ended) {
     Finish();  // the run has failed; the levels after it are not played
     return;

@@ -59,6 +59,10 @@ class AutoplaySession {
     // Game time on each end screen before the payout is taken, as a player takes it in (and
     // a watcher or a screenshot sees its buttons).
     double endScreenSeconds = 1.5;
+    // On each end screen, press SAVE PICTURE once before the payout (--autoplay-pictures).
+    bool savePictures = false;
+    // On each end screen, press REPLAY once and watch it before the payout (--autoplay-replays).
+    bool watchReplays = false;
   };
 
   AutoplaySession(jw::Engine& engine, SandboxOptions sandbox, Settings settings);
@@ -121,5 +125,7 @@ class AutoplaySession {
   bool coinsPending = false;  // the last level's payout is read on the next level list
   double menuSince = 0.0;
   double endSince = 0.0;  // when the last level ended
+  bool pictureSaved = false;  // on this end screen
+  bool replayWatched = false;
   int shoppedBefore = -1;  // the level before which the bot last went back to buy a gun
 };

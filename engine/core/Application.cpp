@@ -8,6 +8,9 @@
 #include <sys/utsname.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "engine/core/Log.h"
 
@@ -19,6 +22,7 @@ struct AppState {
   bool neverSleep = false;
   std::atomic<bool> quitRequested{false};
   std::function<bool(const std::string&)> urlOpener;
+  std::function<OfferedFile(const std::string&, const std::string&, std::string_view)> fileOfferer;
   std::string dataPath = ".";
   int memoryMb = -1;
   std::vector<std::string> qualityNames{"Low", "Medium", "High"};
@@ -102,6 +106,60 @@ void Application::ReportFullScreen(bool fullScreen) {
   State().fullScreenChanged.Invoke(fullScreen);
 }
 Event<bool>& Application::FullScreenChanged() { return State().fullScreenChanged; }
+
+std::string SafeFileName(const std::string& name) {
+  std::string out;
+  for (const char c : name) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_';
+    out.push_back(plain ? c : '-');
+  }
+  while (!out.empty() && out.front() == '.') out.erase(out.begin());
+  return out.empty() ? std::string("file") : out;
+}
+
+OfferedFile Application::OfferFile(const std::string& folder, const std::string& name, std::string_view bytes) {
+  if (State().fileOfferer) return State().fileOfferer(folder, name, bytes);
+  return WriteFileInto(std::filesystem::path(DataPath()) / SafeFileName(folder), name, bytes);
+}
+
+void Application::SetFileOfferer(std::function<OfferedFile(const std::string&, const std::string&, std::string_view)> offerer) {
+  State().fileOfferer = std::move(offerer);
+}
+
+OfferedFile Application::WriteFileInto(const std::filesystem::path& folder, const std::string& name, std::string_view bytes) {
+  OfferedFile result;
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) {
+    result.error = "cannot make the folder " + folder.string() + ": " + ec.message();
+    return result;
+  }
+  const std::filesystem::path safe(SafeFileName(name));
+  const std::string stem = safe.stem().string(), extension = safe.extension().string();
+  for (int n = 1; n <= 10000; ++n) {
+    const std::filesystem::path path = folder / (n == 1 ? safe.string() : stem + "-" + std::to_string(n) + extension);
+    // "x": made here or not at all, so a file that exists is never written over.
+    std::FILE* file = std::fopen(path.c_str(), "wbx");
+    if (file == nullptr) {
+      if (errno == EEXIST) continue;
+      result.error = "cannot write " + path.string() + ": " + std::strerror(errno);
+      return result;
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const int writeErrno = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) {
+      result.error = "cannot write " + path.string() + ": " + std::strerror(written ? errno : writeErrno);
+      std::filesystem::remove(path, ec);
+      return result;
+    }
+    result.ok = true;
+    result.where = path.string();
+    return result;
+  }
+  result.error = "too many files named " + safe.string() + " in " + folder.string();
+  return result;
+}
 
 std::string Application::ProductName() { return "Jetwash"; }
 std::string Application::CompanyName() { return "Jetwash"; }

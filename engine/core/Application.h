@@ -3,8 +3,10 @@
 // The platform backend installs the real answers; tests set them directly.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -18,6 +20,18 @@ bool IsOpenableLink(const std::string& url);
 // characters a URL may not hold raw are percent-encoded, so "https://x/a b/ü" arrives as
 // "https://x/a%20b/%C3%BC"; what is already encoded stays as it is.
 std::string EncodeLinkForHandler(const std::string& url);
+
+// `name` with every character but letters, digits, '.', '-' and '_' turned into '-' (and no
+// leading dot), so it names a file in the folder it is meant for and nowhere else; "file"
+// when nothing is left.
+std::string SafeFileName(const std::string& name);
+
+// What became of a file offered to the player.
+struct OfferedFile {
+  bool ok = false;
+  std::string where;  // the file written (its path), or the download's name
+  std::string error;  // why not, in words for the player
+};
 
 enum class RuntimePlatform { LinuxPlayer, Android, IPhonePlayer, Editor };
 
@@ -42,6 +56,16 @@ struct Application {
   static void SetFullScreenHandler(std::function<void(bool)> handler);
   static void ReportFullScreen(bool fullScreen);
   static Event<bool>& FullScreenChanged();
+
+  // Hands a finished file to the player: the browser offers it as a download named `name`;
+  // elsewhere it is written into the data folder's `folder` (WriteFileInto). Never throws.
+  static OfferedFile OfferFile(const std::string& folder, const std::string& name, std::string_view bytes);
+  // A backend's own way of offering files (the browser's download); none: WriteFileInto.
+  static void SetFileOfferer(std::function<OfferedFile(const std::string& folder, const std::string& name, std::string_view bytes)> offerer);
+  // Writes `bytes` as a new file in `folder` (made when missing) under SafeFileName(`name`),
+  // or, when that name is taken, "stem-2.ext", "stem-3.ext" ...: never over a file. A failed
+  // write (a full disk, a read-only folder) leaves no partial file and says why.
+  static OfferedFile WriteFileInto(const std::filesystem::path& folder, const std::string& name, std::string_view bytes);
 
   static std::string ProductName();
   static std::string CompanyName();

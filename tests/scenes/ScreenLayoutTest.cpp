@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "engine/core/Application.h"
 #include "engine/gl/FreeTypeTextMeasurer.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiSystem.h"
@@ -166,6 +167,41 @@ TEST_F(ScreenLayoutTest, EveryMenuFitsEveryScreenShape) {
     driver.StepSeconds(1.0f);
     ASSERT_FALSE(KTMsgBox::IsShowingDialog()) << shape.name;
   }
+}
+
+// The end screen of a finished level, with its before/after picture and a saved picture's
+// line, then during its replay (the panel stepped aside for the caption).
+TEST_F(ScreenLayoutTest, TheLevelEndWithItsPictureAndItsReplayFitEveryScreenShape) {
+  jw::Application::SetDataPath(folder.Path().string());
+  std::vector<jw::test::ScreenShape> shapes = jw::test::EveryScreenShape();
+  for (const jw::test::ScreenShape& phone : jw::test::PhoneScreenShapes()) shapes.push_back(phone);
+  driver.Load(levels, 1280, 720);
+  driver.Step(5);
+  MenuManager* menus = MainGameDriver::Menus();
+  menus->PushMenu(menus->levelSelectionMenu.Get());
+  driver.Step(2);
+  ASSERT_TRUE(driver.Click("PlayButton"));
+  driver.StepSeconds(1.0f);
+  ASSERT_TRUE(driver.Click("WaterButton"));
+  ASSERT_TRUE(driver.SprayUntilClean());
+  driver.StepSeconds(2.0f);
+  auto* end = static_cast<MenuLevelEnd*>(menus->levelEndMenu.Get());
+  ASSERT_EQ(MainGameDriver::Top(), end);
+  ASSERT_TRUE(end->Picture());
+  ASSERT_TRUE(driver.Click("SavePictureButton"));
+  for (const jw::test::ScreenShape& shape : shapes) {
+    jw::Screen::SetSafeArea(shape.safeArea);
+    engine.Service<jw::Input>().SetScreenSize(shape.width, shape.height);
+    driver.Step(3);
+    Expect(shape, "level end, before and after");
+    ASSERT_TRUE(driver.Click("ReplayButton")) << shape.name;
+    driver.StepSeconds(1.0f);
+    ASSERT_TRUE(end->IsReplaying()) << shape.name;
+    Expect(shape, "level end, replay");
+    driver.StepSeconds(5.5f);
+    ASSERT_FALSE(end->IsReplaying()) << shape.name;
+  }
+  jw::Application::SetDataPath(".");
 }
 
 // The spray lands at the middle of the 3D view, which covers the whole screen: the crosshair

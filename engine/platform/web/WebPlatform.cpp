@@ -28,6 +28,29 @@ EM_JS(void, jw_web_open_link, (const char* url), {
   window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
 });
 
+// A file for the player: the browser's download of a blob under that name. The page's test
+// counts them (window.jwDownloads) instead of looking into the download folder.
+EM_JS(int, jw_web_offer_download, (const char* name, const char* data, int size), {
+  try {
+    var fileName = UTF8ToString(name);
+    var blob = new Blob([HEAPU8.slice(data, data + size)], {type: fileName.endsWith(".png") ? "image/png" : "application/octet-stream"});
+    var url = URL.createObjectURL(blob);
+    var a = document.createElement("a");
+    a.href = url;
+    a.download = fileName;
+    a.style.display = "none";
+    document.body.appendChild(a);
+    a.click();
+    document.body.removeChild(a);
+    setTimeout(function() { URL.revokeObjectURL(url); }, 60000);
+    window.jwDownloads = (window.jwDownloads || []);
+    window.jwDownloads.push({name: fileName, size: size});
+    return 1;
+  } catch (e) {
+    return 0;
+  }
+});
+
 // The page's CSS puts env(safe-area-inset-*) into custom properties on :root.
 EM_JS(int, jw_web_vibrate, (int milliseconds), {
   return typeof navigator.vibrate === "function" && navigator.vibrate(milliseconds) ? 1 : 0;
@@ -223,6 +246,14 @@ bool WebPlatform::Open(std::string& error) {
     jw_web_open_link(url.c_str());
     return true;
   });
+  Application::SetFileOfferer([](const std::string&, const std::string& name, std::string_view bytes) {
+    OfferedFile result;
+    const std::string safe = SafeFileName(name);
+    result.ok = jw_web_offer_download(safe.c_str(), bytes.data(), static_cast<int>(bytes.size())) == 1;
+    if (result.ok) result.where = safe;
+    else result.error = "the browser refused the download";
+    return result;
+  });
   Application::SetFullScreen(jw_web_fullscreen_state() == 1);
   Application::SetFullScreenHandler([this](bool on) { jw_web_set_fullscreen(settings.canvas.c_str(), on ? 1 : 0); });
   Log::SetWriter([](LogLevel level, std::string_view line) {
@@ -238,6 +269,7 @@ bool WebPlatform::Open(std::string& error) {
 void WebPlatform::Close() {
   if (context == 0) return;
   Application::SetUrlOpener(nullptr);
+  Application::SetFileOfferer(nullptr);
   Application::SetFullScreenHandler(nullptr);
   Log::SetWriter(nullptr);
   emscripten_cancel_main_loop();

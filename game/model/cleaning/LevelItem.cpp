@@ -14,7 +14,9 @@ void LevelItem::Initialize(const LevelData* _levelData) {
   levelItemParts.clear();
   allPartsCleaned = false;
   dirtAmountTotal = 0.0f;
+  record = std::make_shared<jetwash::CleanRecord>();
   for (LevelItemPart* part : found) {
+    part->recordIndex = static_cast<int>(levelItemParts.size());
     part->Initialize(this, _levelData);
     dirtAmountTotal += part->DirtAmountTotal();
     levelItemParts.emplace_back(part);

@@ -4,14 +4,17 @@
 // all parts on request and drives their dirt highlight. When the last part becomes clean the
 // completion check (a timed sequence running on that part, so it dies with the level) turns
 // the water off and, 1.5 s later, opens the level-end screen.
-// Main thread only. Lives from the level's ShowLevel to its CloseLevel.
+// It also keeps the level's CleanRecord (what was cleaned, in order), started afresh by
+// Initialize. Main thread only. Lives from the level's ShowLevel to its CloseLevel.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/Handle.h"
+#include "game/model/cleaning/CleanRecord.h"
 
 class LevelItemPart;
 struct LevelData;
@@ -36,6 +39,13 @@ class LevelItem : public jw::Component {
   void DestroyLevel();
   void SetMaterialHighlight(float _value);
 
+  // What was cleaned since Initialize, for the end screen's replay; freed with the level.
+  const std::shared_ptr<const jetwash::CleanRecord> Record() const { return record; }
+  // The parts' cleaning, noted as it happens (the part's recordIndex).
+  void RecordFootprint(int part, int x0, int y0, int columns, int rows) { record->AddFootprint(part, x0, y0, columns, rows); }
+  void RecordCleanAll(int part) { record->AddCleanAll(part); }
+
  private:
   bool allPartsCleaned = false;
+  std::shared_ptr<jetwash::CleanRecord> record = std::make_shared<jetwash::CleanRecord>();
 };

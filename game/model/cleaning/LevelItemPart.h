@@ -31,6 +31,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
+#include "game/model/cleaning/MaskFootprint.h"
 
 class LevelItem;
 struct LevelData;
@@ -45,6 +46,8 @@ class LevelItemPart : public jw::Component {
 
   // Set by Initialize; -1 before.
   int textureWidth = -1;
+  // The part's place in its level object's list (its record's steps name it), -1 before.
+  int recordIndex = -1;
   int textureHeight = -1;
   // True while pixelColors holds changes not yet uploaded.
   bool requiresUpdate = false;
@@ -86,6 +89,9 @@ class LevelItemPart : public jw::Component {
   // Read access for the level object, the hose and tests.
   const LevelItem* AttachedLevelItem() const { return attachedLevelItem.Get(); }
   const std::shared_ptr<jw::Texture2D>& DirtMaskTexture() const { return dirtMaskTexture; }
+  // The shared mask the copy was made from, as the level started (the one ObjectMasks keeps for
+  // the object anyway): the before picture and the replay start from it. Never written.
+  const std::shared_ptr<jw::Texture2D>& InitialMask() const { return initialMask; }
   const std::shared_ptr<jw::Material>& InstantiatedMaterial() const { return instantiatedMaterial; }
   std::span<const jw::Color32> PixelColors() const { return pixelColors; }
   // Pixel (x, y) as a colour; clear black outside the mask.
@@ -108,11 +114,13 @@ class LevelItemPart : public jw::Component {
   void DoneCleaning();
   void MarkChanged(int x, int y, int w, int h);
   void WriteProgressToHud(bool local = true) const;
+  jetwash::MaskPixels Pixels();
 
   jw::Handle<LevelItem> attachedLevelItem;
   jw::Handle<jw::Renderer> _rend;
   std::shared_ptr<jw::Material> instantiatedMaterial;
   std::shared_ptr<jw::Texture2D> dirtMaskTexture;
+  std::shared_ptr<jw::Texture2D> initialMask;
   float dirtAmountTotal = 0.0f;
   float dirtAmountLeft = 0.0f;
   std::span<jw::Color32> pixelColors;

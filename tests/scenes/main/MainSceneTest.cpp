@@ -10,6 +10,10 @@
 #include <string>
 
 #include "engine/core/Application.h"
+#include "engine/core/FileBytes.h"
+#include "engine/render/Camera.h"
+#include "engine/render/PngFile.h"
+#include "game/model/cleaning/DirtMaterial.h"
 #include "game/model/cleaning/Cleaning.h"
 #include "game/ui/levels/MenuLevelSelection.h"
 #include "game/flow/levels/RoomController.h"
@@ -209,6 +213,146 @@ TEST_F(MainSceneTest, TheChosenCharacterDressesTheArmsAndSignsTheEndScreen) {
   EXPECT_EQ(end->characterImage->GetSprite(), pro->objectIcon);
   ASSERT_TRUE(end->gemsEarnedText->GetSceneObject()->ActiveInHierarchy());
   EXPECT_EQ(end->gemsEarnedText->GetText(), "+" + std::to_string(LevelController::kGemsForFirstCompletion));
+}
+
+// The end of a job: the before/after picture, REPLAY (about six seconds on fresh mask copies
+// from a camera of its own, then the screen back as it was) and SAVE PICTURE (a PNG in the
+// data folder's pictures/, never over another; a folder that cannot be written says so).
+class LevelEndPictureTest : public MainSceneTest {
+ protected:
+  void SetUp() override {
+    MainSceneTest::SetUp();
+    jw::Application::SetDataPath(folder.Path().string());
+  }
+  void TearDown() override {
+    jw::Application::SetDataPath(".");
+    MainSceneTest::TearDown();
+  }
+  void ReachTheEndScreen() {
+    ReturningPlayer();
+    driver.Load(levels);
+    driver.Step(70);
+    PlayLevelZero();
+    CleanTheLevel();
+  }
+  // Pixels of the picture's left (before) and right (after) halves that differ.
+  static int DifferingPixels(const jw::Texture2D& picture) {
+    const int half = picture.Width() / 2;
+    int differ = 0;
+    for (int y = 0; y < picture.Height(); ++y) {
+      for (int x = 0; x < half; ++x) {
+        const auto a = picture.Pixels32()[static_cast<size_t>(x + y * picture.Width())];
+        const auto b = picture.Pixels32()[static_cast<size_t>(x + half + y * picture.Width())];
+        differ += a.Bits() != b.Bits() ? 1 : 0;
+      }
+    }
+    return differ;
+  }
+  static int Opaque(const jw::Texture2D& picture) {
+    int n = 0;
+    for (const auto& c : picture.Pixels32()) n += c.a > 0 ? 1 : 0;
+    return n;
+  }
+};
+
+TEST_F(LevelEndPictureTest, ThePictureShowsTheSameObjectDirtyThenClean) {
+  ASSERT_NO_FATAL_FAILURE(ReachTheEndScreen());
+  MenuLevelEnd* end = MenuLevelEnd::Instance();
+  ASSERT_TRUE(end->Picture());
+  const jw::Texture2D& picture = *end->Picture();
+  EXPECT_EQ(picture.Width(), 2 * picture.Height());
+  EXPECT_EQ(end->levelImage->GetSprite()->texture, end->Picture());
+  // The object fills a good share of both halves, in the same place (the same silhouette).
+  EXPECT_GT(Opaque(picture), picture.Width() * picture.Height() / 10);
+  const int half = picture.Width() / 2;
+  int silhouetteDiffers = 0;
+  for (int y = 0; y < picture.Height(); ++y) {
+    for (int x = 0; x < half; ++x) {
+      silhouetteDiffers += (picture.Pixels32()[static_cast<size_t>(x + y * picture.Width())].a > 0) !=
+                           (picture.Pixels32()[static_cast<size_t>(x + half + y * picture.Width())].a > 0);
+    }
+  }
+  EXPECT_EQ(silhouetteDiffers, 0);
+  EXPECT_GT(DifferingPixels(picture), picture.Width() * picture.Height() / 40);
+}
+
+TEST_F(LevelEndPictureTest, ReplayPlaysOnCopiesFromItsOwnCameraAndComesBack) {
+  ASSERT_NO_FATAL_FAILURE(ReachTheEndScreen());
+  MenuLevelEnd* end = MenuLevelEnd::Instance();
+  LevelItem* level = MainGameDriver::Level();
+  ASSERT_NE(level, nullptr);
+  std::vector<std::vector<jw::Color32>> counted;
+  for (const auto& part : level->levelItemParts) counted.emplace_back(part->PixelColors().begin(), part->PixelColors().end());
+  jw::Camera* main = jw::Camera::Main();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(driver.Click("ReplayButton"));
+  ASSERT_TRUE(end->IsReplaying());
+  EXPECT_FALSE(end->replayHidden->ActiveSelf());
+  EXPECT_TRUE(end->replayShown->ActiveSelf());
+  EXPECT_FALSE(main->Enabled());
+  EXPECT_EQ(MainGameDriver::FindButton("NextButton"), nullptr);
+  // The parts show the replay's copies, dirty at the start.
+  const LevelItemPart* first = level->levelItemParts.front().Get();
+  EXPECT_NE(first->InstantiatedMaterial()->GetTexture(dirtmaterial::kMask), first->DirtMaskTexture());
+  driver.StepSeconds(3.0f);
+  ASSERT_TRUE(end->IsReplaying());
+  const size_t midway = end->Replay()->StepsApplied();
+  EXPECT_GT(midway, 0u);
+  EXPECT_LT(midway, end->Replay()->StepCount());
+  driver.StepSeconds(3.2f);
+  EXPECT_FALSE(end->IsReplaying());
+  EXPECT_TRUE(end->replayHidden->ActiveSelf());
+  EXPECT_FALSE(end->replayShown->ActiveSelf());
+  EXPECT_TRUE(main->Enabled());
+  EXPECT_EQ(jw::Camera::Main(), main);
+  for (const auto& part : level->levelItemParts) EXPECT_EQ(part->InstantiatedMaterial()->GetTexture(dirtmaterial::kMask), part->DirtMaskTexture());
+  for (size_t i = 0; i < counted.size(); ++i) {
+    const auto now = level->levelItemParts[i]->PixelColors();
+    EXPECT_TRUE(std::equal(now.begin(), now.end(), counted[i].begin(), counted[i].end())) << "part " << i;
+  }
+  // The screen answers as before: the payout closes the level.
+  ASSERT_NE(MainGameDriver::FindButton("NextButton"), nullptr);
+  ASSERT_TRUE(driver.Click("NextButton"));
+  driver.StepSeconds(3.0f);
+  EXPECT_EQ(MainGameDriver::Level(), nullptr);
+}
+
+TEST_F(LevelEndPictureTest, SavePictureWritesANewPngEachTimeAndAFolderThatCannotBeWrittenSaysSo) {
+  ASSERT_NO_FATAL_FAILURE(ReachTheEndScreen());
+  MenuLevelEnd* end = MenuLevelEnd::Instance();
+  ASSERT_TRUE(driver.Click("SavePictureButton"));
+  ASSERT_TRUE(driver.Click("SavePictureButton"));
+  const std::filesystem::path pictures = folder.Path() / MenuLevelEnd::kPictureFolder;
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(pictures)) files.push_back(entry.path());
+  ASSERT_EQ(files.size(), 2u);
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.string());
+    EXPECT_EQ(file.extension(), ".png");
+    for (const char c : file.filename().string()) EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.' || c == '_');
+    const auto bytes = jw::ReadFileBytes(file);
+    ASSERT_TRUE(bytes);
+    const auto decoded = jw::DecodePng(*bytes);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->Pixels32().size(), end->Picture()->Pixels32().size());
+    EXPECT_TRUE(std::equal(decoded->Pixels32().begin(), decoded->Pixels32().end(), end->Picture()->Pixels32().begin(),
+                           [](jw::Color32 a, jw::Color32 b) { return a.Bits() == b.Bits(); }));
+    EXPECT_GT(DifferingPixels(*decoded), 0);
+  }
+  EXPECT_EQ(end->savedText->GetText().rfind("Saved: ", 0), 0u) << end->savedText->GetText();
+  // The data folder's pictures/ is a file: nothing can be written there.
+  std::filesystem::remove_all(pictures);
+  jw::WriteFileReplacing(pictures, "in the way");
+  const jw::OfferedFile failed = end->OnSavePicture();
+  EXPECT_FALSE(failed.ok);
+  EXPECT_FALSE(failed.error.empty());
+  EXPECT_EQ(end->savedText->GetText(), "Could not save the picture");
+  EXPECT_TRUE(end->savedText->GetSceneObject()->ActiveSelf());
+  EXPECT_EQ(*jw::ReadFileBytes(pictures), "in the way");
+  // The screen still takes the payout.
+  ASSERT_TRUE(driver.Click("NextButton"));
+  driver.StepSeconds(3.0f);
+  EXPECT_EQ(MainGameDriver::Level(), nullptr);
 }
 
 TEST_F(MainSceneTest, RewardedPayoutPaysTwoHundredAndShowsNoInterstitial) {

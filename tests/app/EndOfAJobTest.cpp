@@ -1,0 +1,60 @@
+// The end screen's REPLAY and SAVE PICTURE pressed in the real game binary, headless, by the
+// autoplay's taps through the pointer path (--autoplay-pictures, --autoplay-replays): the
+// replay runs and the level still ends, and the data folder's pictures/ holds one PNG of the
+// level, the same object dirty on the left and clean on the right.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/FileBytes.h"
+#include "engine/render/PngFile.h"
+#include "tests/app/GameProcess.h"
+
+namespace jw::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(EndOfAJobTest, TheBotReplaysAndSavesThePictureOfItsLevel) {
+  const fs::path data = fs::temp_directory_path() / ("jetwash-end-of-a-job-" + std::to_string(::getpid()));
+  fs::remove_all(data);
+  const GameRun run = RunGame({"--headless", "--autoplay", "--autoplay-pictures", "--autoplay-replays", "--levels", "1", "--frame-step",
+                               "0.05", "--data-dir", data.string()},
+                              std::chrono::seconds(150));
+  ASSERT_TRUE(run.exited) << "killed or crashed (signal " << run.signal << ")";
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  const std::string all = run.out + run.err;
+  EXPECT_NE(all.find("Replay: "), std::string::npos) << all;
+  EXPECT_NE(all.find("Picture saved: "), std::string::npos) << all;
+  std::vector<fs::path> pictures;
+  if (fs::is_directory(data / "pictures")) {
+    for (const auto& entry : fs::directory_iterator(data / "pictures")) pictures.push_back(entry.path());
+  }
+  ASSERT_EQ(pictures.size(), 1u);
+  EXPECT_EQ(pictures[0].filename().string().rfind("Car-Cleaning-", 0), 0u) << pictures[0];
+  const auto bytes = ReadFileBytes(pictures[0]);
+  ASSERT_TRUE(bytes);
+  const auto picture = DecodePng(*bytes);
+  ASSERT_TRUE(picture);
+  ASSERT_EQ(picture->Width(), 2 * picture->Height());
+  const int half = picture->Width() / 2;
+  int object = 0, differ = 0, silhouette = 0;
+  for (int y = 0; y < picture->Height(); ++y) {
+    for (int x = 0; x < half; ++x) {
+      const Color32 before = picture->Pixels32()[static_cast<size_t>(x + y * picture->Width())];
+      const Color32 after = picture->Pixels32()[static_cast<size_t>(x + half + y * picture->Width())];
+      silhouette += (before.a > 0) != (after.a > 0) ? 1 : 0;
+      object += before.a > 0 ? 1 : 0;
+      differ += before.Bits() != after.Bits() ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(silhouette, 0);  // the same object in the same place
+  EXPECT_GT(object, half * picture->Height() / 10);
+  EXPECT_GT(differ, object / 4);
+  fs::remove_all(data);
+}
+
+}  // namespace
+}  // namespace jw::test
