@@ -85,7 +85,9 @@ TEST_F(SettingsApplierTest, ANarrowScreenSeesAtLeastAsWideAsTheLandscapeView) {
       EXPECT_GE(vertical, setting);  // never narrower upright than the setting
       EXPECT_LT(vertical, 179.0f);
       EXPECT_GE(horizontal(vertical, aspect), landscape - 0.01f);
-      if (aspect >= 16.0f / 9.0f) EXPECT_FLOAT_EQ(vertical, setting);  // wide screens keep the setting
+      if (aspect >= 16.0f / 9.0f) {
+        EXPECT_FLOAT_EQ(vertical, setting);  // wide screens keep the setting
+      }
     }
   }
   // The camera takes it from the screen it draws on, every frame.
