@@ -141,8 +141,8 @@ PlayerRig BuildPlayer(Transform* root) {
   };
   // Mist first: the core draws over it.
   waterLook->mist = ribbon("WaterMist", StreamRibbon::Style::Mist, {0.86f, 0.93f, 1.0f, 0.3f}, 0.3f, 2.5f, 8);
-  waterLook->fan = ribbon("WaterFan", StreamRibbon::Style::Core, {0.84f, 0.93f, 1.0f, 0.5f}, 0.35f, 5.0f, 8);
-  waterLook->core = ribbon("WaterJet", StreamRibbon::Style::Core, {0.84f, 0.93f, 1.0f, 0.9f}, 0.4f, 7.0f, 12);
+  waterLook->fan = ribbon("WaterFan", StreamRibbon::Style::Core, {0.76f, 0.88f, 1.0f, 0.55f}, 0.4f, 5.0f, 8);
+  waterLook->core = ribbon("WaterJet", StreamRibbon::Style::Core, {0.72f, 0.86f, 1.0f, 0.9f}, 0.5f, 7.0f, 12);
   const auto particles = [&](const char* name, int max, float gravity, float drag, ParticleSystem::Alignment alignment,
                              ParticleSystem::SpriteShape sprite, float additive, float endSize, float stretch) {
     SceneObject* o = CreateObject(name, &spray->GetTransform());
@@ -162,7 +162,7 @@ PlayerRig BuildPlayer(Transform* root) {
   };
   using Align = ParticleSystem::Alignment;
   using Sprite = ParticleSystem::SpriteShape;
-  waterLook->haze = particles("SprayHaze", 24, -0.02f, 0.6f, Align::Camera, Sprite::SoftDot, 0.3f, 2.2f, 0.0f);
+  waterLook->haze = particles("SprayHaze", 28, -0.02f, 0.6f, Align::Camera, Sprite::SoftDot, 0.3f, 2.2f, 0.0f);
   waterLook->haze->Render().fadeIn = 0.3f;
   waterLook->runoff = particles("WaterRunoff", 32, 0.0f, 0.0f, Align::Velocity, Sprite::Streak, 0.15f, 1.0f, 0.6f);
   waterLook->foam = particles("SplashFoam", 16, 0.0f, 0.0f, Align::Normal, Sprite::Ring, 0.25f, 1.7f, 0.0f);

@@ -55,6 +55,7 @@ void main() {
   float kind = vShade.x;
   float fade = vShade.w;
   float a = 0.0;
+  float additive = vShade.y;
   vec3 rgb = vColor.rgb;
   if (kind < 1.5) {
     float across = abs(vUv.x * 2.0 - 1.0);
@@ -65,11 +66,15 @@ void main() {
     float n2 = Noise(vec2(vUv.x * 7.0 + 5.0, along * 2.3 + 3.7));
     float detail = n1 * 0.65 + n2 * 0.35;
     if (core) {
-      // A dense middle thread, a broken rim that frays further from the start.
-      float body = 1.0 - smoothstep(0.15 + 0.45 * (1.0 - fade), 1.0, across);
-      float rim = smoothstep(0.25 + 0.5 * fade, 0.9, detail + (1.0 - across) * 0.5);
-      a = body * mix(1.0, rim, 0.35 + 0.5 * fade);
-      rgb = mix(rgb, vec3(1.0), smoothstep(0.55, 0.9, detail) * (1.0 - across) * 0.6);
+      // A bright thread in the middle that adds light; round it a tinted body that covers, its
+      // rim fraying into streaks further from the start.
+      float thread = 1.0 - smoothstep(0.0, 0.3 + 0.25 * fade, across);
+      float streak = smoothstep(0.35, 0.8, detail);
+      float body = 1.0 - smoothstep(0.45 + 0.3 * (1.0 - fade), 1.0, across);
+      body *= mix(1.0, smoothstep(0.2, 0.7, detail + (1.0 - across) * 0.4), 0.3 + 0.6 * fade);
+      a = max(thread * (0.7 + 0.3 * streak), body * (0.3 + 0.5 * streak));
+      rgb = mix(rgb * 0.8, vec3(1.0), clamp(thread * 0.8 + streak * 0.35, 0.0, 1.0));
+      additive *= thread;
     } else {
       float body = (1.0 - across * across) * (1.0 - across);
       a = body * (0.45 + 0.55 * detail) * smoothstep(0.0, 0.12, fade);
@@ -78,7 +83,9 @@ void main() {
     vec2 p = vUv * 2.0 - 1.0;
     float r = length(p);
     if (kind < 2.5) {
-      a = smoothstep(1.0, 0.15, r);
+      // No visible rim: a haze of many of them must not read as bubbles.
+      float q = max(0.0, 1.0 - r * r);
+      a = q * q * q;
     } else if (kind < 3.5) {
       // Foam: a ring of bubbles that opens and thins out as it ages.
       float inner = mix(0.25, 0.72, fade);
@@ -94,7 +101,7 @@ void main() {
   a = clamp(a * vColor.a, 0.0, 1.0);
   if (a <= 0.002) discard;
   // Premultiplied: `additive` keeps the light and drops the cover.
-  fragColor = vec4(rgb * a, a * (1.0 - vShade.y));
+  fragColor = vec4(rgb * a, a * (1.0 - additive));
 }
 )";
 

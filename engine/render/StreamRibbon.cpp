@@ -38,6 +38,7 @@ void StreamRibbon::AppendRibbon(Vector3 eye, std::vector<EffectVertex>& out) con
     v.u = u;
     v.v = t * length;
     v.color = color;
+    if (fadeOut > 0.0f && t > 1.0f - fadeOut) v.color.a *= std::max(0.0f, (1.0f - t) / fadeOut);
     v.kind = kind;
     v.additive = additive;
     v.detail = detail;

@@ -1,6 +1,6 @@
 // A stream drawn as a ribbon from `start` to `end` (world space, set every frame by whoever
 // aims it): it widens from startWidth to endWidth along the way (t^taperPower), sags by `sag`
-// at its middle, and either turns to face the camera round its own line or, with a spreadAxis,
+// at its middle, fades out over its last `fadeOut` of length, and either turns to face the camera round its own line or, with a spreadAxis,
 // lies flat across that axis (a fan). Style chooses the shading: a bright moving core or a
 // soft mist. The backend turns it into triangles each frame (AppendRibbon, with the eye) and
 // draws them with the particles. Enabled ribbons on active objects are listed in the
@@ -32,6 +32,7 @@ class StreamRibbon : public Component {
   float additive = 0.3f;     // 0 blends over what is behind, 1 adds its light
   float detail = 6.0f;       // cycles of moving detail per metre along the stream
   int segments = 12;
+  float fadeOut = 0.0f;      // fraction of the length at the end over which it fades away
 
   // Width at fraction `t` (0 at the start, 1 at the end).
   float WidthAt(float t) const;

@@ -98,12 +98,18 @@ void WaterJetLook::LateUpdate() {
 }
 
 void WaterJetLook::PlaceRibbons() {
+  // Into the air the stream breaks up and fades before its reach; on a surface it ends there.
+  const float fadeOut = shape.hit ? 0.0f : 0.6f;
   Place(core.Get(), shape.nozzle, shape.end, 0.012f, shape.coreEndWidth);
   Place(mist.Get(), shape.nozzle, shape.end, 0.02f, shape.mistEndWidth);
+  for (jw::StreamRibbon* r : {core.Get(), mist.Get()}) {
+    if (r != nullptr) r->fadeOut = fadeOut;
+  }
   if (jw::StreamRibbon* f = fan.Get()) {
     if (f->Enabled() != shape.fan) f->SetEnabled(shape.fan);
     Place(f, shape.nozzle, shape.end, 0.014f, shape.fanEndWidth);
     f->spreadAxis = shape.fanAxis;
+    f->fadeOut = fadeOut;
   }
 }
 
@@ -131,9 +137,9 @@ void WaterJetLook::EmitSplash(float dt, float amount) {
       p.position = at + longAxis * (random.Range(-0.5f, 0.5f) * longSide) + shortAxis * (random.Range(-0.5f, 0.5f) * shortSide);
       const Vector3 dir = (n + reflected * 0.35f + longAxis * random.Range(-1.0f, 1.0f) + shortAxis * random.Range(-1.0f, 1.0f) * 0.8f)
                               .Normalized();
-      p.velocity = dir * (random.Range(1.2f, 3.0f) * (0.8f + 0.2f * scale));
+      p.velocity = dir * (random.Range(0.8f, 2.4f) * (0.8f + 0.2f * scale));
       p.size = random.Range(0.007f, 0.016f) * (0.85f + 0.15f * scale);
-      p.lifetime = random.Range(0.28f, 0.5f);
+      p.lifetime = random.Range(0.22f, 0.42f);
       p.color = dry ? kDryDrops : kWetDrops;
       if (!ps->EmitAt(p)) break;
     }
@@ -180,16 +186,25 @@ void WaterJetLook::EmitHaze(float dt) {
   jw::ParticleSystem* ps = haze.Get();
   if (ps == nullptr) return;
   const int count = Due(hazeDebt, hazeRate, dt);
+  const float footprint = std::max(shape.footprintWidth, shape.footprintHeight);
   for (int i = 0; i < count; ++i) {
     jw::ParticleSystem::Particle p;
-    // Away from the eye, thickest towards the hit, where the spray breaks up.
-    const float along = std::sqrt(random.Range(0.15f, 1.0f));
     const Vector3 jitter{random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f)};
-    p.position = Vector3::LerpUnclamped(shape.nozzle, shape.end, along) + jitter * 0.06f;
-    p.velocity = jitter * 0.1f + Vector3::Up() * 0.05f;
-    p.size = random.Range(0.1f, 0.2f) * (0.4f + along);
-    p.lifetime = random.Range(1.0f, 1.5f);
-    p.color = {0.9f, 0.95f, 1.0f, 0.07f};
+    if (shape.hit && i % 2 == 0) {
+      // Spray thrown up off the surface: a puff round the splash, pushed off it.
+      p.position = shape.end + hitNormal * (footprint * 0.5f) + jitter * (footprint * 0.5f);
+      p.velocity = hitNormal * 0.25f + jitter * 0.12f + Vector3::Up() * 0.05f;
+      p.size = footprint * random.Range(1.5f, 2.5f);
+      p.color = {0.92f, 0.96f, 1.0f, 0.12f};
+    } else {
+      // Along the jet, away from the eye, thickest where the stream breaks up.
+      const float along = std::sqrt(random.Range(0.15f, 1.0f));
+      p.position = Vector3::LerpUnclamped(shape.nozzle, shape.end, along) + jitter * 0.06f;
+      p.velocity = jitter * 0.1f + Vector3::Up() * 0.05f;
+      p.size = random.Range(0.1f, 0.2f) * (0.4f + along);
+      p.color = {0.9f, 0.95f, 1.0f, 0.07f};
+    }
+    p.lifetime = random.Range(0.8f, 1.3f);
     if (!ps->EmitAt(p)) break;
   }
 }

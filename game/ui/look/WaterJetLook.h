@@ -3,11 +3,12 @@
 // when the footprint is oblong (the spray's roll turns it with the hose); at the hit, droplets
 // thrown back off the surface and a short-lived ring of foam, both sized by the footprint;
 // runoff streaks sliding down a steep surface below the hit; a faint haze drifting round the
-// jet. It reads the spray (WatersprayController: the hit and its normal) and the hose (its
-// size and multiplier) every frame and emits into its particle systems with EmitAt; on a spot
-// with nothing left to clean the splash turns to a dry glitter (CleaningEvents
-// sprayOnCleanSpot). Sits on the spray object, so all of it goes when the water stops. On the
-// Low quality level it throws half the particles and no haze. Main thread only.
+// jet and puffing off the splash. With no hit the stream fades out before its reach. It reads
+// the spray (WatersprayController: the hit and its normal) and the hose (its size and
+// multiplier) every frame and emits into its particle systems with EmitAt; on a spot with
+// nothing left to clean the splash turns to a dry glitter (CleaningEvents sprayOnCleanSpot).
+// Sits on the spray object, so all of it goes when the water stops (and its particles are
+// cleared). On the Low quality level it throws half the particles and no haze. Main thread.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -66,7 +67,7 @@ class WaterJetLook : public jw::Component {
   float dropletRate = 110.0f;
   float foamRate = 16.0f;
   float runoffRate = 7.0f;
-  float hazeRate = 9.0f;
+  float hazeRate = 16.0f;
 
   WaterJetLook();
   const JetShape& Shape() const { return shape; }
