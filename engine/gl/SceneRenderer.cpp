@@ -353,6 +353,7 @@ void SceneRenderer::Draw(int width, int height, const QualityProfile& quality, f
     for (const DrawItem& item : translucent) DrawWater(item, viewProj, eye, time);
     stats.particles += streams.Draw(camera, viewProj, time);
     stats.drawCalls += streams.DrawCalls();
+    stats.prepareSeconds += streams.PrepareSeconds();
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }

@@ -1,7 +1,7 @@
 // Draws the 3D world of the engine's RenderWorld for each enabled camera (by depth): sky or
 // clear colour, lit opaque meshes, then translucent water and splash meshes back to front, then
-// the stream ribbons and particles (StreamPass). On quality levels with shadows a directional shadow map is drawn
-// first; only object-sized meshes cast (rooms would shade everything).
+// the stream ribbons and particles (StreamPass). On quality levels with shadows a directional
+// shadow map is drawn first; only object-sized meshes cast (rooms would shade everything).
 // Materials: shader "Water" (or "Splash", "Transparent") draws translucent, anything else lit,
 // with the surface registered for its shader name (ShaderRegistry) when there is one; the
 // surfaces are built into their programs at Init. Properties read: "_BaseColor",

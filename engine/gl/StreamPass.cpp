@@ -1,5 +1,6 @@
 #include "engine/gl/StreamPass.h"
 
+#include <chrono>
 #include <cstddef>
 
 #include "engine/core/Engine.h"
@@ -136,6 +137,7 @@ bool StreamPass::Init(std::string& error) {
 }
 
 int StreamPass::Draw(const Camera& camera, const Matrix4x4& viewProj, float time) {
+  const auto start = std::chrono::steady_clock::now();
   drawCalls = 0;
   vertices.clear();
   const RenderWorld& world = Engine::Get().Service<RenderWorld>();
@@ -154,6 +156,7 @@ int StreamPass::Draw(const Camera& camera, const Matrix4x4& viewProj, float time
     AppendParticleQuads(*ps, eye, right, up, vertices);
     particles += ps->ParticleCount();
   }
+  prepareSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (vertices.empty()) return particles;
   program.Use();
   glUniformMatrix4fv(program.Uniform("uViewProj"), 1, GL_FALSE, viewProj.Data());

@@ -31,6 +31,8 @@ class StreamPass {
   // Returns the particles drawn.
   int Draw(const Camera& camera, const Matrix4x4& viewProj, float time);
   int DrawCalls() const { return drawCalls; }
+  // The last Draw's CPU work before its GL calls (building the batch).
+  double PrepareSeconds() const { return prepareSeconds; }
 
   static const char* VertexSource();
   static const char* FragmentSource();
@@ -41,6 +43,7 @@ class StreamPass {
   GLsizeiptr vboBytes = 0;
   std::vector<EffectVertex> vertices;
   int drawCalls = 0;
+  double prepareSeconds = 0.0;
 };
 
 }  // namespace jw
