@@ -88,11 +88,12 @@ void main() {
       float q = max(0.0, 1.0 - r * r);
       a = q * q * q;
     } else if (kind < 3.5) {
-      // Foam: a ring of bubbles that opens and thins out as it ages.
-      float inner = mix(0.25, 0.72, fade);
-      float band = smoothstep(inner, inner + 0.2, r) * smoothstep(1.0, 0.8, r);
-      float bubbles = Noise(vec2(atan(p.y, p.x) * 4.0, r * 7.0) + vShade.z * 53.0);
-      a = band * smoothstep(0.2, 0.65, bubbles) + smoothstep(0.7, 0.0, r) * 0.25 * (1.0 - fade);
+      // Foam: a splat of fine bubbles that opens from the middle into a ring as it ages.
+      float inner = fade * 0.7;
+      float splat = smoothstep(inner - 0.15, inner + 0.15, r) * smoothstep(1.0, 0.7, r);
+      vec2 q = p * 5.0 + vShade.z * 97.0;
+      float bubbles = Noise(q) * 0.6 + Noise(q * 2.7 + 11.0) * 0.4;
+      a = splat * smoothstep(0.25, 0.6, bubbles);
     } else {
       float across = abs(p.x);
       a = (1.0 - across * across) * smoothstep(1.0, 0.35, abs(p.y)) * mix(0.6, 1.0, vUv.y);
