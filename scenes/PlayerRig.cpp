@@ -9,6 +9,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/StreamRibbon.h"
 #include "engine/core/Listen.h"
 #include "game/model/cleaning/Cleaning.h"
 #include "game/model/cleaning/CleaningEvents.h"
@@ -17,6 +18,7 @@
 #include "game/flow/tools/GunController.h"
 #include "game/model/economy/CharacterData.h"
 #include "game/model/save/SaveData.h"
+#include "game/ui/look/WaterJetLook.h"
 #include "scenes/SceneKit.h"
 
 using namespace jetwash;
@@ -25,53 +27,6 @@ using namespace jw;
 
 namespace scenekit {
 namespace {
-
-// A flat disc in the XY plane facing -Z (towards whoever sprays it), for the splash.
-std::shared_ptr<Mesh> SplashDisc(float radius, int segments) {
-  auto mesh = std::make_shared<Mesh>("SplashDisc");
-  std::vector<Vector3> v{{0, 0, 0}};
-  std::vector<Vector3> n{{0, 0, -1}};
-  std::vector<Vector2> uv{{0.5f, 0.5f}};
-  std::vector<uint32_t> t;
-  for (int i = 0; i < segments; ++i) {
-    const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(segments);
-    // A ragged rim reads as spray rather than a plate.
-    const float r = radius * (0.75f + 0.25f * std::fabs(std::sin(a * 3.5f)));
-    v.push_back({std::cos(a) * r, std::sin(a) * r, 0});
-    n.push_back({0, 0, -1});
-    uv.push_back({0.5f + 0.5f * std::cos(a), 1.0f});
-  }
-  for (int i = 0; i < segments; ++i) {
-    t.insert(t.end(), {0u, static_cast<uint32_t>(1 + (i + 1) % segments), static_cast<uint32_t>(1 + i)});
-  }
-  mesh->SetVertices(std::move(v));
-  mesh->SetNormals(std::move(n));
-  mesh->SetUv(std::move(uv));
-  mesh->SetTriangles(std::move(t));
-  return mesh;
-}
-
-// Stretches the water jet (a unit cylinder along the spray's forward) from the nozzle to the
-// splash, or to the spray's full reach when the splash is hidden.
-class WaterJet : public Component {
- public:
-  Handle<WatersprayController> spray;
-
- protected:
-  void LateUpdate() override {
-    const WatersprayController* s = spray.Get();
-    if (s == nullptr) return;
-    float length = s->maxDistance;
-    const MeshRenderer* splash = s->WaterSplashMeshrenderer();
-    if (splash != nullptr && splash->Enabled()) {
-      length = Vector3::Distance(s->GetTransform().Position(), splash->GetTransform().Position());
-    }
-    length = std::max(length, 0.05f);
-    Transform& t = GetTransform();
-    t.SetLocalPosition({0, 0, length * 0.5f});
-    t.SetLocalScale({1.8f, length, 0.7f});
-  }
-};
 
 // One limb of the arms: a forearm (sleeve) from `elbow` to `wrist` and a glove at the wrist,
 // in the gun container's space (the tool models point along +Z from its origin).
@@ -85,31 +40,6 @@ void Limb(Transform* arms, const char* name, Vector3 elbow, Vector3 wrist, Vecto
   forearm->GetTransform().SetLocalRotation(Quaternion::FromToRotation(Vector3::Up(), along.Normalized()));
   MeshObject(std::string(name) + "Glove", arms, MeshBuilder::RoundedBox(gloveSize, 0.022f, 2), glove, wrist);
 }
-
-// On a spot with nothing left to clean the splash turns from water to a dry glitter: the
-// player sees at the nozzle's target that the spot is done.
-class CleanSpotSplash : public Component {
- public:
-  static constexpr Color kWet{0.92f, 0.97f, 1.0f, 0.45f};
-  static constexpr Color kWetDrops{0.85f, 0.93f, 1.0f, 0.8f};
-  static constexpr Color kDry{1.0f, 0.86f, 0.4f, 0.55f};
-  static constexpr Color kDryDrops{1.0f, 0.95f, 0.6f, 0.9f};
-
-  std::shared_ptr<Material> material;
-  Handle<ParticleSystem> particles;
-
-  CleanSpotSplash() {
-    listener = Listen(this, CleaningEvents::Current().sprayOnCleanSpot, [](CleanSpotSplash& c, bool clean) { c.Write(clean); });
-  }
-
-  void Write(bool clean) {
-    if (material) material->SetColor("_BaseColor", clean ? kDry : kWet);
-    if (ParticleSystem* p = particles.Get()) p->Main().startColor = clean ? kDryDrops : kWetDrops;
-  }
-
- private:
-  Subscription listener;
-};
 
 }  // namespace
 
@@ -188,38 +118,61 @@ PlayerRig BuildPlayer(Transform* root) {
   controller->waterSprayTip = spray;
   controller->waterHitXScaleCurve = AnimationCurve::Linear(0.0f, 0.6f, 1.0f, 2.0f);
 
-  auto water = Material::Create("Water");
-  water->SetColor("_BaseColor", {0.75f, 0.88f, 1.0f, 0.7f});
-  SceneObject* jet = MeshObject("WaterJet", &spray->GetTransform(), MeshBuilder::Cylinder(0.012f, 1.0f, 10), water, {0, 0, 0.5f},
-                                {90.0f, 0.0f, 0.0f});
-  jet->SetLayer(Layers::IgnoreRaycast);
-  jet->AddComponent<WaterJet>()->spray = controller;
-
-  auto splashMaterial = Material::Create("Splash");
-  splashMaterial->SetColor("_BaseColor", CleanSpotSplash::kWet);
-  SceneObject* splash = MeshObject("WaterSplash", &spray->GetTransform(), SplashDisc(0.09f, 18), splashMaterial, {0, 0, 10.0f});
+  // The splash object marks the hit for the spray (its renderer is shown and hidden with it and
+  // draws nothing); the water itself is the look's ribbons and particles.
+  SceneObject* splash = CreateObject("WaterSplash", &spray->GetTransform());
+  splash->GetTransform().SetLocalPosition({0, 0, 10.0f});
+  splash->AddComponent<MeshRenderer>();
   splash->SetLayer(Layers::IgnoreRaycast);
   controller->waterSplash = splash;
-  SceneObject* particlesObject = CreateObject("SplashParticles", &splash->GetTransform());
-  particlesObject->GetTransform().SetLocalEulerAngles({0.0f, 180.0f, 0.0f});  // back towards the player
-  auto* particles = particlesObject->AddComponent<ParticleSystem>();
-  particles->Main().startLifetime = 0.45f;
-  particles->Main().startSpeed = 2.0f;
-  particles->Main().startSize = 0.04f;
-  particles->Main().gravityModifier = 0.6f;
-  particles->Main().playOnAwake = false;
-  particles->Main().startColor = CleanSpotSplash::kWetDrops;
-  particles->Emission().rateOverTime = 140.0f;
-  particles->Shape().angle = 60.0f;
-  controller->waterSplashParticle = particles;
-  auto* cue = splash->AddComponent<CleanSpotSplash>();
-  cue->material = splashMaterial;
-  cue->particles = particles;
+
+  auto* waterLook = spray->AddComponent<look::WaterJetLook>();
+  waterLook->spray = controller;
+  const auto ribbon = [&](const char* name, StreamRibbon::Style style, Color colour, float additive, float detail, int segments) {
+    SceneObject* o = CreateObject(name, &spray->GetTransform());
+    o->SetLayer(Layers::IgnoreRaycast);
+    auto* r = o->AddComponent<StreamRibbon>();
+    r->style = style;
+    r->color = colour;
+    r->additive = additive;
+    r->detail = detail;
+    r->segments = segments;
+    return r;
+  };
+  // Mist first: the core draws over it.
+  waterLook->mist = ribbon("WaterMist", StreamRibbon::Style::Mist, {0.86f, 0.93f, 1.0f, 0.3f}, 0.3f, 2.5f, 8);
+  waterLook->fan = ribbon("WaterFan", StreamRibbon::Style::Core, {0.76f, 0.88f, 1.0f, 0.55f}, 0.4f, 5.0f, 8);
+  waterLook->core = ribbon("WaterJet", StreamRibbon::Style::Core, {0.72f, 0.86f, 1.0f, 0.9f}, 0.5f, 7.0f, 12);
+  const auto particles = [&](const char* name, int max, float gravity, float drag, ParticleSystem::Alignment alignment,
+                             ParticleSystem::SpriteShape sprite, float additive, float endSize, float stretch) {
+    SceneObject* o = CreateObject(name, &spray->GetTransform());
+    o->SetLayer(Layers::IgnoreRaycast);
+    auto* ps = o->AddComponent<ParticleSystem>();
+    ps->Main().playOnAwake = false;
+    ps->Main().maxParticles = max;
+    ps->Main().gravityModifier = gravity;
+    ps->Main().drag = drag;
+    ps->Emission().enabled = false;
+    ps->Render().alignment = alignment;
+    ps->Render().shape = sprite;
+    ps->Render().additive = additive;
+    ps->Render().endSize = endSize;
+    ps->Render().stretch = stretch;
+    return ps;
+  };
+  using Align = ParticleSystem::Alignment;
+  using Sprite = ParticleSystem::SpriteShape;
+  waterLook->haze = particles("SprayHaze", 28, -0.02f, 0.6f, Align::Camera, Sprite::SoftDot, 0.3f, 2.2f, 0.0f);
+  waterLook->haze->Render().fadeIn = 0.3f;
+  waterLook->runoff = particles("WaterRunoff", 32, 0.0f, 0.0f, Align::Velocity, Sprite::Streak, 0.15f, 1.0f, 0.6f);
+  waterLook->foam = particles("SplashFoam", 16, 0.0f, 0.0f, Align::Normal, Sprite::Ring, 0.25f, 1.7f, 0.0f);
+  waterLook->droplets = particles("SplashParticles", 200, 1.0f, 1.2f, Align::Velocity, Sprite::Streak, 0.35f, 0.8f, 0.025f);
 
   SceneObject* hose = CreateObject("Hose", root);
   auto* cleaning = hose->AddComponent<Cleaning>();
   cleaning->waterSpray = spray;
   cleaning->playerBody = body;
+  waterLook->hose = cleaning;
   spray->SetActive(false);
   return {body, head, spray, hose};
 }

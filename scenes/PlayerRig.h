@@ -1,7 +1,8 @@
 // The player as every play scene has it: the body and head with the main camera, the hands with
 // the gun and nozzle containers (GunController) and the arms holding the gun in the chosen
 // character's sleeves and gloves (CharacterArms), the spray at the nozzle's tip with its water
-// jet, splash and particles (WatersprayController), and the hose (Cleaning) that shows it.
+// jet, splash and particles (WatersprayController finds the hit, look::WaterJetLook draws the
+// water), and the hose (Cleaning) that shows it.
 // Scene code only.
 #pragma once
 

@@ -159,7 +159,7 @@ void GlRenderer::Render(int width, int height, float time) {
   const auto listBuilt = std::chrono::steady_clock::now();
   static const bool drawHidden = DrawHiddenViews();
   const RenderWorld& world = Engine::Get().Service<RenderWorld>();
-  const bool hidden = !drawHidden && world.Renderers().empty() && world.ParticleSystems().empty() &&
+  const bool hidden = !drawHidden && world.Renderers().empty() && world.ParticleSystems().empty() && world.StreamRibbons().empty() &&
                       std::any_of(items.begin(), items.end(), [&](const UiDrawItem& item) { return HidesTheView(item, width, height); });
   if (hidden) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

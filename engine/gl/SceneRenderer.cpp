@@ -12,7 +12,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderWorld.h"
 
 namespace jw {
@@ -42,8 +41,6 @@ glm::mat3 NormalMatrix(const Matrix4x4& model) { return glm::transpose(glm::inve
 
 SceneRenderer::~SceneRenderer() {
   if (emptyVao != 0) glDeleteVertexArrays(1, &emptyVao);
-  if (particleVao != 0) glDeleteVertexArrays(1, &particleVao);
-  if (particleVbo != 0) glDeleteBuffers(1, &particleVbo);
   if (shadowFbo != 0) glDeleteFramebuffers(1, &shadowFbo);
   GLuint t[3] = {whiteTexture, blackTexture, shadowTexture};
   glDeleteTextures(3, t);
@@ -73,22 +70,10 @@ bool SceneRenderer::Init(std::string& error) {
   if (!water.Build("water", shaders::kLitVertex, shaders::kWaterFragment, error)) return false;
   if (!depth.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment, error)) return false;
   if (!sky.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
-  if (!particle.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment, error)) return false;
+  if (!streams.Init(error)) return false;
   glGenVertexArrays(1, &emptyVao);
   whiteTexture = SolidTexture(255, 255, 255, 255);
   blackTexture = SolidTexture(0, 0, 0, 255);
-  glGenVertexArrays(1, &particleVao);
-  glGenBuffers(1, &particleVbo);
-  glBindVertexArray(particleVao);
-  glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
-  const GLsizei stride = 9 * sizeof(float);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
-  glBindVertexArray(0);
   return true;
 }
 
@@ -311,36 +296,6 @@ void SceneRenderer::DrawWater(const DrawItem& item, const Matrix4x4& viewProj, V
   ++stats.meshesDrawn;
 }
 
-void SceneRenderer::DrawParticles(const Camera& camera, const Matrix4x4& viewProj) {
-  particleData.clear();
-  const Vector3 right = camera.GetTransform().Right();
-  const Vector3 up = camera.GetTransform().Up();
-  for (ParticleSystem* ps : Engine::Get().Service<RenderWorld>().ParticleSystems()) {
-    if (!ps->IsActiveAndEnabled()) continue;
-    if ((camera.CullingMask() & (1 << ps->GetSceneObject()->Layer())) == 0) continue;
-    for (const ParticleSystem::Particle& p : ps->Particles()) {
-      const float life = p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
-      const float a = p.color.a * (1.0f - life);
-      const float h = p.size * 0.5f;
-      const Vector3 c[4] = {p.position - right * h - up * h, p.position - right * h + up * h, p.position + right * h + up * h,
-                            p.position + right * h - up * h};
-      const float uv[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-      for (int k : {0, 1, 2, 0, 2, 3}) {
-        particleData.insert(particleData.end(), {c[k].x, c[k].y, c[k].z, uv[k][0], uv[k][1], p.color.r, p.color.g, p.color.b, a});
-      }
-      ++stats.particles;
-    }
-  }
-  if (particleData.empty()) return;
-  particle.Use();
-  glUniformMatrix4fv(particle.Uniform("uViewProj"), 1, GL_FALSE, viewProj.Data());
-  glBindVertexArray(particleVao);
-  glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleData.size() * sizeof(float)), particleData.data(), GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleData.size() / 9));
-  ++stats.drawCalls;
-}
-
 void SceneRenderer::Draw(int width, int height, const QualityProfile& quality, float time) {
   stats = {};
   world = &Engine::Get().Service<RenderWorld>();
@@ -396,7 +351,9 @@ void SceneRenderer::Draw(int width, int height, const QualityProfile& quality, f
     glDepthMask(GL_FALSE);
     water.Use();
     for (const DrawItem& item : translucent) DrawWater(item, viewProj, eye, time);
-    DrawParticles(camera, viewProj);
+    stats.particles += streams.Draw(camera, viewProj, time);
+    stats.drawCalls += streams.DrawCalls();
+    stats.prepareSeconds += streams.PrepareSeconds();
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }

@@ -1,7 +1,7 @@
 // Draws the 3D world of the engine's RenderWorld for each enabled camera (by depth): sky or
-// clear colour, lit opaque meshes, then translucent water and splash meshes and particle
-// billboards back to front. On quality levels with shadows a directional shadow map is drawn
-// first; only object-sized meshes cast (rooms would shade everything).
+// clear colour, lit opaque meshes, then translucent water and splash meshes back to front, then
+// the stream ribbons and particles (StreamPass). On quality levels with shadows a directional
+// shadow map is drawn first; only object-sized meshes cast (rooms would shade everything).
 // Materials: shader "Water" (or "Splash", "Transparent") draws translucent, anything else lit,
 // with the surface registered for its shader name (ShaderRegistry) when there is one; the
 // surfaces are built into their programs at Init. Properties read: "_BaseColor",
@@ -19,6 +19,7 @@
 #include "engine/gl/GlProgram.h"
 #include "engine/gl/GlTextureCache.h"
 #include "engine/gl/Quality.h"
+#include "engine/gl/StreamPass.h"
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/render/ShaderRegistry.h"
@@ -91,22 +92,20 @@ class SceneRenderer {
   void DrawSky(const Matrix4x4& viewProj);
   void DrawLit(const DrawItem& item, const Matrix4x4& viewProj);
   void DrawWater(const DrawItem& item, const Matrix4x4& viewProj, Vector3 eye, float time);
-  void DrawParticles(const Camera& camera, const Matrix4x4& viewProj);
   GLuint TextureOr(const std::shared_ptr<class Texture2D>& tex, GLuint fallback);
 
   GlTextureCache& textureCache;
   GlMeshCache& meshCache;
   LitProgram plainLit;
   std::map<std::string, std::unique_ptr<LitProgram>> surfacedLit;  // by shader name
-  GlProgram water, depth, sky, particle;
+  GlProgram water, depth, sky;
+  StreamPass streams;
   GLuint emptyVao = 0;
   GLuint whiteTexture = 0, blackTexture = 0;
   GLuint shadowFbo = 0, shadowTexture = 0;
   int shadowSize = 0;
   Matrix4x4 lightViewProj;
   bool shadowsReady = false;
-  GLuint particleVao = 0, particleVbo = 0;
-  std::vector<float> particleData;
   std::vector<DrawItem> opaque, translucent;
   LightingSettings lighting;
   SceneStats stats;

@@ -35,7 +35,23 @@ void ParticleSystem::Stop(bool clearParticles) {
   if (clearParticles) particles.clear();
 }
 
+void ParticleSystem::Reserve() {
+  const size_t wanted = static_cast<size_t>(std::max(0, main.maxParticles));
+  if (particles.capacity() < wanted) particles.reserve(wanted);
+}
+
+bool ParticleSystem::EmitAt(const Particle& particle) {
+  if (static_cast<int>(particles.size()) >= main.maxParticles) return false;
+  Reserve();
+  Particle p = particle;
+  p.age = 0.0f;
+  p.lifetime = std::max(0.001f, p.lifetime);
+  particles.push_back(p);
+  return true;
+}
+
 void ParticleSystem::Emit(int count) {
+  if (count > 0) Reserve();
   const Transform& t = GetTransform();
   const Vector3 origin = t.Position();
   const Quaternion rot = t.Rotation();
@@ -62,9 +78,10 @@ void ParticleSystem::Emit(int count) {
 void ParticleSystem::Simulate(float dt) {
   if (dt <= 0.0f || paused) return;
   const Vector3 gravity{0.0f, -9.81f * main.gravityModifier, 0.0f};
+  const float keep = main.drag > 0.0f ? std::max(0.0f, 1.0f - main.drag * dt) : 1.0f;
   for (Particle& p : particles) {
     p.age += dt;
-    p.velocity += gravity * dt;
+    p.velocity = p.velocity * keep + gravity * dt;
     p.position += p.velocity * dt;
   }
   particles.erase(std::remove_if(particles.begin(), particles.end(), [](const Particle& p) { return p.age >= p.lifetime; }),

@@ -1,5 +1,5 @@
-// Per-engine list of what there is to draw: enabled renderers, cameras and particle systems on
-// active objects, in the order they became enabled. The components keep it up to date from
+// Per-engine list of what there is to draw: enabled renderers, cameras, particle systems and
+// stream ribbons on active objects, in the order they became enabled. The components keep it up to date from
 // their enable and disable hooks; the drawing backend and Camera::Main() read it.
 // Reach it with Engine::Get().Service<RenderWorld>(); a fresh engine starts empty.
 #pragma once
@@ -14,12 +14,14 @@ namespace jw {
 class Renderer;
 class Camera;
 class ParticleSystem;
+class StreamRibbon;
 
 class RenderWorld {
  public:
   const std::vector<Renderer*>& Renderers() const { return renderers; }
   const std::vector<Camera*>& Cameras() const { return cameras; }
   const std::vector<ParticleSystem*>& ParticleSystems() const { return particleSystems; }
+  const std::vector<StreamRibbon*>& StreamRibbons() const { return streamRibbons; }
 
   void Add(Renderer* r) { AddTo(renderers, r); }
   void Remove(Renderer* r) { RemoveFrom(renderers, r); }
@@ -27,6 +29,8 @@ class RenderWorld {
   void Remove(Camera* c) { RemoveFrom(cameras, c); }
   void Add(ParticleSystem* p) { AddTo(particleSystems, p); }
   void Remove(ParticleSystem* p) { RemoveFrom(particleSystems, p); }
+  void Add(StreamRibbon* r) { AddTo(streamRibbons, r); }
+  void Remove(StreamRibbon* r) { RemoveFrom(streamRibbons, r); }
 
   // Float values every material sees under a property name it does not set itself (read by
   // the registered lit surfaces, engine/render/ShaderRegistry.h): settings that change how all
@@ -50,6 +54,7 @@ class RenderWorld {
   std::vector<Renderer*> renderers;
   std::vector<Camera*> cameras;
   std::vector<ParticleSystem*> particleSystems;
+  std::vector<StreamRibbon*> streamRibbons;
   std::map<std::string, float> globalFloats;
 };
 

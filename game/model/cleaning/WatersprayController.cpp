@@ -42,8 +42,11 @@ void WatersprayController::Update() {
       if (!p->IsPlaying()) p->Play();
     }
     best = hit.distance;
+    hitPoint = self.Position() + forward * hit.distance;
+    hitNormal = hit.normal;
   }
-  if (best == kNoHit) {
+  hasHit = best != kNoHit;
+  if (!hasHit) {
     if (jw::ParticleSystem* p = waterSplashParticle.Get()) p->Stop();
     if (jw::MeshRenderer* r = waterSplashMeshrenderer.Get()) r->SetEnabled(false);
   }

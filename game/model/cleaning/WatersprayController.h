@@ -2,7 +2,8 @@
 // Every frame it casts `rayCount` + 1 parallel rays along its forward from points spread over
 // the scan line, and puts the splash (mesh and particles) on the nearest surface found, just
 // off it, widened by a curve of the distance; with no hit the splash is hidden and its
-// particles stopped. Cleans nothing. Main thread only.
+// particles stopped. The frame's hit (its point on the spray's centre line and the surface's
+// normal) stays readable for the water's look. Cleans nothing. Main thread only.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -30,6 +31,11 @@ class WatersprayController : public jw::Component {
 
   jw::MeshRenderer* WaterSplashMeshrenderer() const { return waterSplashMeshrenderer.Get(); }
   jw::Vector3 WaterSplashDefaultScale() const { return waterSplashDefaultScale; }
+  // This frame's nearest hit, if any: where the splash sits (on the surface, not off it) and
+  // the surface's normal there.
+  bool HasHit() const { return hasHit; }
+  jw::Vector3 HitPoint() const { return hitPoint; }
+  jw::Vector3 HitNormal() const { return hitNormal; }
 
  protected:
   void Start() override;
@@ -41,4 +47,7 @@ class WatersprayController : public jw::Component {
 
   jw::Handle<jw::MeshRenderer> waterSplashMeshrenderer;
   jw::Vector3 waterSplashDefaultScale{1.0f, 1.0f, 1.0f};
+  bool hasHit = false;
+  jw::Vector3 hitPoint{};
+  jw::Vector3 hitNormal{0.0f, 0.0f, -1.0f};
 };
