@@ -1,5 +1,8 @@
 // A static file server for the web build (no dependencies): 127.0.0.1 only, the right types for
-// wasm and data, no caching, never a file outside the served folder.
+// wasm, data and the manifest, no caching, never a file outside the served folder. A file's
+// precompressed copy (name.gz, made by the build) goes to a browser that takes gzip. The test
+// reads what it sent (`server.sent`: path and bytes on the wire, headers aside) and can switch
+// the folder it serves (`server.setRoot`), as a host does when a new build goes up.
 "use strict";
 const http = require("http");
 const fs = require("fs");
@@ -11,10 +14,12 @@ const TYPES = {
   ".wasm": "application/wasm",
   ".data": "application/octet-stream",
   ".png": "image/png",
+  ".webmanifest": "application/manifest+json",
 };
 
 function serve(root, port = 0) {
-  const base = path.resolve(root);
+  let base = path.resolve(root);
+  const sent = [];
   const server = http.createServer((req, res) => {
     let pathname;
     try {
@@ -29,18 +34,28 @@ function serve(root, port = 0) {
       res.writeHead(403).end();
       return;
     }
-    fs.readFile(file, (error, body) => {
+    const headers = {
+      "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
+      "Cache-Control": "no-store",
+    };
+    const gzip = /\bgzip\b/.test(req.headers["accept-encoding"] || "") && fs.existsSync(file + ".gz");
+    fs.readFile(gzip ? file + ".gz" : file, (error, body) => {
       if (error) {
         res.writeHead(404).end();
         return;
       }
-      res.writeHead(200, {
-        "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
-        "Cache-Control": "no-store",
-      });
+      if (gzip) {
+        headers["Content-Encoding"] = "gzip";
+        headers["Vary"] = "Accept-Encoding";
+      }
+      headers["Content-Length"] = body.length;
+      sent.push({ path: pathname, bytes: body.length, gzip });
+      res.writeHead(200, headers);
       res.end(body);
     });
   });
+  server.sent = sent;
+  server.setRoot = (folder) => { base = path.resolve(folder); };
   return new Promise((resolve) => server.listen(port, "127.0.0.1", () => resolve(server)));
 }
 
