@@ -14,7 +14,7 @@ using jw::RenderScaleController;
 
 // Feeds `frames` intervals from `interval(scale)` (the frame the current scale costs); answers
 // the lowest scale seen.
-float Run(RenderScaleController& c, int frames, const std::function<double(float)>& interval) {
+float Feed(RenderScaleController& c, int frames, const std::function<double(float)>& interval) {
   float lowest = c.Scale();
   for (int i = 0; i < frames; ++i) lowest = std::min(lowest, c.Update(interval(c.Scale())));
   return lowest;
@@ -28,7 +28,7 @@ TEST(RenderScaleControllerTest, StepsDownUnderLoadToTheFloorAndNoFurther) {
   c.SetTargetFrameRate(60);
   EXPECT_FLOAT_EQ(c.Scale(), 1.0f);
   // A phone at a third of the frame rate whatever the scale: all the way down, never below.
-  const float lowest = Run(c, 600, [](float) { return 0.050; });
+  const float lowest = Feed(c, 600, [](float) { return 0.050; });
   EXPECT_FLOAT_EQ(lowest, 0.5f);
   EXPECT_FLOAT_EQ(c.Scale(), 0.5f);
 }
@@ -36,10 +36,10 @@ TEST(RenderScaleControllerTest, StepsDownUnderLoadToTheFloorAndNoFurther) {
 TEST(RenderScaleControllerTest, ComesBackUpWithHeadroom) {
   RenderScaleController c;
   c.SetTargetFrameRate(60);
-  Run(c, 600, [](float) { return 0.050; });
+  Feed(c, 600, [](float) { return 0.050; });
   ASSERT_FLOAT_EQ(c.Scale(), 0.5f);
   // Frames well inside the budget: straight back up to full resolution.
-  Run(c, 24 * 6, [](float) { return 0.008; });
+  Feed(c, 24 * 6, [](float) { return 0.008; });
   EXPECT_FLOAT_EQ(c.Scale(), 1.0f);
 }
 
@@ -58,13 +58,13 @@ TEST(RenderScaleControllerTest, SingleSlowFramesAndStallsMoveNothing) {
 TEST(RenderScaleControllerTest, FramesInsideTheBandHoldTheScale) {
   RenderScaleController c;
   c.SetTargetFrameRate(30);
-  Run(c, 600, [](float) { return 0.080; });
+  Feed(c, 600, [](float) { return 0.080; });
   const float reached = c.Scale();
   const int changes = c.Changes();
   // Within 20 % over and under 30 frames a second: neither late nor early, so no step down
   // and none up before the probe's wait (3 s; these are 1.6 s).
-  Run(c, 24, [](float) { return 1.0 / 30.0 * 1.1; });
-  Run(c, 24, [](float) { return 1.0 / 30.0 * 0.9; });
+  Feed(c, 24, [](float) { return 1.0 / 30.0 * 1.1; });
+  Feed(c, 24, [](float) { return 1.0 / 30.0 * 0.9; });
   EXPECT_FLOAT_EQ(c.Scale(), reached);
   EXPECT_EQ(c.Changes(), changes);
 }
@@ -76,11 +76,11 @@ TEST(RenderScaleControllerTest, SettlesOnTheLargestScaleThatHoldsAndTriesLessOft
   RenderScaleController c;
   c.SetTargetFrameRate(60);
   const auto gpu = [](float scale) { return AtVsync(1.4 / 60.0 * scale * scale); };
-  Run(c, 60 * 10, gpu);
+  Feed(c, 60 * 10, gpu);
   EXPECT_FLOAT_EQ(c.Scale(), 0.8f);
   const int changes = c.Changes();
   // Two minutes: the failed tries back off (3, 6, 12, 24, 48 s...), so a handful of changes.
-  const float lowest = Run(c, 60 * 120, gpu);
+  const float lowest = Feed(c, 60 * 120, gpu);
   EXPECT_GE(lowest, 0.8f - 1e-4f);
   EXPECT_LE(c.Changes() - changes, 12);
   EXPECT_GE(c.Changes() - changes, 2) << "it never tried a step up";
@@ -90,25 +90,25 @@ TEST(RenderScaleControllerTest, SettlesOnTheLargestScaleThatHoldsAndTriesLessOft
 TEST(RenderScaleControllerTest, ATryThatHoldsIsKept) {
   RenderScaleController c;
   c.SetTargetFrameRate(60);
-  Run(c, 600, [](float) { return 0.050; });  // down to the floor
+  Feed(c, 600, [](float) { return 0.050; });  // down to the floor
   // Now the load is gone but the display holds every frame at 60: only tries bring it back.
-  Run(c, 60 * 40, [](float) { return 1.0 / 60.0; });
+  Feed(c, 60 * 40, [](float) { return 1.0 / 60.0; });
   EXPECT_FLOAT_EQ(c.Scale(), 1.0f);
 }
 
 TEST(RenderScaleControllerTest, OffStaysAtFullScaleAndANewTargetStartsOver) {
   RenderScaleController off;
-  Run(off, 600, [](float) { return 0.100; });
+  Feed(off, 600, [](float) { return 0.100; });
   EXPECT_FLOAT_EQ(off.Scale(), 1.0f);
   EXPECT_FALSE(off.Enabled());
 
   RenderScaleController c;
   c.SetTargetFrameRate(60);
-  Run(c, 600, [](float) { return 0.025; });  // 40 frames a second: late for 60
+  Feed(c, 600, [](float) { return 0.025; });  // 40 frames a second: late for 60
   EXPECT_LT(c.Scale(), 1.0f);
   c.SetTargetFrameRate(30);  // ... and on time for 30
   EXPECT_FLOAT_EQ(c.Scale(), 1.0f);
-  Run(c, 600, [](float) { return 0.025; });
+  Feed(c, 600, [](float) { return 0.025; });
   EXPECT_FLOAT_EQ(c.Scale(), 1.0f);
 }
 
