@@ -1,8 +1,9 @@
 // A static file server for the web build (no dependencies): 127.0.0.1 only, the right types for
 // wasm, data and the manifest, no caching, never a file outside the served folder. A file's
 // precompressed copy (name.gz, made by the build) goes to a browser that takes gzip. The test
-// reads what it sent (`server.sent`: path and bytes on the wire, headers aside) and can switch
-// the folder it serves (`server.setRoot`), as a host does when a new build goes up.
+// reads what it sent (`server.sent`: path and bytes on the wire, headers aside), can switch
+// the folder it serves (`server.setRoot`), as a host does when a new build goes up, and can
+// drop every connection (`server.setOffline`): the network gone for the page and its worker.
 "use strict";
 const http = require("http");
 const fs = require("fs");
@@ -20,7 +21,13 @@ const TYPES = {
 function serve(root, port = 0) {
   let base = path.resolve(root);
   const sent = [];
+  let offline = false;
   const server = http.createServer((req, res) => {
+    if (offline) {
+      server.refused++;
+      req.socket.destroy();  // as a network that is not there
+      return;
+    }
     let pathname;
     try {
       pathname = decodeURIComponent(new URL(req.url, "http://127.0.0.1").pathname);
@@ -55,6 +62,8 @@ function serve(root, port = 0) {
     });
   });
   server.sent = sent;
+  server.refused = 0;
+  server.setOffline = (on) => { offline = on; };
   server.setRoot = (folder) => { base = path.resolve(folder); };
   return new Promise((resolve) => server.listen(port, "127.0.0.1", () => resolve(server)));
 }

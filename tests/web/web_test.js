@@ -516,12 +516,14 @@ async function runOffline(browser, base, server, buildDir, artefacts) {
   check(kept.names.length === 1 && kept.files.length === 7 && version !== null,
         `offline: after the first visit the worker (version ${version}) keeps ${kept.files.join(", ")}`);
 
+  // The page's network off, and the server drops whatever still comes (the worker's own).
   await page.setOfflineMode(true);
+  server.setOffline(true);
   const sentOnline = server.sent.length;
   await page.reload();
   await interactive(page);
   check(await workerVersion(page) === version && server.sent.length === sentOnline,
-        `offline: with the network off the page starts from the worker's files (${server.sent.length - sentOnline} requests reached the server)`);
+        `offline: with the network off the page starts from the worker's files (${server.refused} requests found no network)`);
   check(await declineConsent(page), "offline: the consent form is answered by touch");
   try {
     await until(page, menuIs, "MenuToolSelection");
@@ -556,6 +558,7 @@ async function runOffline(browser, base, server, buildDir, artefacts) {
     fs.rmSync(path.join(next, file + ".gz"), { force: true });
   }
   server.setRoot(next);
+  server.setOffline(false);
   await page.setOfflineMode(false);
   await page.reload();
   await interactive(page);
