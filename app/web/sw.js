@@ -12,10 +12,11 @@ self.addEventListener("install", (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES.map((f) => new Request(f, { cache: "reload" })))));
 });
 
+// No clients.claim(): a page that started without a worker finishes without one, so nothing
+// changes hands while it loads or plays; the next start is the worker's.
 self.addEventListener("activate", (event) => {
   event.waitUntil(caches.keys()
-    .then((keys) => Promise.all(keys.filter((k) => k.startsWith("jetwash-") && k !== CACHE).map((k) => caches.delete(k))))
-    .then(() => self.clients.claim()));
+    .then((keys) => Promise.all(keys.filter((k) => k.startsWith("jetwash-") && k !== CACHE).map((k) => caches.delete(k)))));
 });
 
 self.addEventListener("message", (event) => {

@@ -138,9 +138,10 @@ async function openPage(browser, artefacts, name, viewport) {
     // WebGL reports misuse as warnings; for us any GL error is a fault.
     if (m.type() === "error" || /GL_INVALID|WebGL: INVALID/.test(text)) errors.push(text);
     if (m.type() in lines) lines[m.type()].push(text);
+    if (/^Jetwash: compiling/.test(text)) console.log(`note ${name}: ${text}`);
   });
   page.on("pageerror", (e) => errors.push(e.message));
-  page.on("requestfailed", (r) => errors.push(`request failed: ${r.url()}`));
+  page.on("requestfailed", (r) => errors.push(`request failed: ${r.url()} (${r.failure() ? r.failure().errorText : "?"})`));
   await page.setViewport(viewport);
   return { dir, context, page, errors, lines };
 }
@@ -474,16 +475,18 @@ async function downloadBeforeInteractive(page) {
   });
 }
 
-// The version of the worker that answers the page, or null when none does.
-async function workerVersion(page) {
-  return page.evaluate(() => new Promise((resolve) => {
-    const worker = navigator.serviceWorker && navigator.serviceWorker.controller;
+// The version of the worker that answers the page (or, `installed`, of the page's active
+// worker, which answers from the next start), or null when there is none.
+async function workerVersion(page, installed = false) {
+  return page.evaluate((active) => new Promise(async (resolve) => {
+    const registration = active && navigator.serviceWorker ? await navigator.serviceWorker.getRegistration() : null;
+    const worker = active ? registration && registration.active : navigator.serviceWorker && navigator.serviceWorker.controller;
     if (!worker) return resolve(null);
     const channel = new MessageChannel();
     channel.port1.onmessage = (e) => resolve(e.data);
     worker.postMessage("version", [channel.port2]);
     setTimeout(() => resolve(null), 5000);
-  }));
+  }), installed);
 }
 
 const interactive = (page) => page.waitForFunction(() => window.Module && Module.jetwashTimes && Module.jetwashTimes.interactive,
@@ -499,7 +502,7 @@ async function runOffline(browser, base, server, buildDir, artefacts) {
   await page.goto(`${base}/jetwash.html?fullscreen=0&quality=0`);
   await interactive(page);
   figures.download = await downloadBeforeInteractive(page);
-  figures.interactiveMs = await page.evaluate(() => Module.jetwashTimes.interactive);
+  figures.consentFormMs = await page.evaluate(() => Module.jetwashTimes.interactive);  // a new player: after the 3 s wait
   const shown = await page.evaluate(() => Module.jetwashShown);
   check(shown[0] === 0 && shown[shown.length - 1] === 100 && shown.length >= 3 && shown.every((v, i) => i === 0 || v > shown[i - 1]),
         `offline: the loading bar counted up over every file (${shown.join(" ")} %)`);
@@ -511,8 +514,7 @@ async function runOffline(browser, base, server, buildDir, artefacts) {
     const cache = await caches.open(names.find((n) => n.startsWith("jetwash-")));
     return { names, files: (await cache.keys()).map((r) => new URL(r.url).pathname) };
   }));
-  await page.waitForFunction(() => !!navigator.serviceWorker.controller, { timeout: 30000 }).catch(() => {});
-  const version = await workerVersion(page);
+  const version = await workerVersion(page, true);
   check(kept.names.length === 1 && kept.files.length === 7 && version !== null,
         `offline: after the first visit the worker (version ${version}) keeps ${kept.files.join(", ")}`);
 
