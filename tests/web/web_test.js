@@ -141,7 +141,13 @@ async function openPage(browser, artefacts, name, viewport) {
     if (/^Jetwash: compiling/.test(text)) console.log(`note ${name}: ${text}`);
   });
   page.on("pageerror", (e) => errors.push(e.message));
-  page.on("requestfailed", (r) => errors.push(`request failed: ${r.url()} (${r.failure() ? r.failure().errorText : "?"})`));
+  // A request the page or browser gave up on itself is no fault: the handover to a new build
+  // reloads mid-download, and wasm compiled code kept with the worker's copy makes the browser
+  // stop reading its bytes.
+  page.on("requestfailed", (r) => {
+    const why = r.failure() ? r.failure().errorText : "?";
+    if (why !== "net::ERR_ABORTED") errors.push(`request failed: ${r.url()} (${why})`);
+  });
   await page.setViewport(viewport);
   return { dir, context, page, errors, lines };
 }
@@ -550,7 +556,9 @@ async function runOffline(browser, base, server, buildDir, artefacts) {
 
   // A new build on the server: its worker differs (a new version) and so does its page.
   const next = fs.mkdtempSync(path.join(artefacts, "next-build-"));
-  fs.cpSync(buildDir, next, { recursive: true });
+  for (const file of fs.readdirSync(buildDir).filter((f) => /^(jetwash\.|icon-|sw\.js)/.test(f))) {
+    fs.copyFileSync(path.join(buildDir, file), path.join(next, file));
+  }
   const nextVersion = `${version}-next`;
   for (const file of ["sw.js", "jetwash.html"]) {
     let text = fs.readFileSync(path.join(next, file), "utf8");
