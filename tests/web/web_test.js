@@ -556,9 +556,7 @@ async function runOffline(browser, base, server, buildDir, artefacts) {
 
   // A new build on the server: its worker differs (a new version) and so does its page.
   const next = fs.mkdtempSync(path.join(artefacts, "next-build-"));
-  for (const file of fs.readdirSync(buildDir).filter((f) => /^(jetwash\.|icon-|sw\.js)/.test(f))) {
-    fs.copyFileSync(path.join(buildDir, file), path.join(next, file));
-  }
+  fs.cpSync(buildDir, next, { recursive: true });
   const nextVersion = `${version}-next`;
   for (const file of ["sw.js", "jetwash.html"]) {
     let text = fs.readFileSync(path.join(next, file), "utf8");
