@@ -170,9 +170,12 @@ def game_figures():
     return figures
 
 
-def web_first_frame():
+def web_figures():
     """The browser test's own figures (scripts/web-test.sh writes build/web/web-test/figures.json):
-    the slowest viewport's first interactive frame, and the gzip size of the build's files."""
+    the first interactive frame of the pages that open straight to something to do (the sandbox
+    pages, a returning player's main menu; a new player's consent form waits three seconds by
+    design), what the phone page fetched before it (measured by the browser), and the gzip size
+    of every file the page and its offline worker keep."""
     path = os.path.join(ROOT, "build", "web", "web-test", "figures.json")
     try:
         with open(path) as f:
@@ -182,17 +185,26 @@ def web_first_frame():
                            "(bash scripts/web-test.sh writes it)"}
     except ValueError:
         return {"missing": "build/web/web-test/figures.json is not JSON"}
-    times = [r["interactiveMs"] for r in runs if isinstance(r, dict) and r.get("interactiveMs")] \
-        if isinstance(runs, list) else []
+    runs = [r for r in runs if isinstance(r, dict)] if isinstance(runs, list) else []
+    times = [r[k] for r in runs for k in ("interactiveMs", "returningInteractiveMs") if r.get(k)]
     if not times:
         return {"missing": "figures.json holds no interactive frame time (the page never became interactive)"}
     result = {"seconds": max(times) / 1000.0, "runs": len(times)}
-    sizes = 0
+    download = next((r["download"] for r in runs if isinstance(r.get("download"), dict)), None)
+    if download:
+        result["before_interactive_bytes"] = download.get("bytes")
+        result["before_interactive_files"] = download.get("files", {})
     import gzip
-    for name in glob.glob(os.path.join(ROOT, "build", "web", "jetwash.*")):
-        if os.path.isfile(name):
-            with open(name, "rb") as f:
-                sizes += len(gzip.compress(f.read(), 9))
+    page = os.path.join(ROOT, "build", "web", "app", "web")
+    sizes = 0
+    for name in ("jetwash.html", "jetwash.js", "jetwash.wasm", "jetwash.data", "jetwash.webmanifest", "sw.js",
+                 "icon-192.png", "icon-512.png"):
+        try:
+            with open(os.path.join(page, name), "rb") as f:
+                data = f.read()
+        except OSError:
+            continue
+        sizes += len(data) if name.endswith(".png") else len(gzip.compress(data, 9))
     if sizes:
         result["gzip_bytes"] = sizes
     return result
@@ -322,14 +334,21 @@ def main():
     add("autoplay", "headless autoplay wall time, %s frames%s" % (
         game.get("autoplay_frames"), "" if game.get("autoplay_headless_ok") else " (DID NOT FINISH)"),
         game.get("autoplay_headless_s"), "s", "(reference)", None)
-    web = web_first_frame()
+    web = web_figures()
     if "missing" not in web:
-        add("web", "first interactive frame, headless chromium (slowest of %d, from the last web test)" % web["runs"],
-            web.get("seconds"), "s", "< 2 s", 2.0)
+        add("web", "first interactive frame, headless chromium (slowest of %d pages, from the last web test)" % web["runs"],
+            web.get("seconds"), "s", "< 1 s", 1.0)
+        if web.get("before_interactive_bytes") is not None:
+            files = ", ".join("%s %.0f kB" % (n, b / 1e3) for n, b in sorted(web["before_interactive_files"].items()))
+            add("web", "fetched before the first interactive frame, phone page (%s)" % files,
+                web["before_interactive_bytes"] / 1e6, "MB", "<= 1 MB gzip", 1.0)
+        else:
+            table.append(("web", "fetched before the first interactive frame: the web test wrote no download figure",
+                          "not measured", "<= 1 MB gzip", "-"))
         if "gzip_bytes" in web:
-            add("web", "gzip download", web["gzip_bytes"] / 1e6, "MB", "< 4 MB", 4.0)
+            add("web", "every file of the page, gzip -9 (pictures as they are)", web["gzip_bytes"] / 1e6, "MB", "<= 2 MB", 2.0)
     else:
-        table.append(("web", "first interactive frame: " + web["missing"], "not measured", "< 2 s", "-"))
+        table.append(("web", "first interactive frame: " + web["missing"], "not measured", "< 1 s", "-"))
 
     # A budget row with no figure says why instead of dropping out of the table.
     expected = (("spray step", r"SprayStep", "< 20 us"), ("footprint", r"FootprintVsMemset", "<= 2 x memset"),

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Jetwash needs to build, test and run (python3: the benchmark
-# report; clang: the fuzzers); skips what is already there. The tests that mount a small tmpfs
-# (full disk, read-only folder) need root, which CI has, and nothing else.
+# report; clang: the fuzzers; fonttools: the web page's cut-down fonts); skips what is already
+# there. The tests that mount a small tmpfs (full disk, read-only folder) need root, which CI
+# has, and nothing else.
 set -euo pipefail
 
 packages=(
@@ -12,7 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth tzdata
   clang libclang-rt-14-dev
-  emscripten chromium nodejs
+  emscripten chromium nodejs fonttools
   python3
 )
 # Callers may ask for more: the benchmark report wants Embree as the ray cast's reference.

@@ -18,7 +18,7 @@ export CMAKE_C_COMPILER_LAUNCHER="${CMAKE_C_COMPILER_LAUNCHER:-$(command -v ccac
 cmake --preset web >/dev/null
 cmake --build --preset web -j"$(nproc)" --target jetwash
 out=build/web/app/web
-echo "web.sh: built $out/jetwash.html (+ .js, .wasm, .data)"
+echo "web.sh: built $out/jetwash.html (+ .js, .wasm, .data, the manifest, icons, sw.js and .gz copies)"
 if [ "$build_only" -eq 1 ]; then
   exit 0
 fi

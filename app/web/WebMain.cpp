@@ -35,6 +35,8 @@
 #include "engine/platform/web/WebPlatform.h"
 #include "engine/platform/web/WebStorage.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/render/DeviceQuality.h"
+#include "engine/render/RenderScale.h"
 #include "engine/ui/IconAtlas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/flow/QualityController.h"
@@ -75,9 +77,41 @@ EM_JS(void, jw_web_mark, (const char* what), {
   if (Module.onJetwashMark) Module.onJetwashMark(key);
 });
 
+// What the browser tells about the device, for the first quality level: the GPU's name where
+// it gives one (WEBGL_debug_renderer_info), the pixel ratio, the screen and the pointer.
+EM_JS(char*, jw_web_device, (), {
+  var renderer = "";
+  try {
+    var gl = Module.canvas.getContext("webgl2");
+    var info = gl && gl.getExtension("WEBGL_debug_renderer_info");
+    renderer = String((gl && gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER)) || "");
+  } catch (e) {
+  }
+  var text = JSON.stringify({renderer: renderer, ratio: window.devicePixelRatio || 1, width: screen.width || 0,
+                             height: screen.height || 0, touch: window.matchMedia("(pointer: coarse)").matches});
+  var n = lengthBytesUTF8(text) + 1;
+  var p = _malloc(n);
+  stringToUTF8(text, p, n);
+  return p;
+});
+
 EM_JS(void, jw_web_fail, (const char* message), {
   if (Module.onJetwashFail) Module.onJetwashFail(UTF8ToString(message));
 });
+
+jw::DeviceFacts Device() {
+  char* text = jw_web_device();
+  const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  std::free(text);
+  jw::DeviceFacts device;
+  if (!j.is_object()) return device;
+  device.renderer = j.value("renderer", "");
+  device.pixelRatio = j.value("ratio", 1.0f);
+  device.screenWidth = j.value("width", 0);
+  device.screenHeight = j.value("height", 0);
+  device.touch = j.value("touch", false);
+  return device;
+}
 
 std::string Query(const char* name) {
   char* value = jw_web_query(name);
@@ -94,11 +128,15 @@ struct WebGame {
   std::unique_ptr<jw::GlRenderer> renderer;
   std::unique_ptr<jw::WebAudioOutput> audio;
   bool interactive = false;
+  jw::DeviceFacts device;
   FrameTimes times;
   std::string status;
 };
 
 WebGame* web = nullptr;
+
+// A phone at DPR 3 has about 3 million pixels; the 3D view draws at most half of them.
+constexpr long long kScenePixelLimit = 1500000;
 
 const jw::SceneObject* FindActive(const jw::SceneObject* o, std::string_view name) {
   if (o == nullptr || !o->ActiveInHierarchy()) return nullptr;
@@ -162,6 +200,12 @@ EMSCRIPTEN_KEEPALIVE const char* jetwash_status() {
   j["height"] = web->platform.DrawableHeight();
   j["pixelRatio"] = web->platform.DevicePixelRatio();
   j["audio"] = web->audio && web->audio->Running();
+  j["audioSuspended"] = web->audio && web->audio->Suspended();
+  const jw::FrameRenderStats& drawn = web->renderer ? web->renderer->LastFrame() : jw::FrameRenderStats{};
+  const jw::RenderScaleController& scaler = engine.Service<jw::RenderScaleController>();
+  j["render"] = {{"sceneWidth", drawn.sceneWidth}, {"sceneHeight", drawn.sceneHeight}, {"scale", scaler.Scale()},
+                 {"targetFps", scaler.TargetFrameRate()}, {"changes", scaler.Changes()},
+                 {"deviceLevel", jw::QualitySettings::DeviceLevel()}, {"renderer", web->device.renderer}};
   const jw::Haptics& haptics = engine.Service<jw::Haptics>();
   const auto* vibration = dynamic_cast<const jw::PatternHaptics*>(haptics.Device());
   j["haptics"] = {{"pulses", haptics.PulseCount()}, {"vibrated", vibration != nullptr ? vibration->Played() : 0}};
@@ -285,7 +329,11 @@ int main() {
     return 3;
   }
   jw::GlProgram::SetGles(true);
+  // A player who has not chosen a quality level starts at the one picked for this device.
+  web->device = Device();
+  jw::QualitySettings::SetDeviceLevel(jw::SuggestQualityLevel(web->device));
   web->renderer = std::make_unique<jw::GlRenderer>();
+  web->renderer->SetScenePixelLimit(kScenePixelLimit);
   if (!web->renderer->Init(error)) {
     jw_web_fail(("Jetwash: renderer failed: " + error).c_str());
     return 4;
@@ -294,12 +342,21 @@ int main() {
   jw::AudioMixer& mixer = game.GetEngine().Service<jw::AudioMixer>();
   web->audio = std::make_unique<jw::WebAudioOutput>([&mixer](int16_t* out, int frames) { mixer.Render(out, frames); });
   web->platform.SetFirstGestureHandler([] { web->audio->Start(); });
-  web->platform.SetHiddenHandler([] { jw::PreferenceStore::Current().Save(); });
+  // Hidden (another tab, a locked phone): saved and silent; the game pauses as for a lost focus
+  // and is heard again when the page is back.
+  web->platform.SetHiddenHandler([] {
+    jw::PreferenceStore::Current().Save();
+    web->audio->Suspend();
+  });
+  web->platform.SetShownHandler([] { web->audio->Resume(); });
   // Phones vibrate where the browser lets them; it takes a length, not a strength.
   game.GetEngine().Service<jw::Haptics>().SetDevice(
       std::make_shared<jw::PatternHaptics>([](float, int milliseconds) { return jw::WebPlatform::Vibrate(milliseconds); }));
 
   game.draw = [] {
+    // The 3D view's resolution holds the player's frame rate; the interface stays sharp.
+    jw::Engine& engine = web->game.GetEngine();
+    web->renderer->SetDynamicScale(engine.Service<jw::RenderScaleController>().Update(engine.Clock().unscaledDeltaTime));
     web->renderer->Render(web->platform.DrawableWidth(), web->platform.DrawableHeight(),
                           static_cast<float>(web->game.GetEngine().Clock().time));
   };

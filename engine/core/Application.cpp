@@ -27,6 +27,7 @@ struct AppState {
   int memoryMb = -1;
   std::vector<std::string> qualityNames{"Low", "Medium", "High"};
   int qualityLevel = 2;
+  int deviceQualityLevel = -1;
   std::function<void(int)> qualityListener;
   bool fullScreen = false;
   std::function<void(bool)> fullScreenHandler;
@@ -199,6 +200,8 @@ void QualitySettings::SetQualityLevel(int index, bool) {
   State().qualityLevel = index;
   if (State().qualityListener) State().qualityListener(index);
 }
+int QualitySettings::DeviceLevel() { return State().deviceQualityLevel; }
+void QualitySettings::SetDeviceLevel(int index) { State().deviceQualityLevel = index; }
 void QualitySettings::SetListener(std::function<void(int)> listener) { State().qualityListener = std::move(listener); }
 
 }  // namespace jw

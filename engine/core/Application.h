@@ -88,6 +88,10 @@ struct QualitySettings {
   static int GetQualityLevel();
   static void SetQualityLevel(int index, bool applyExpensiveChanges = true);
   static void SetListener(std::function<void(int)> listener);
+  // The level a front-end picked for this device (DeviceQuality), -1 when it picked none: the
+  // first choice for a player who has not made one.
+  static int DeviceLevel();
+  static void SetDeviceLevel(int index);
 };
 
 }  // namespace jw

@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/gl/FreeTypeTextMeasurer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderScale.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Thumbnails.h"
 #include "engine/ui/UiDrawList.h"
@@ -144,8 +145,8 @@ void GlRenderer::Render(int width, int height, float time) {
   textures.Stats().Reset();
   if (width < 1 || height < 1) return;
   if (Thumbnails::Get().PendingCount() > 0) DrawThumbnails();
-  const int sw = std::max(1, static_cast<int>(std::lround(width * quality.resolutionScale)));
-  const int sh = std::max(1, static_cast<int>(std::lround(height * quality.resolutionScale)));
+  const TargetSize size = SceneTargetSize(width, height, quality.resolutionScale, dynamicScale, scenePixelLimit);
+  const int sw = size.width, sh = size.height;
   if (!target.Ensure(sw, sh, quality.msaaSamples) && !target.Ensure(sw, sh, 0)) {
     Log::Error("Renderer: cannot create the off-screen target");
     return;

@@ -1,5 +1,6 @@
 // The OpenGL renderer of the desktop game: the 3D view (SceneRenderer) into an off-screen
-// target at the quality level's resolution scale and sample count, stretched onto the window,
+// target at the quality level's resolution scale (times a dynamic scale, within a pixel
+// budget) and sample count, stretched onto the window,
 // then the interface (UiRenderer) at full resolution. Owns the GPU caches of textures and
 // meshes, the glyph atlas and the FreeType measurer it installs into the interface. Follows
 // QualitySettings through its listener. Main thread; the GL context must be current from
@@ -54,6 +55,11 @@ class GlRenderer {
   void Render(int width, int height, float time);
 
   void SetQualityLevel(int level) { quality = QualityProfileFor(level); }
+  // The 3D view's target on top of the quality level's scale (SceneTargetSize): a dynamic
+  // scale (RenderScaleController's, 1 by default) and a budget of pixels (<= 0: none). The
+  // interface stays at the window's full resolution.
+  void SetDynamicScale(float scale) { dynamicScale = scale; }
+  void SetScenePixelLimit(long long pixels) { scenePixelLimit = pixels; }
   const QualityProfile& Quality() const { return quality; }
   LightingSettings& Lighting() { return scene->Lighting(); }
   const FrameRenderStats& LastFrame() const { return last; }
@@ -69,6 +75,8 @@ class GlRenderer {
   std::unique_ptr<UiRenderer> ui;
   GlRenderTarget target;
   QualityProfile quality = QualityProfileFor(2);
+  float dynamicScale = 1.0f;
+  long long scenePixelLimit = 0;
   void DrawThumbnails();
 
   FrameRenderStats last;

@@ -53,8 +53,12 @@ const char* QualityController::NameFor(::QualityLevel level) {
 void QualityController::InitialiseQualitySettings() {
   if (QualityLevel() == ::QualityLevel::Unknown) {
     ::QualityLevel first = ::QualityLevel::High;
+    const int device = jw::QualitySettings::DeviceLevel();
     if (GameConstants::IsAndroid()) first = ::QualityLevel::Low;
     else if (TempData::IsPotato()) first = ::QualityLevel::Medium;
+    // A browser's phone or weak GPU: the front-end's pick for the device (its index in the
+    // engine's levels, Low first).
+    else if (device >= 0 && device <= 2) first = static_cast<::QualityLevel>(device + 1);
     SetQualityLevel(first);
   }
   const char* name = NameFor(QualityLevel());

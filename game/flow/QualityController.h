@@ -1,7 +1,7 @@
-// Chooses the graphics quality level once (Low on Android, Medium on a low-memory device,
-// otherwise High), remembers it under "QualityLevel" and applies it by name to the engine's
-// quality levels (the first name equal ignoring case). A stored name the engine does not know
-// leaves the engine as it is. Created on first use on its own object that survives scene
+// Chooses the graphics quality level once (Low on Android, Medium on a low-memory device, the
+// front-end's pick for the device where it made one (the web page), otherwise High), remembers
+// it under "QualityLevel" and applies it by name to the engine's quality levels (the first name
+// equal ignoring case). A stored name the engine does not know leaves the engine as it is. Created on first use on its own object that survives scene
 // changes; the saved value it reads is the current engine's (its GameContext). Main thread
 // only.
 #pragma once

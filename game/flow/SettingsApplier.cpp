@@ -6,6 +6,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderScale.h"
 #include "engine/render/RenderWorld.h"
 #include "game/model/cleaning/DirtMaterial.h"
 #include "game/model/save/PlayerSettings.h"
@@ -34,6 +35,7 @@ void SettingsApplier::ApplyNow() {
   const bool stripes = PlayerSettings::RevealHighlightStyle() == HighlightStyle::Stripes;
   engine.Service<jw::RenderWorld>().SetGlobalFloat(dirtmaterial::kRevealStripes, stripes ? 1.0f : 0.0f);
   engine.Service<jw::AudioMixer>().SetMasterVolume(PlayerSettings::MasterVolume());
+  engine.Service<jw::RenderScaleController>().SetTargetFrameRate(PlayerSettings::TargetFrameRate());
   if (jw::Application::FullScreen() != PlayerSettings::FullScreen()) {
     jw::Application::SetFullScreen(PlayerSettings::FullScreen());
   }

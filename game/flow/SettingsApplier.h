@@ -1,6 +1,7 @@
 // Puts the player's settings (PlayerSettings) into effect: the main camera's field of view
 // (every frame, so cameras made by a level pick it up, and so it follows the screen's shape), the highlight style, the master
-// volume and full screen (at start and whenever a setting changes). Full screen changed by the
+// volume, the frame rate the render scale holds (a front-end that scales feeds the engine's
+// RenderScaleController) and full screen (at start and whenever a setting changes). Full screen changed by the
 // platform itself (a browser's Escape, a refused request) becomes the saved setting, so the
 // switch shows what the screen does. Look sensitivity and inverted look are read by
 // PlayerMovement itself. One per scene.

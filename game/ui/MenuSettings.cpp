@@ -62,6 +62,7 @@ void MenuSettings::Start() {
   Bind(lookSensitivityStepper, [this](int d) { StepLookSensitivity(d); });
   Bind(masterVolumeStepper, [this](int d) { StepMasterVolume(d); });
   Bind(qualityStepper, [this](int d) { StepQuality(d); });
+  Bind(frameRateStepper, [this](int d) { StepFrameRate(d); });
   Bind(invertLookToggle, [this] { ToggleInvertLookOnClick(); });
   Bind(stripedHighlightToggle, [this] { ToggleHighlightOnClick(); });
   Bind(fullScreenToggle, [this] { ToggleFullScreenOnClick(); });
@@ -184,6 +185,11 @@ void MenuSettings::StepQuality(int _direction) {
   RefreshPlayerSettings();
 }
 
+void MenuSettings::StepFrameRate(int) {
+  PlayerSettings::SetTargetFrameRate(PlayerSettings::TargetFrameRate() == 30 ? 60 : 30);
+  RefreshPlayerSettings();
+}
+
 void MenuSettings::ToggleInvertLookOnClick() {
   PlayerSettings::SetInvertLook(!PlayerSettings::InvertLook());
   RefreshPlayerSettings();
@@ -206,6 +212,7 @@ void MenuSettings::RefreshPlayerSettings() {
   ShowValue(lookSensitivityStepper, Fixed(PlayerSettings::LookSensitivity(), "%.2fx"));
   ShowValue(masterVolumeStepper, Fixed(PlayerSettings::MasterVolume() * 100.0f, "%.0f%%"));
   ShowValue(qualityStepper, QualityController::NameFor(QualityController::Instance()->QualityLevel()));
+  ShowValue(frameRateStepper, std::to_string(PlayerSettings::TargetFrameRate()));
   ShowToggle(invertLookToggle, PlayerSettings::InvertLook());
   ShowToggle(stripedHighlightToggle, PlayerSettings::RevealHighlightStyle() == HighlightStyle::Stripes);
   ShowToggle(fullScreenToggle, PlayerSettings::FullScreen());

@@ -2,8 +2,8 @@
 // sound stays the master switch over it), links to the privacy policy and the
 // terms, the support e-mail link, the button that reopens the consent form, the cheats button
 // on in-house builds, and a footer with product, maker and version. Beyond those it holds the
-// player's view, look, highlight, quality, window and volume settings (PlayerSettings,
-// QualityController); every change is saved and flushed at once.
+// player's view, look, highlight, quality, frame rate, window and volume settings
+// (PlayerSettings, QualityController); every change is saved and flushed at once.
 //
 // The link addresses are settings with defaults; only http, https and mailto links are handed
 // to the system (Application::OpenURL), never through a shell.
@@ -37,6 +37,7 @@ class MenuSettings : public MenuBase {
   jw::Handle<jetwash::SettingStepper> lookSensitivityStepper;
   jw::Handle<jetwash::SettingStepper> masterVolumeStepper;
   jw::Handle<jetwash::SettingStepper> qualityStepper;
+  jw::Handle<jetwash::SettingStepper> frameRateStepper;
   jw::Handle<ToggleItem> invertLookToggle;
   jw::Handle<ToggleItem> stripedHighlightToggle;
   jw::Handle<ToggleItem> fullScreenToggle;
@@ -68,6 +69,8 @@ class MenuSettings : public MenuBase {
   void StepLookSensitivity(int _direction);
   void StepMasterVolume(int _direction);
   void StepQuality(int _direction);
+  // 30 and 60 frames a second, either way round.
+  void StepFrameRate(int _direction);
   void ToggleInvertLookOnClick();
   void ToggleHighlightOnClick();
   void ToggleFullScreenOnClick();

@@ -164,6 +164,8 @@ void BuildSettingsMenu(const Interface& ui) {
   Place(GetRow(root), {400, 120}, {0, -200});
   menu->qualityStepper = Stepper(root, "Quality", "Quality", {400, 20});
   Place(GetRow(root), {400, 20}, {0, -300});
+  menu->frameRateStepper = Stepper(root, "FrameRate", "Frame rate", {400, -80});
+  Place(GetRow(root), {400, -80}, {0, -395});
   menu->privacyButton = TextButton(root, "PrivacyButton", "PRIVACY", {0.5f, 0.0f}, {300, 90}, {-640, 205}, kButtonIdle);
   Place(menu->privacyButton->GetSceneObject(), {-640, 205}, {-330, 300});
   menu->termsButton = TextButton(root, "TermsButton", "TERMS", {0.5f, 0.0f}, {300, 90}, {-320, 205}, kButtonIdle);

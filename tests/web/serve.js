@@ -1,5 +1,9 @@
 // A static file server for the web build (no dependencies): 127.0.0.1 only, the right types for
-// wasm and data, no caching, never a file outside the served folder.
+// wasm, data and the manifest, no caching, never a file outside the served folder. A file's
+// precompressed copy (name.gz, made by the build) goes to a browser that takes gzip. The test
+// reads what it sent (`server.sent`: path and bytes on the wire, headers aside), can switch
+// the folder it serves (`server.setRoot`), as a host does when a new build goes up, and can
+// drop every connection (`server.setOffline`): the network gone for the page and its worker.
 "use strict";
 const http = require("http");
 const fs = require("fs");
@@ -11,11 +15,19 @@ const TYPES = {
   ".wasm": "application/wasm",
   ".data": "application/octet-stream",
   ".png": "image/png",
+  ".webmanifest": "application/manifest+json",
 };
 
 function serve(root, port = 0) {
-  const base = path.resolve(root);
+  let base = path.resolve(root);
+  const sent = [];
+  let offline = false;
   const server = http.createServer((req, res) => {
+    if (offline) {
+      server.refused++;
+      req.socket.destroy();  // as a network that is not there
+      return;
+    }
     let pathname;
     try {
       pathname = decodeURIComponent(new URL(req.url, "http://127.0.0.1").pathname);
@@ -29,18 +41,30 @@ function serve(root, port = 0) {
       res.writeHead(403).end();
       return;
     }
-    fs.readFile(file, (error, body) => {
+    const headers = {
+      "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
+      "Cache-Control": "no-store",
+    };
+    const gzip = /\bgzip\b/.test(req.headers["accept-encoding"] || "") && fs.existsSync(file + ".gz");
+    fs.readFile(gzip ? file + ".gz" : file, (error, body) => {
       if (error) {
         res.writeHead(404).end();
         return;
       }
-      res.writeHead(200, {
-        "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
-        "Cache-Control": "no-store",
-      });
+      if (gzip) {
+        headers["Content-Encoding"] = "gzip";
+        headers["Vary"] = "Accept-Encoding";
+      }
+      headers["Content-Length"] = body.length;
+      sent.push({ path: pathname, bytes: body.length, gzip });
+      res.writeHead(200, headers);
       res.end(body);
     });
   });
+  server.sent = sent;
+  server.refused = 0;
+  server.setOffline = (on) => { offline = on; };
+  server.setRoot = (folder) => { base = path.resolve(folder); };
   return new Promise((resolve) => server.listen(port, "127.0.0.1", () => resolve(server)));
 }
 

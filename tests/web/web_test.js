@@ -12,6 +12,11 @@
 // the main menu's +100 plays its advert and pays, and the settings' full-screen switch shows
 // and sets the page's real full screen, whoever changed it.
 //
+//
+// First of all, the page as an installed app: the loading bar counts every file, a first visit
+// leaves the page's files with its offline worker, the game starts, plays and saves with the
+// network off, and a new build is taken on at the start after the one that fetched it.
+//
 //   node web_test.js <folder with jetwash.html> <artefact folder>
 "use strict";
 const fs = require("fs");
@@ -133,9 +138,16 @@ async function openPage(browser, artefacts, name, viewport) {
     // WebGL reports misuse as warnings; for us any GL error is a fault.
     if (m.type() === "error" || /GL_INVALID|WebGL: INVALID/.test(text)) errors.push(text);
     if (m.type() in lines) lines[m.type()].push(text);
+    if (/^Jetwash: compiling/.test(text)) console.log(`note ${name}: ${text}`);
   });
   page.on("pageerror", (e) => errors.push(e.message));
-  page.on("requestfailed", (r) => errors.push(`request failed: ${r.url()}`));
+  // A request the page or browser gave up on itself is no fault: the handover to a new build
+  // reloads mid-download, and wasm compiled code kept with the worker's copy makes the browser
+  // stop reading its bytes.
+  page.on("requestfailed", (r) => {
+    const why = r.failure() ? r.failure().errorText : "?";
+    if (why !== "net::ERR_ABORTED") errors.push(`request failed: ${r.url()} (${why})`);
+  });
   await page.setViewport(viewport);
   return { dir, context, page, errors, lines };
 }
@@ -311,6 +323,10 @@ async function runGame(browser, base, artefacts) {
   check(await tapButton("PlayButton", "MenuInGame"), "game: PLAY on the tool menu starts level 0");
   await gameTime(page, 1.0);
   await shot(page, dir, "13-level-0");
+  const level = await status(page);
+  const scenePixels = level.render.sceneWidth * level.render.sceneHeight;
+  check(level.render.targetFps === 60 && scenePixels > 0 && scenePixels <= 1500000 && level.width === 1170,
+        `game: the level's 3D view draws ${level.render.sceneWidth}x${level.render.sceneHeight} (scale ${level.render.scale}, holding ${level.render.targetFps} fps) under the interface's ${level.width}x${level.height}`);
   const water = await objectCentre(page, "WaterButton");
   check(water !== null, "game: the water button is on screen in level 0");
   const before = (await status(page)).levelProgress;
@@ -324,11 +340,14 @@ async function runGame(browser, base, artefacts) {
   const other = await context.newPage();
   await other.bringToFront();
   await page.waitForFunction(() => document.visibilityState === "hidden", { timeout: 10000 });
+  s = await status(page);
+  check(s.audio && s.audioSuspended, `game: a hidden page's sound stops (sound ${s.audio}, suspended ${s.audioSuspended})`);
   await page.bringToFront();
   await other.close();
   await gameTime(page, 0.2);
   s = await status(page);
   check(s.paused && s.menu === "MenuInGame", `game: a page hidden in a level comes back paused (${s.menu}, paused ${s.paused})`);
+  check(!s.audioSuspended, "game: its sound goes on when the page is back");
   await shot(page, dir, "15-back-paused");
   await page.evaluate(() => Module._jetwash_flush());
   const saved = await page.evaluate(() => new Promise((resolve) => {
@@ -338,6 +357,7 @@ async function runGame(browser, base, artefacts) {
   }));
   await page.reload();
   await page.waitForFunction(() => window.Module && Module.jetwashTimes && Module.jetwashTimes.interactive, { timeout: 60000 });
+  const returning = await page.evaluate(() => Module.jetwashTimes.interactive);
   await gameTime(page, 1.5);
   const reloaded = await page.evaluate(() => FS.readFile("/save/prefs.json", { encoding: "utf8" }));
   const values = JSON.parse(saved).values || {};
@@ -350,7 +370,8 @@ async function runGame(browser, base, artefacts) {
         `game: the game's info lines go to console.info (${lines.info.filter(isGameLine).length} of them; as warnings: ${JSON.stringify(lines.warn.filter(isGameLine).slice(0, 3))})`);
   check(errors.length === 0, `game: no console error${errors.length ? ": " + errors.slice(0, 5).join(" | ") : ""}`);
   await context.close();
-  return { viewport: "game (phone)", firstFrameMs: times.firstFrame, interactiveMs: times.interactive, saved: JSON.parse(saved) };
+  return { viewport: "game (phone)", firstFrameMs: times.firstFrame, consentFormMs: times.interactive,
+           returningInteractiveMs: returning, levelRender: level.render, saved: JSON.parse(saved) };
 }
 
 // To the level-end screen: a small desktop window (SwiftShader is quick there), a new player's
@@ -443,6 +464,137 @@ async function runEndScreen(browser, base, artefacts) {
   return { viewport: "end (640x360)", levelEndGameSeconds: s.time };
 }
 
+// What the page fetched before its first interactive frame, as the browser measured it (body
+// bytes on the wire, so gzip where the server sent it), by file.
+async function downloadBeforeInteractive(page) {
+  return page.evaluate(() => {
+    const until = Module.jetwashTimes.interactive;
+    const files = {};
+    let bytes = 0;
+    for (const e of performance.getEntriesByType("navigation").concat(performance.getEntriesByType("resource"))) {
+      if (e.startTime > until) continue;
+      const name = new URL(e.name).pathname.replace(/^\//, "") || "jetwash.html";
+      files[name] = (files[name] || 0) + e.encodedBodySize;
+      bytes += e.encodedBodySize;
+    }
+    return { bytes, files };
+  });
+}
+
+// The version of the worker that answers the page (or, `installed`, of the page's active
+// worker, which answers from the next start), or null when there is none.
+async function workerVersion(page, installed = false) {
+  return page.evaluate((active) => new Promise(async (resolve) => {
+    const registration = active && navigator.serviceWorker ? await navigator.serviceWorker.getRegistration() : null;
+    const worker = active ? registration && registration.active : navigator.serviceWorker && navigator.serviceWorker.controller;
+    if (!worker) return resolve(null);
+    const channel = new MessageChannel();
+    channel.port1.onmessage = (e) => resolve(e.data);
+    worker.postMessage("version", [channel.port2]);
+    setTimeout(() => resolve(null), 5000);
+  }), installed);
+}
+
+const interactive = (page) => page.waitForFunction(() => window.Module && Module.jetwashTimes && Module.jetwashTimes.interactive,
+                                                   { timeout: 60000 });
+
+// Installed and offline: a first visit online keeps the page's files; with the network off a
+// reload starts the game, which plays and saves; a new build put up on the server is fetched
+// in the background on the next start and taken on only at the start after it.
+async function runOffline(browser, base, server, buildDir, artefacts) {
+  const viewport = VIEWPORTS[0];
+  const { dir, context, page, errors } = await openPage(browser, artefacts, "offline", viewport);
+  const figures = { viewport: "offline (phone)" };
+  await page.goto(`${base}/jetwash.html?fullscreen=0&quality=0`);
+  await interactive(page);
+  figures.download = await downloadBeforeInteractive(page);
+  figures.consentFormMs = await page.evaluate(() => Module.jetwashTimes.interactive);  // a new player: after the 3 s wait
+  const shown = await page.evaluate(() => Module.jetwashShown);
+  check(shown[0] === 0 && shown[shown.length - 1] === 100 && shown.length >= 3 && shown.every((v, i) => i === 0 || v > shown[i - 1]),
+        `offline: the loading bar counted up over every file (${shown.join(" ")} %)`);
+  const manifest = await page.evaluate(() => fetch("jetwash.webmanifest").then((r) => r.json()));
+  check(manifest.display === "standalone" && manifest.icons.length >= 2 && manifest.orientation,
+        `offline: the manifest names the game, its ${manifest.icons.length} icons, ${manifest.display}, orientation ${manifest.orientation}`);
+  const kept = await page.evaluate(() => navigator.serviceWorker.ready.then(async () => {
+    const names = await caches.keys();
+    const cache = await caches.open(names.find((n) => n.startsWith("jetwash-")));
+    return { names, files: (await cache.keys()).map((r) => new URL(r.url).pathname) };
+  }));
+  const version = await workerVersion(page, true);
+  check(kept.names.length === 1 && kept.files.length === 7 && version !== null,
+        `offline: after the first visit the worker (version ${version}) keeps ${kept.files.join(", ")}`);
+
+  // The page's network off, and the server drops whatever still comes (the worker's own).
+  await page.setOfflineMode(true);
+  server.setOffline(true);
+  const sentOnline = server.sent.length;
+  await page.reload();
+  await interactive(page);
+  check(await workerVersion(page) === version && server.sent.length === sentOnline,
+        `offline: with the network off the page starts from the worker's files (${server.refused} requests found no network)`);
+  check(await declineConsent(page), "offline: the consent form is answered by touch");
+  try {
+    await until(page, menuIs, "MenuToolSelection");
+  } catch (e) {
+    // checked below
+  }
+  const coins = (await status(page)).coins;
+  await tapInTurn(page, ["BuyButton"], "offline");
+  let s = await status(page);
+  check(s.menu === "MenuToolSelection" && s.coins < coins, `offline: the game plays: the tool menu sold the first gun (${coins} -> ${s.coins} coins)`);
+  await shot(page, dir, "30-offline-bought");
+  await page.evaluate(() => Module._jetwash_flush());
+  const saved = await page.evaluate(() => new Promise((resolve) => {
+    const wait = () => (Module.jetwashStorage && !Module.jetwashStorage.running && Module.jetwashStorage.done > 0)
+      ? resolve(FS.readFile("/save/prefs.json", { encoding: "utf8" })) : setTimeout(wait, 20);
+    wait();
+  }));
+  await page.reload();
+  await interactive(page);
+  const reloaded = await page.evaluate(() => FS.readFile("/save/prefs.json", { encoding: "utf8" }));
+  check(reloaded === saved && (await status(page)).coins === s.coins, `offline: what it saved (${saved.length} bytes, ${s.coins} coins) is there after another offline start`);
+
+  // A new build on the server: its worker differs (a new version) and so does its page.
+  const next = fs.mkdtempSync(path.join(artefacts, "next-build-"));
+  fs.cpSync(buildDir, next, { recursive: true });
+  const nextVersion = `${version}-next`;
+  for (const file of ["sw.js", "jetwash.html"]) {
+    let text = fs.readFileSync(path.join(next, file), "utf8");
+    text = file === "sw.js" ? text.replace(`const VERSION = "${version}"`, `const VERSION = "${nextVersion}"`)
+                            : text.replace("<title>Jetwash</title>", "<title>Jetwash (next)</title>");
+    fs.writeFileSync(path.join(next, file), text);
+    fs.rmSync(path.join(next, file + ".gz"), { force: true });
+  }
+  server.setRoot(next);
+  server.setOffline(false);
+  await page.setOfflineMode(false);
+  await page.reload();
+  await interactive(page);
+  let waiting = true;
+  try {
+    await page.waitForFunction(() => navigator.serviceWorker.getRegistration().then((r) => !!(r && r.waiting)), { timeout: 60000, polling: 200 });
+  } catch (e) {
+    waiting = false;
+  }
+  await gameTime(page, 0.5);
+  check(waiting && await workerVersion(page) === version && await page.title() === "Jetwash",
+        `offline: the next start fetches the new build and waits with it; the running game stays on ${version}`);
+  await page.reload();
+  await interactive(page);
+  await page.waitForFunction(() => document.title === "Jetwash (next)", { timeout: 30000 }).catch(() => {});
+  await interactive(page);
+  const after = await page.evaluate(() => caches.keys());
+  check(await workerVersion(page) === nextVersion && await page.title() === "Jetwash (next)" && after.length === 1,
+        `offline: the start after it runs the new build (${await workerVersion(page)}, caches ${after.join(", ")})`);
+  check((await status(page)).coins === s.coins, "offline: the saved progress is kept across the new build");
+  await shot(page, dir, "31-next-build");
+  server.setRoot(buildDir);
+  fs.rmSync(next, { recursive: true, force: true });
+  check(errors.length === 0, `offline: no console error${errors.length ? ": " + errors.slice(0, 5).join(" | ") : ""}`);
+  await context.close();
+  return figures;
+}
+
 async function main() {
   const [buildDir, artefacts] = process.argv.slice(2);
   if (!buildDir || !artefacts) {
@@ -459,6 +611,7 @@ async function main() {
   const browser = await puppeteer.launch({ executablePath: CHROMIUM, headless: true, args: launchArgs() });
   const all = [];
   try {
+    all.push(await runOffline(browser, base, server, buildDir, artefacts));
     all.push(await runGame(browser, base, artefacts));
     for (const viewport of VIEWPORTS) all.push(await runViewport(browser, base, viewport, artefacts));
     all.push(await runEndScreen(browser, base, artefacts));

@@ -51,8 +51,31 @@ void WebAudioOutput::Fill(unsigned buffer) {
   alBufferData(buffer, AL_FORMAT_STEREO16, scratch.data(), static_cast<ALsizei>(scratch.size() * sizeof(int16_t)), kRate);
 }
 
+namespace {
+
+// ALC_SOFT_pause_device: suspends and resumes the page's AudioContext.
+void CallDevice(void* device, const char* name) {
+  using Fn = void (*)(ALCdevice*);
+  auto* d = static_cast<ALCdevice*>(device);
+  if (auto fn = reinterpret_cast<Fn>(alcGetProcAddress(d, name))) fn(d);
+}
+
+}  // namespace
+
+void WebAudioOutput::Suspend() {
+  if (device == nullptr || suspended) return;
+  suspended = true;
+  CallDevice(device, "alcDevicePauseSOFT");
+}
+
+void WebAudioOutput::Resume() {
+  if (device == nullptr || !suspended) return;
+  suspended = false;
+  CallDevice(device, "alcDeviceResumeSOFT");
+}
+
 void WebAudioOutput::Pump() {
-  if (source == 0) return;
+  if (source == 0 || suspended) return;
   ALint processed = 0;
   alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
   while (processed-- > 0) {

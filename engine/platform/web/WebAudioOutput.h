@@ -22,6 +22,10 @@ class WebAudioOutput {
   bool Start();  // false: no audio here (silent)
   void Pump();
   bool Running() const { return source != 0; }
+  // The page hidden: the browser's audio stops (no stale queue plays on); Resume() goes on.
+  void Suspend();
+  void Resume();
+  bool Suspended() const { return suspended; }
   int SampleRate() const { return kRate; }
 
   static constexpr int kRate = 48000;
@@ -37,6 +41,7 @@ class WebAudioOutput {
   unsigned source = 0;
   unsigned buffers[kBuffers] = {};
   std::vector<int16_t> scratch;
+  bool suspended = false;
 };
 
 }  // namespace jw

@@ -168,6 +168,7 @@ struct WebPlatform::Callbacks {
       if (self->onHidden) self->onHidden();
     } else {
       self->firstFrame = true;  // the time away is no step of the game
+      if (self->onShown) self->onShown();
     }
     return EM_FALSE;
   }

@@ -52,6 +52,8 @@ class WebPlatform : public Platform {
   void SetFirstGestureHandler(std::function<void()> handler) { firstGesture = std::move(handler); }
   // Called when the page is hidden (tab switched, phone locked, page closing): save here.
   void SetHiddenHandler(std::function<void()> handler) { onHidden = std::move(handler); }
+  // Called when a hidden page shows again.
+  void SetShownHandler(std::function<void()> handler) { onShown = std::move(handler); }
 
   // Hands `frame` to requestAnimationFrame for every frame from now on (returns at once; the
   // page keeps calling it until it answers false). Frames above Application::TargetFrameRate()
@@ -85,6 +87,7 @@ class WebPlatform : public Platform {
   float safeInsets[4] = {-1.0f, -1.0f, -1.0f, -1.0f};  // top right bottom left, CSS pixels
   std::function<void()> firstGesture;
   std::function<void()> onHidden;
+  std::function<void()> onShown;
   std::function<bool()> frameFn;
 };
 

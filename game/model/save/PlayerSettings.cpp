@@ -6,6 +6,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "game/model/save/KTSaveBool.h"
 #include "game/model/save/KTSaveFloat.h"
+#include "game/model/save/KTSaveInt.h"
 
 using namespace jetwash;
 
@@ -18,6 +19,7 @@ struct Fields {
   KTSaveEnum<HighlightStyle> highlightStyle{"HighlightStyle", HighlightStyle::Stripes};
   KTSaveBool fullScreen{"FullScreen", false};
   KTSaveFloat masterVolume{"MasterVolume", 1.0f};
+  KTSaveInt targetFrameRate{"TargetFrameRate", PlayerSettings::kDefaultTargetFrameRate};
   jw::Event<> changed;
 };
 
@@ -72,5 +74,14 @@ void PlayerSettings::SetFullScreen(bool fullScreen) {
 float PlayerSettings::MasterVolume() { return Clamp(F().masterVolume.Value(), 0.0f, 1.0f, 1.0f); }
 void PlayerSettings::SetMasterVolume(float volume) {
   F().masterVolume.SetValue(Clamp(volume, 0.0f, 1.0f, 1.0f));
+  Changed();
+}
+int PlayerSettings::TargetFrameRate() {
+  // Only the two choices the menu offers: anything else in the file reads as the default.
+  const int fps = F().targetFrameRate.Value();
+  return fps == 30 || fps == 60 ? fps : kDefaultTargetFrameRate;
+}
+void PlayerSettings::SetTargetFrameRate(int fps) {
+  F().targetFrameRate.SetValue(fps == 30 ? 30 : kDefaultTargetFrameRate);
   Changed();
 }

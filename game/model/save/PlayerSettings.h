@@ -1,6 +1,7 @@
 // Settings a desktop or phone player expects beyond the sound and vibration switches: field of
-// view, look sensitivity, inverted look, the reveal highlight's style, full screen and master
-// volume (the quality level is QualityController's). Saved with the other preferences and
+// view, look sensitivity, inverted look, the reveal highlight's style, full screen, master
+// volume and the frame rate the 3D view's resolution holds (30 or 60; the quality level is
+// QualityController's). Saved with the other preferences and
 // flushed on every change; values outside their range are clamped when written and when read,
 // so a hand-edited file cannot make the view unusable. `changed` is raised after every write,
 // for the parts of the game that apply a setting (SettingsApplier). The cached values and the
@@ -47,8 +48,13 @@ class PlayerSettings {
   // 0 to 1; multiplies the sound switch's volume.
   static float MasterVolume();
   static void SetMasterVolume(float volume);
+  // 30 or 60: the frame rate the dynamic render scale holds (sharper at 30, smoother at 60).
+  static constexpr int kDefaultTargetFrameRate = 60;
+  static int TargetFrameRate();
+  static void SetTargetFrameRate(int fps);
 
   // The store keys, also reserved from tool ids.
   static constexpr const char* kKeys[] = {"FieldOfView", "LookSensitivity", "InvertLook",
-                                          "HighlightStyle", "FullScreen", "MasterVolume"};
+                                          "HighlightStyle", "FullScreen", "MasterVolume",
+                                          "TargetFrameRate"};
 };

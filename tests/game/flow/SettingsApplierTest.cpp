@@ -8,6 +8,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderScale.h"
 #include "engine/render/RenderWorld.h"
 #include "game/model/cleaning/DirtMaterial.h"
 #include "game/model/save/PlayerSettings.h"
@@ -45,6 +46,7 @@ TEST_F(SettingsApplierTest, SavedSettingsAreAppliedWhenTheSceneStartsAndOnEveryC
   PlayerSettings::SetMasterVolume(0.5f);
   PlayerSettings::SetRevealHighlightStyle(HighlightStyle::Tint);
   PlayerSettings::SetFullScreen(true);
+  PlayerSettings::SetTargetFrameRate(30);
   Restart();
 
   Camera* camera = CreateObject("Main Camera")->AddComponent<Camera>();
@@ -55,8 +57,10 @@ TEST_F(SettingsApplierTest, SavedSettingsAreAppliedWhenTheSceneStartsAndOnEveryC
   EXPECT_EQ(engine.Service<RenderWorld>().GlobalFloat(dirtmaterial::kRevealStripes, -1.0f), 0.0f);
   EXPECT_TRUE(Application::FullScreen());
   EXPECT_EQ(fullScreenCalls.back(), true);
+  EXPECT_EQ(engine.Service<RenderScaleController>().TargetFrameRate(), 30);
 
   PlayerSettings::SetFieldOfView(55.0f);
+  PlayerSettings::SetTargetFrameRate(60);
   PlayerSettings::SetMasterVolume(1.0f);
   PlayerSettings::SetRevealHighlightStyle(HighlightStyle::Stripes);
   PlayerSettings::SetFullScreen(false);
@@ -65,6 +69,7 @@ TEST_F(SettingsApplierTest, SavedSettingsAreAppliedWhenTheSceneStartsAndOnEveryC
   EXPECT_FLOAT_EQ(engine.Service<AudioMixer>().MasterVolume(), 1.0f);
   EXPECT_EQ(engine.Service<RenderWorld>().GlobalFloat(dirtmaterial::kRevealStripes, -1.0f), 1.0f);
   EXPECT_FALSE(Application::FullScreen());
+  EXPECT_EQ(engine.Service<RenderScaleController>().TargetFrameRate(), 60);
 }
 
 // The setting is the 16:9 landscape view's vertical angle; a narrower screen sees at least as
@@ -129,10 +134,12 @@ TEST_F(SettingsApplierTest, OutOfRangeValuesAreClampedWrittenOrStored) {
   Store().SetFloat("LookSensitivity", -4.0f);  // a hand-edited file
   Store().SetFloat("MasterVolume", 7.0f);
   Store().SetString("HighlightStyle", "Sparkles");
+  Store().SetInt("TargetFrameRate", 45);  // only 30 and 60 are choices
   Restart();
   EXPECT_FLOAT_EQ(PlayerSettings::LookSensitivity(), PlayerSettings::kMinLookSensitivity);
   EXPECT_FLOAT_EQ(PlayerSettings::MasterVolume(), 1.0f);
   EXPECT_EQ(PlayerSettings::RevealHighlightStyle(), HighlightStyle::Stripes);
+  EXPECT_EQ(PlayerSettings::TargetFrameRate(), PlayerSettings::kDefaultTargetFrameRate);
 }
 
 TEST_F(SettingsApplierTest, LookSensitivityAndInvertChangeHowTheHeadTurns) {

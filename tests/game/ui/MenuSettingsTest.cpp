@@ -58,6 +58,7 @@ class MenuSettingsTest : public test::UiFixture {
     menu->lookSensitivityStepper = Stepper("Look");
     menu->masterVolumeStepper = Stepper("Volume");
     menu->qualityStepper = Stepper("Quality");
+    menu->frameRateStepper = Stepper("FrameRate");
     o->SetActive(true);
     QualityController::Instance()->InitialiseQualitySettings();  // as start-up does: High here
     StepFrame();
@@ -220,6 +221,8 @@ TEST_F(MenuSettingsTest, EveryPlayerSettingSurvivesARestart) {
   menu->masterVolumeStepper->decreaseButton->Click();
   menu->masterVolumeStepper->decreaseButton->Click();
   menu->qualityStepper->decreaseButton->Click();
+  EXPECT_EQ(menu->frameRateStepper->valueText->GetText(), "60");
+  menu->frameRateStepper->increaseButton->Click();  // either way round: 60 <-> 30
   menu->invertLookToggle->Button->Click();
   menu->stripedHighlightToggle->Button->Click();
   menu->fullScreenToggle->Button->Click();
@@ -227,6 +230,7 @@ TEST_F(MenuSettingsTest, EveryPlayerSettingSurvivesARestart) {
   EXPECT_EQ(menu->lookSensitivityStepper->valueText->GetText(), "0.75x");
   EXPECT_EQ(menu->masterVolumeStepper->valueText->GetText(), "80%");
   EXPECT_EQ(menu->qualityStepper->valueText->GetText(), "Medium");
+  EXPECT_EQ(menu->frameRateStepper->valueText->GetText(), "30");
   EXPECT_TRUE(IsOn(menu->invertLookToggle.Get()));
   EXPECT_FALSE(IsOn(menu->stripedHighlightToggle.Get()));
 
@@ -241,6 +245,7 @@ TEST_F(MenuSettingsTest, EveryPlayerSettingSurvivesARestart) {
   EXPECT_EQ(PlayerSettings::RevealHighlightStyle(), HighlightStyle::Tint);
   EXPECT_TRUE(PlayerSettings::FullScreen());
   EXPECT_EQ(QualityController::Instance()->QualityLevel(), QualityLevel::Medium);
+  EXPECT_EQ(PlayerSettings::TargetFrameRate(), 30);
 }
 
 // A restart after a crash reads only what reached the disk: every control writes the file
@@ -260,6 +265,7 @@ TEST_F(MenuSettingsTest, EveryControlFlushesTheFileAtOnce) {
       {"highlight", [this] { return menu->stripedHighlightToggle->Button.Get(); }},
       {"full screen", [this] { return menu->fullScreenToggle->Button.Get(); }},
       {"field of view", [this] { return menu->fieldOfViewStepper->increaseButton.Get(); }},
+      {"frame rate", [this] { return menu->frameRateStepper->decreaseButton.Get(); }},
       {"look speed", [this] { return menu->lookSensitivityStepper->decreaseButton.Get(); }},
       {"volume", [this] { return menu->masterVolumeStepper->decreaseButton.Get(); }},
       {"quality", [this] { return menu->qualityStepper->decreaseButton.Get(); }},
