@@ -26,6 +26,7 @@ int RunWindowed(Options& options, const std::function<int()>& contentReady) {
   ws.vsync = !options.noVsync && !options.uncapped;
   ws.paced = !options.uncapped;
   ws.fixedStep = options.fixedStep;
+  ws.scripted = options.fixedStep || !options.taps.empty() || !options.keys.empty() || !options.shotsAt.empty();
   ws.gles = options.gles;
 
   jw::SdlPlatform platform(ws);
@@ -80,6 +81,13 @@ int RunWindowed(Options& options, const std::function<int()>& contentReady) {
     game.draw = [&] {
       renderer->Render(platform.DrawableWidth(), platform.DrawableHeight(), static_cast<float>(engine.Clock().time));
     };
+    game.needsPicture = [&](long long frame) {
+      if (!options.screenshot.empty() && options.frames > 0 && frame >= options.frames) return true;
+      for (const auto& shot : options.shotsAt) {
+        if (shot.first == frame) return true;
+      }
+      return false;
+    };
     game.afterFrame = [&] {
       const long long frame = game.FrameCount();
       if (game.Over() && !options.screenshot.empty()) saveShot(options.screenshot);
@@ -94,13 +102,14 @@ int RunWindowed(Options& options, const std::function<int()>& contentReady) {
         std::printf("first_frame\n");
         std::fflush(stdout);
       }
-      if (options.stats && !menuInteractive && MainMenuInteractive()) {
+      // The first interactive frame the player sees: a drawn one.
+      if (options.stats && !menuInteractive && game.LastFrameDrawn() && MainMenuInteractive()) {
         menuInteractive = true;
         std::printf("menu_interactive frame %lld\n", frame);
         std::fflush(stdout);
       }
       const auto now = std::chrono::steady_clock::now();
-      if (frame > 1) {
+      if (frame > 1 && game.LastFrameDrawn()) {
         times.frame.push_back(std::chrono::duration<double>(now - last).count());
         times.logic.push_back(game.LastLogicSeconds());
         times.render.push_back(game.LastDrawSeconds());

@@ -29,6 +29,9 @@ struct WindowSettings {
   bool vsync = true;
   bool paced = true;           // honour the target frame rate (off for frame-time benchmarks)
   bool fixedStep = false;      // every frame advances exactly 1 / target frame rate (tests)
+  bool scripted = false;       // the run is scripted by frame numbers (fixed steps, taps, keys,
+                               // screenshots at frames): idle and busy frames still come at the
+                               // menu's and the display's pace, so frame N is where it was meant
   bool audio = true;
   bool gles = false;           // an OpenGL ES 3.0 context instead of desktop 3.3 core (what a
                                // phone gets; checks the shaders stay portable)
@@ -54,7 +57,9 @@ class SdlPlatform : public Platform {
   void PumpEvents() override;
   bool QuitRequested() const override { return quit; }
   double NextFrameDelta() override;
-  void EndFrame() override;
+  void EndFrame(const FramePlan& plan) override;
+  bool DrawsOnChange() const override { return true; }
+  bool EventsArrived() const override { return eventsArrived; }
 
   // Drawable size in pixels (what the renderer draws into).
   int DrawableWidth() const { return mapper.DrawableWidth(); }
@@ -102,6 +107,7 @@ class SdlPlatform : public Platform {
   std::chrono::steady_clock::time_point frameStart{};
   std::chrono::steady_clock::time_point lastFrame{};
   bool firstFrame = true;
+  bool eventsArrived = false;
   int screenSaverState = -1;  // what we last told SDL: 1 awake (no screen saver), 0 allowed
 };
 
