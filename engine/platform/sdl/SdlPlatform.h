@@ -1,5 +1,6 @@
 // Desktop backend on SDL2: a resizable, high-DPI aware window with an OpenGL 3.3 core context,
-// vsync and pacing to Application::TargetFrameRate(), input into the engine's Input (through
+// vsync and pacing to Application::TargetFrameRate() or the loop's plan (an undrawn frame is not
+// presented; an idle one blocks in SDL's event wait until an event or the heartbeat), input into the engine's Input (through
 // SdlInputMapper), gamepads with rumble, an audio device pulling from a sample source, and
 // links through SDL_OpenURL. One instance per process; Open() before the first frame.
 // A missing display is an Open() failure with a message pointing at --headless; a missing audio
