@@ -9,6 +9,9 @@
 #include <string>
 
 #include "engine/core/Application.h"
+#include "engine/core/Input.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Thumbnails.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -17,9 +20,11 @@
 #include "game/model/cleaning/Cleaning.h"
 #include "game/model/cleaning/LevelItem.h"
 #include "game/model/save/PlayerSettings.h"
+#include "game/model/services/KTConsentManagement.h"
 #include "game/model/services/KTNativeUtilsManager.h"
 #include "game/model/services/RuntimeUtility.h"
 #include "game/model/state/SceneIds.h"
+#include "game/model/state/TempData.h"
 #include "game/ui/MenuManager.h"
 #include "autoplay/AutoplayBot.h"
 #include "scenes/GameScenes.h"
@@ -59,9 +64,22 @@ double Seconds(std::chrono::steady_clock::time_point from, std::chrono::steady_c
   return std::chrono::duration<double>(to - from).count();
 }
 
+// The device's or the script's input this frame, or something held down.
+bool InputThisFrame(const jw::Input& input) {
+  if (!input.PointerEvents().empty()) return true;
+  for (size_t k = 0; k < static_cast<size_t>(jw::Key::Count); ++k) {
+    if (input.GetKey(static_cast<jw::Key>(k)) || input.GetKeyDown(static_cast<jw::Key>(k))) return true;
+  }
+  for (size_t b = 0; b < static_cast<size_t>(jw::GamepadButton::Count); ++b) {
+    if (input.GetButton(static_cast<jw::GamepadButton>(b))) return true;
+  }
+  return input.LeftStick() != jw::Vector2{} || input.RightStick() != jw::Vector2{};
+}
+
 }  // namespace
 
-Game::Game(jw::Platform& p, const Options& o) : platform(p), options(o), taps(o.taps, o.keys) {}
+Game::Game(jw::Platform& p, const Options& o)
+    : platform(p), options(o), taps(o.taps, o.keys), pacer(p.DrawsOnChange(), [] { return PictureFingerprint(); }) {}
 
 Game::~Game() = default;
 
@@ -135,7 +153,9 @@ bool Game::Frame() {
   const auto t0 = std::chrono::steady_clock::now();
   engine.RunFrame(options.frameStep > 0.0 ? options.frameStep : delta);
   const auto t1 = std::chrono::steady_clock::now();
-  if (draw) draw();
+  const FramePacer::Frame facts = Facts();
+  lastPlan = pacer.Decide(facts);
+  if (lastPlan.draw && draw) draw();
   const auto t2 = std::chrono::steady_clock::now();
   logicSeconds = Seconds(t0, t1);
   drawSeconds = Seconds(t1, t2);
@@ -147,9 +167,32 @@ bool Game::Frame() {
   const bool autoplayOver = autoplayDoneAt >= 0 && autoplayLinger >= 0 && frame - autoplayDoneAt >= autoplayLinger;
   over = (options.frames > 0 && frame >= options.frames) || autoplayOver;
   if (afterFrame) afterFrame();
-  platform.EndFrame();
+  platform.EndFrame(lastPlan);
   if (presented) presented();
   return !over;
+}
+
+FramePacer::Frame Game::Facts() const {
+  FramePacer::Frame f;
+  if (!platform.DrawsOnChange()) return f;  // the pacer draws every frame; nothing to ask
+  jw::Engine& e = const_cast<jw::Engine&>(engine);
+  const long long number = frame + 1;
+  // The autoplay looks at every frame.
+  f.needed = frame == 0 || autoplay != nullptr ||
+             (options.frames > 0 && number >= options.frames) || (needsPicture && needsPicture(number)) ||
+             jw::Thumbnails::Get().PendingCount() > 0;  // the renderer draws them, the menus wait
+  f.input = platform.EventsArrived() || InputThisFrame(e.Service<jw::Input>());
+  // The test scenes are drawn every frame, as levels are.
+  f.level = options.scene != "main" || TempData::currentGameState != GameState::Menus;
+  const jw::Scene* active = e.Scenes().ActiveScene();
+  // The preloader's steps, unless it waits for the player's answer on the consent form.
+  f.loading = e.Scenes().Loading() ||
+              (active != nullptr && active->BuildIndex() == static_cast<int>(SceneIds::Ids::Preloader) &&
+               !KTConsentManagement::ConsentFormShowing());
+  f.animating = engine.Animating();
+  f.marked = engine.AnimationMarked();
+  f.time = engine.Clock().realtimeSinceStartup;  // as stepped: the same run paces the same way
+  return f;
 }
 
 int Game::Shutdown() {

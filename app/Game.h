@@ -17,10 +17,11 @@
 //   2. scripted taps          --tap presses and releases, after the device's own
 //   3. autoplay BeforeFrame   its pointer event for this frame
 //   4. Engine::RunFrame       by --frame-step when given, else by the platform's delta
-//   5. draw                   the front-end's renderer (none headless)
+//   5. draw                   the front-end's renderer (none headless), when FramePacer says
+//                             the frame is drawn (headless: always)
 //   6. autoplay AfterFrame    sees the frame as drawn and decides its next gesture
 //   7. afterFrame             the front-end's own: screenshots, statistics, save stress
-//   8. Platform::EndFrame     present and pace
+//   8. Platform::EndFrame     present what was drawn, pace as FramePacer planned
 //   9. presented              the front-end's figures of the presented frame
 // It answers false (the run is over) when a quit was asked for, --frames were run, or the
 // autoplay is done and `autoplayLinger` more frames have run.
@@ -29,6 +30,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/FramePacer.h"
 #include "app/Options.h"
 #include "app/ScriptedInput.h"
 #include "engine/core/Engine.h"
@@ -58,6 +60,9 @@ class Game {
   std::function<void()> draw;
   std::function<void()> afterFrame;
   std::function<void()> presented;
+  // The front-end needs the picture of this frame (counted from 1, as FrameCount after it): a
+  // screenshot. Such a frame is always drawn.
+  std::function<bool(long long frame)> needsPicture;
 
   void Init();
   bool Frame();
@@ -72,10 +77,14 @@ class Game {
   bool Over() const { return over; }
   double LastLogicSeconds() const { return logicSeconds; }
   double LastDrawSeconds() const { return drawSeconds; }
+  // The last frame was drawn (FramePacer); headless always.
+  bool LastFrameDrawn() const { return lastPlan.draw; }
+  const jw::FramePlan& LastPlan() const { return lastPlan; }
 
  private:
   void StartUp();
   void StartAutoplay();
+  FramePacer::Frame Facts() const;
 
   jw::Engine engine;
   jw::Platform& platform;
@@ -87,6 +96,8 @@ class Game {
   bool over = false;
   double logicSeconds = 0.0;
   double drawSeconds = 0.0;
+  FramePacer pacer;
+  jw::FramePlan lastPlan;
 };
 
 // True once the main scene's main menu is on top and shown, with no advert blocker over it: the

@@ -1,9 +1,12 @@
 // The headless front-end: no window, no sound card; frames advance by a fixed step.
+#include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <string>
 
 #include "app/FrontEnds.h"
 #include "app/Game.h"
+#include "app/HeapStats.h"
 #include "app/SaveStress.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/HeadlessAudioDevice.h"
@@ -32,7 +35,17 @@ int RunHeadless(Options& options) {
     saveStress->ReportLoaded();
     game.afterFrame = [&saveStress] { saveStress->Round(); };
   }
+  double heapPeak = 0.0;
+  if (options.stats) {
+    game.presented = [&game, &heapPeak] {
+      if (game.FrameCount() % 10 == 0) heapPeak = std::max(heapPeak, HeapInUseMegabytes());
+    };
+  }
   platform.RunFrames([&game] { return game.Frame(); });
+  if (options.stats) {
+    std::printf("heap_peak_MB %.1f\n", std::max(heapPeak, HeapInUseMegabytes()));
+    std::fflush(stdout);
+  }
   platform.Close();
   return game.Shutdown();
 }

@@ -1,11 +1,13 @@
 // The window front-end: SDL2 window and input, the OpenGL renderer, the sound device and
 // gamepad rumble around the one game loop. Only built when the window backend is.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "app/FrameTimes.h"
+#include "app/HeapStats.h"
 #include "app/FrontEnds.h"
 #include "app/Game.h"
 #include "engine/audio/AudioMixer.h"
@@ -26,6 +28,7 @@ int RunWindowed(Options& options, const std::function<int()>& contentReady) {
   ws.vsync = !options.noVsync && !options.uncapped;
   ws.paced = !options.uncapped;
   ws.fixedStep = options.fixedStep;
+  ws.scripted = options.fixedStep || !options.taps.empty() || !options.keys.empty() || !options.shotsAt.empty();
   ws.gles = options.gles;
 
   jw::SdlPlatform platform(ws);
@@ -61,6 +64,7 @@ int RunWindowed(Options& options, const std::function<int()>& contentReady) {
     game.autoplayLinger = 90;
     game.Init();
     FrameTimes times;
+    double heapPeak = 0.0;
     bool menuInteractive = false;
     auto last = std::chrono::steady_clock::now();
     const auto saveShot = [&](const std::string& file) {
@@ -80,6 +84,13 @@ int RunWindowed(Options& options, const std::function<int()>& contentReady) {
     game.draw = [&] {
       renderer->Render(platform.DrawableWidth(), platform.DrawableHeight(), static_cast<float>(engine.Clock().time));
     };
+    game.needsPicture = [&](long long frame) {
+      if (!options.screenshot.empty() && options.frames > 0 && frame >= options.frames) return true;
+      for (const auto& shot : options.shotsAt) {
+        if (shot.first == frame) return true;
+      }
+      return false;
+    };
     game.afterFrame = [&] {
       const long long frame = game.FrameCount();
       if (game.Over() && !options.screenshot.empty()) saveShot(options.screenshot);
@@ -94,13 +105,15 @@ int RunWindowed(Options& options, const std::function<int()>& contentReady) {
         std::printf("first_frame\n");
         std::fflush(stdout);
       }
-      if (options.stats && !menuInteractive && MainMenuInteractive()) {
+      // The first interactive frame the player sees: a drawn one.
+      if (options.stats && !menuInteractive && game.LastFrameDrawn() && MainMenuInteractive()) {
         menuInteractive = true;
         std::printf("menu_interactive frame %lld\n", frame);
         std::fflush(stdout);
       }
+      if (options.stats && frame % 10 == 0) heapPeak = std::max(heapPeak, HeapInUseMegabytes());
       const auto now = std::chrono::steady_clock::now();
-      if (frame > 1) {
+      if (frame > 1 && game.LastFrameDrawn()) {
         times.frame.push_back(std::chrono::duration<double>(now - last).count());
         times.logic.push_back(game.LastLogicSeconds());
         times.render.push_back(game.LastDrawSeconds());
@@ -115,6 +128,8 @@ int RunWindowed(Options& options, const std::function<int()>& contentReady) {
     if (options.stats) {
       times.Print();
       const jw::FrameRenderStats& r = renderer->LastFrame();
+      heapPeak = std::max(heapPeak, HeapInUseMegabytes());
+      std::printf("heap_peak_MB %.1f\n", heapPeak);
       std::printf("render_target %dx%d samples %d shadows %d quality %s\n", r.sceneWidth, r.sceneHeight, r.samples,
                   renderer->Quality().shadows ? 1 : 0, renderer->Quality().name);
       std::fflush(stdout);

@@ -1,7 +1,10 @@
-// Start-up and memory of the windowed game, each against a bare GL process in the same run
-// (run under xvfb-run; Mesa's software renderer here). The anchor is this program itself
-// started with --anchor: SDL video, a 1280 x 720 OpenGL 3.3 window, one cleared frame
-// presented. The game runs with --stats, which prints "first_frame" once its first frame is
+// Start-up, idle cost and memory of the windowed game, each against a bare GL process in the
+// same run (run under xvfb-run; Mesa's software renderer here). The anchor is this program
+// itself started with --anchor: SDL video, a 1280 x 720 OpenGL 3.3 window, one cleared frame
+// presented; with --anchor-idle it then stays open with vsync, drawing only when the window
+// system asks (an exposure), until it is told to quit; with --anchor-samples N it also clears a
+// multisampled colour and depth target of N samples at the window's size, as the game's 3D view
+// has (the memory reference at the same multisampling). The game runs with --stats, which prints "first_frame" once its first frame is
 // presented and "menu_interactive" on the first frame the main menu is shown and takes taps.
 // Times are from fork to those lines; peak memory is the child's maximum resident set (the
 // anchor's, and the game's over 120 frames of spraying the car, which uploads masks).
@@ -14,6 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,7 +28,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -45,11 +52,39 @@ struct Run {
   double firstFrameSeconds = -1.0;  // -1: the line never came
   double menuSeconds = -1.0;
   double peakMegabytes = 0.0;
+  double idleCpuShare = -1.0;  // of one core, over the idle wait; -1: not measured
   int status = -1;
 };
 
-// Starts `args`, times fork to the "first_frame" line on its stdout, waits for it to end.
-Run Launch(const std::vector<std::string>& args, bool oneCore = false) {
+// User and system CPU seconds of a process so far (every thread), from /proc.
+double CpuSeconds(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t close = text.rfind(')');  // the name may hold spaces
+  if (close == std::string::npos) return -1.0;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  double user = 0.0, system = 0.0;
+  for (int i = 3; fields >> field; ++i) {
+    if (i == 14) user = std::stod(field);
+    if (i == 15) {
+      system = std::stod(field);
+      break;
+    }
+  }
+  return (user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// What Launch does once the child printed a line.
+struct Stop {
+  std::string line;            // the line waited for ("" : none; the child ends by itself)
+  double idleSeconds = 0.0;    // > 0: the child's CPU time over this long after the line
+};
+
+// Starts `args`, times fork to the "first_frame" (and "menu_interactive") line on its stdout; at
+// `stop.line` measures its idle CPU if asked and tells it to quit (SIGTERM, a window's close);
+// waits for it to end.
+Run Launch(const std::vector<std::string>& args, bool oneCore = false, const Stop& stop = {}) {
   int out[2];
   if (pipe(out) != 0) return {};
   const auto start = std::chrono::steady_clock::now();
@@ -73,6 +108,7 @@ Run Launch(const std::vector<std::string>& args, bool oneCore = false) {
   close(out[1]);
   Run run;
   std::string seen;
+  std::string waitFor = stop.line;
   char buffer[4096];
   ssize_t n = 0;
   while ((n = read(out[0], buffer, sizeof buffer)) > 0) {
@@ -82,6 +118,20 @@ Run Launch(const std::vector<std::string>& args, bool oneCore = false) {
     }
     if (run.menuSeconds < 0 && seen.find("menu_interactive") != std::string::npos) {
       run.menuSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    if (!waitFor.empty() && seen.find(waitFor) != std::string::npos) {
+      if (stop.idleSeconds > 0.0) {
+        // A moment for what follows the line's frame (the menu's last settling), then the wait.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const double before = CpuSeconds(pid);
+        const auto from = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(std::chrono::duration<double>(stop.idleSeconds));
+        const double after = CpuSeconds(pid);
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+        if (before >= 0.0 && after >= before) run.idleCpuShare = (after - before) / wall;
+      }
+      kill(pid, SIGTERM);
+      waitFor.clear();
     }
   }
   close(out[0]);
@@ -141,13 +191,15 @@ void BM_StartupToMainMenu(benchmark::State& state) {
   for (auto _ : state) {
     for (int i = 0; i < state.range(1); ++i) {
       const Run a = Launch({Self(), "--anchor"}, oneCore);
-      const Run g = Launch(GameArgs(30, false, data), oneCore);
+      // Until the menu shows, however many frames that takes (an unscripted run's loading frames
+      // come back to back), then closed as a player would.
+      const Run g = Launch(GameArgs(1000000, false, data), oneCore, {"menu_interactive"});
       if (a.firstFrameSeconds < 0 || g.firstFrameSeconds < 0) {
         state.SkipWithError("a child never showed its first frame");
         return;
       }
       if (g.menuSeconds < 0) {
-        state.SkipWithError("the main menu never became interactive within 30 frames");
+        state.SkipWithError("the main menu never became interactive");
         return;
       }
       anchor.push_back(a.firstFrameSeconds);
@@ -175,6 +227,35 @@ BENCHMARK(BM_StartupToMainMenu)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
+// The main menu left alone in a window for 10 s: the game's CPU time over that wait, as a share
+// of one core, against the bare window's (open with vsync, drawing only when asked) over the
+// same wait. A returning player's start, so the menu is the main menu.
+void BM_IdleMainMenu(benchmark::State& state) {
+  if (std::getenv("DISPLAY") == nullptr) {
+    state.SkipWithError("no display: run under xvfb-run");
+    return;
+  }
+  const std::string data = ReturningPlayerFolder();
+  if (data.empty()) {
+    state.SkipWithError("the first run that prepares the player's folder failed");
+    return;
+  }
+  const double seconds = 10.0;
+  Run game, anchor;
+  for (auto _ : state) {
+    anchor = Launch({Self(), "--anchor-idle"}, false, {"first_frame", seconds});
+    game = Launch(GameArgs(100000000, false, data), false, {"menu_interactive", seconds});
+  }
+  if (game.idleCpuShare < 0.0 || anchor.idleCpuShare < 0.0) {
+    state.SkipWithError("the idle CPU time could not be read");
+    return;
+  }
+  state.counters["game_cpu_percent"] = game.idleCpuShare * 100.0;
+  state.counters["anchor_cpu_percent"] = anchor.idleCpuShare * 100.0;
+  state.counters["idle_seconds"] = seconds;
+}
+BENCHMARK(BM_IdleMainMenu)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // Peak memory of the windowed game playing the car (spraying, so masks are painted and
 // uploaded), against the anchor's.
 void BM_PeakMemoryWhileSpraying(benchmark::State& state) {
@@ -199,8 +280,11 @@ void BM_PeakMemoryWhileSpraying(benchmark::State& state) {
 }
 BENCHMARK(BM_PeakMemoryWhileSpraying)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The anchor process: the least a windowed GL program does before its first frame.
-int Anchor() {
+// The anchor process: the least a windowed GL program does before its first frame. `samples`
+// > 0: also a multisampled colour and depth target of that many samples at the window's size,
+// cleared once (what the game's 3D view holds at that multisampling). `idle`: stays open with
+// vsync until asked to quit, presenting a frame only when the window system asks for one.
+int Anchor(int samples, bool idle) {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 2;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -210,11 +294,43 @@ int Anchor() {
   if (window == nullptr) return 3;
   SDL_GLContext context = SDL_GL_CreateContext(window);
   if (context == nullptr) return 4;
+  if (idle) SDL_GL_SetSwapInterval(1);
+  GLuint framebuffer = 0, colour = 0, depth = 0;
+  if (samples > 0) {
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glGenRenderbuffers(1, &colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, 1280, 720);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, 1280, 720);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+    glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glFinish();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
   glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
   SDL_GL_SwapWindow(window);
   std::printf("first_frame\n");
   std::fflush(stdout);
+  for (bool quit = !idle; !quit;) {
+    SDL_Event e;
+    if (SDL_WaitEvent(&e) == 0) break;
+    if (e.type == SDL_QUIT) quit = true;
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+      glClear(GL_COLOR_BUFFER_BIT);
+      SDL_GL_SwapWindow(window);
+    }
+  }
+  if (samples > 0) {
+    glDeleteRenderbuffers(1, &depth);
+    glDeleteRenderbuffers(1, &colour);
+    glDeleteFramebuffers(1, &framebuffer);
+  }
   SDL_GL_DeleteContext(context);
   SDL_DestroyWindow(window);
   SDL_Quit();
@@ -224,7 +340,9 @@ int Anchor() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::strcmp(argv[1], "--anchor") == 0) return Anchor();
+  if (argc > 1 && std::strcmp(argv[1], "--anchor") == 0) return Anchor(0, false);
+  if (argc > 1 && std::strcmp(argv[1], "--anchor-idle") == 0) return Anchor(0, true);
+  if (argc > 2 && std::strcmp(argv[1], "--anchor-samples") == 0) return Anchor(std::atoi(argv[2]), false);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -134,6 +134,24 @@ def run_game(args, timeout=300, window=False):
     return float(m.group(1)), int(m.group(2)), out, int(m.group(3)) / 1024.0
 
 
+def anchor_peak(samples):
+    """Peak RSS in MB of the bare GL window (bench/StartupBench --anchor-samples N), or None."""
+    program = os.path.join(BUILD, "bench", "StartupBench")
+    if samples is None or not os.path.exists(program):
+        return None
+    wrapper = ("import resource,subprocess,sys;p=subprocess.run(sys.argv[1:],stdout=subprocess.DEVNULL);"
+               "print('@@bench %d %d'%(p.returncode,resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss))")
+    env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1")
+    peaks = []
+    for _ in range(REPS):
+        proc = subprocess.run(display_prefix() + [sys.executable, "-c", wrapper, program, "--anchor-samples", str(samples)],
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, env=env)
+        m = re.search(r"@@bench (-?\d+) (\d+)", proc.stdout)
+        if m and m.group(1) == "0":
+            peaks.append(int(m.group(2)) / 1024.0)
+    return sorted(peaks)[len(peaks) // 2] if peaks else None
+
+
 def level_names():
     try:
         with open(os.path.join(ROOT, "content", "levels.json")) as f:
@@ -150,13 +168,27 @@ def game_figures():
     # Peak memory of each level, windowed (1280 x 720, software GL): the level is built, its
     # masks copied and uploaded, and the hose sprays over it for 110 of 120 frames.
     frames = "20" if QUICK else "120"
+    samples = set()
     for index, name in enumerate(names[:1] if QUICK else names):
         log("bench: peak memory of level %d (%s), windowed" % (index, name))
         secs, code, out, rss = run_game(["--scene", "sandbox", "--level", str(index), "--frames", frames,
                                          "--sandbox-spray-at", "5", "--sandbox-spray-frames", "110",
-                                         "--sandbox-sweep", "--fixed-step", "--uncapped"],
+                                         "--sandbox-sweep", "--fixed-step", "--uncapped", "--stats"],
                                         window=True, timeout=600)
-        figures["levels"].append((index, name, rss if secs is not None and code == 0 else None))
+        ok = secs is not None and code == 0
+        target = re.search(r"^render_target \S+ samples (\d+)", out, re.M)
+        if target:
+            samples.add(int(target.group(1)))
+        # The game's own heap: the same level headless, where no driver shares the allocator.
+        hsecs, hcode, hout, _ = run_game(["--headless", "--scene", "sandbox", "--level", str(index), "--frames", frames,
+                                          "--sandbox-spray-at", "5", "--sandbox-spray-frames", "110",
+                                          "--sandbox-sweep", "--fixed-step", "--stats"], timeout=600)
+        heap = re.search(r"^heap_peak_MB ([0-9.]+)", hout, re.M)
+        heap_mb = float(heap.group(1)) if hsecs is not None and hcode == 0 and heap else None
+        figures["levels"].append((index, name, rss if ok else None, heap_mb))
+    # The bare GL window at the game's multisampling in this run (its 3D view's sample count).
+    figures["anchor_samples"] = max(samples) if samples else None
+    figures["anchor_peak_mb"] = anchor_peak(figures["anchor_samples"])
     # The headless autoplay of every level, from the main menu: wall time and peak memory.
     log("bench: the headless autoplay of every level")
     pace = ["--levels", "1", "--spray-scale", "20"] if QUICK else ["--levels", "all"]
@@ -227,6 +259,8 @@ def fmt(value, unit):
         return "%.1f MB" % value
     if unit == "B":
         return "%.0f B" % value
+    if unit == "%":
+        return "%.2f %%" % value
     return "%g %s" % (value, unit)
 
 
@@ -313,14 +347,31 @@ def main():
             b["game_s"], "s", "< 0.4 s" if one else "< 0.3 s", 0.4 if one else 0.3)
         add("start-up", "%s: against a bare GL process (%.3f s)" % (name, b.get("anchor_s", 0)),
             b.get("ratio"), "x", "<= 1.5 x", 1.5)
+    # The main menu left alone in a window for 10 s: the game's CPU time as a share of one core,
+    # beside a bare SDL window with vsync over the same wait.
+    for name, b in sorted(bench.items()):
+        if not re.search(r"IdleMainMenu", name) or "game_cpu_percent" not in b:
+            continue
+        used.add(name)
+        add("idle", "%s: main menu idle for %.0f s in a window, CPU %% of one core (bare SDL window with vsync %.2f %%)" % (
+            name, b.get("idle_seconds", 10), b.get("anchor_cpu_percent", 0)), b["game_cpu_percent"], "%", "<= 5 %", 5.0)
     # Peak memory per level, windowed (a first start: fresh data folder, so the reach pass runs),
     # each level against the budget, read beside the bare GL process of the same run.
     anchors = pick(r"PeakMemoryWhileSpraying", "anchor_peak_MB")
     anchor = anchors[0][1] if anchors else None
+    # Each level's windowed peak against the bare GL window holding the same multisampled
+    # target (its peak measured in this run), and the game's own heap (glibc's statistics).
+    same = game.get("anchor_peak_mb")
+    samples = game.get("anchor_samples")
     worst = None
-    for index, name, rss in game.get("levels", []):
+    for index, name, rss, heap in game.get("levels", []):
         over = " (%.1f MB over the bare GL process)" % (rss - anchor) if rss is not None and anchor else ""
         add("memory", "peak RSS, level %d %s, windowed 1280x720, spraying%s" % (index, name, over), rss, "MB", "< 120 MB", 120)
+        ratio = rss / same if rss is not None and same else None
+        add("memory", "peak RSS, level %d %s, against the bare GL window at %s samples (%s)" % (
+            index, name, samples if samples is not None else "?", fmt(same, "MB")), ratio, "x", "<= 1.3 x", 1.3)
+        add("memory", "game heap in use at its peak, level %d %s, spraying (glibc mallinfo2, headless)" % (index, name),
+            heap, "MB", "<= 40 MB", 40)
         if rss is not None and (worst is None or rss > worst[1]):
             worst = (name, rss)
     if worst:
@@ -354,7 +405,8 @@ def main():
     expected = (("spray step", r"SprayStep", "< 20 us"), ("footprint", r"FootprintVsMemset", "<= 2 x memset"),
                 ("ray cast", r"VsEmbree|Raycast", "<= 1.2 x Embree"), ("level build", r"LevelStart", "< 50 ms"),
                 ("mask upload", r"UploadChangedRect", "<= 1.5 ns/px"), ("frame logic", r"Autoplay|FrameWhile", "< 0.5 ms"),
-                ("start-up", r"StartupToMainMenu", "< 0.3 s"), ("memory", r"^$", "< 120 MB"))
+                ("start-up", r"StartupToMainMenu", "< 0.3 s"), ("idle", r"IdleMainMenu", "<= 5 %"),
+                ("memory", r"^$", "< 120 MB"))
     for path, pattern, budget in expected:
         if any(r[0] == path for r in table):
             continue

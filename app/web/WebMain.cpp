@@ -159,12 +159,12 @@ bool SceneReady(const WebGame& w) {
 
 void AfterFrame() {
   WebGame& w = *web;
-  if (w.audio) w.audio->Pump();
   if (w.game.FrameCount() == 1) jw_web_mark("firstFrame");
-  if (!w.interactive && SceneReady(w)) {
+  if (!w.interactive && w.game.LastFrameDrawn() && SceneReady(w)) {
     w.interactive = true;
     jw_web_mark("interactive");
   }
+  if (!w.game.LastFrameDrawn()) return;
   w.times.logic.push_back(w.game.LastLogicSeconds());
   w.times.render.push_back(w.game.LastDrawSeconds());
   w.times.frame.push_back(w.game.LastLogicSeconds() + w.game.LastDrawSeconds());
@@ -342,6 +342,8 @@ int main() {
   jw::AudioMixer& mixer = game.GetEngine().Service<jw::AudioMixer>();
   web->audio = std::make_unique<jw::WebAudioOutput>([&mixer](int16_t* out, int frames) { mixer.Render(out, frames); });
   web->platform.SetFirstGestureHandler([] { web->audio->Start(); });
+  // An idle menu skips frames; its music still plays.
+  web->platform.SetAnimationFrameHandler([] { web->audio->Pump(); });
   // Hidden (another tab, a locked phone): saved and silent; the game pauses as for a lost focus
   // and is heard again when the page is back.
   web->platform.SetHiddenHandler([] {

@@ -75,6 +75,7 @@ void Engine::RunFrame(double unscaledDelta) {
   clock.unscaledTime += unscaledDelta;
   clock.realtimeSinceStartup += unscaledDelta;
   ++clock.frameCount;
+  animatingMarked = false;
 
   // 1. A loaded scene replaces the active one before anything of this frame runs.
   sceneManager.ProcessLoads();
@@ -108,6 +109,11 @@ void Engine::RunFrame(double unscaledDelta) {
   RunSequences(true);
   // 11. The one place objects are freed: nothing walks the object lists now.
   FlushDestroyed();
+}
+
+bool Engine::Animating() const {
+  if (animatingMarked) return true;
+  return std::any_of(animationSources.begin(), animationSources.end(), [](const auto& source) { return source(); });
 }
 
 void Engine::AddFrameHook(FramePhase phase, std::function<void()> hook) { hooks.emplace_back(phase, std::move(hook)); }

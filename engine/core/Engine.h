@@ -68,6 +68,18 @@ class Engine {
   // Hooks other engine modules run at their place in the frame (see the list above).
   void AddFrameHook(FramePhase phase, std::function<void()> hook);
 
+  // "Is anything moving?", which the game loop asks after each frame to decide whether a menu
+  // needs the next frame soon or may idle until the player does something. Something moves when
+  // an object said so this frame (MarkAnimating, e.g. from its Update while it turns, fades or
+  // emits) or a module's source answers yes (the tweens: one is playing). Reset as each frame
+  // starts; say it again every frame the motion goes on.
+  void MarkAnimating() { animatingMarked = true; }
+  void AddAnimationSource(std::function<bool()> source) { animationSources.push_back(std::move(source)); }
+  bool Animating() const;
+  // Whether an object itself said it moved this frame (what the player sees changed), as
+  // opposed to a source that may be moving something hidden.
+  bool AnimationMarked() const { return animatingMarked; }
+
   // Per-engine state of another module, created on first use, freed with the engine after
   // every object (so OnDestroy may still reach it).
   template <class T>
@@ -124,6 +136,8 @@ class Engine {
   std::unique_ptr<Scene> persistentScene;
   Engine* previous = nullptr;
   bool freeingAll = false;
+  bool animatingMarked = false;
+  std::vector<std::function<bool()>> animationSources;
 };
 
 // Free functions in the style game code uses.

@@ -62,6 +62,9 @@ class SceneManager {
   void LoadScene(int buildIndex);
   std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
   Scene* ActiveScene() const { return active.get(); }
+  // A scene is loading and will replace the active one once loaded (not held back by
+  // SetAllowSceneActivation(false)).
+  bool Loading() const { return pending != nullptr && pending->AllowSceneActivation(); }
 
   // Frame loop: activates a finished load whose activation is allowed. Returns true if a scene
   // was replaced.

@@ -105,6 +105,9 @@ void ParticleSystem::Simulate(float dt) {
   }
 }
 
-void ParticleSystem::Update() { Simulate(Time::DeltaTime()); }
+void ParticleSystem::Update() {
+  Simulate(Time::DeltaTime());
+  if (IsAlive()) Engine::Get().MarkAnimating();
+}
 
 }  // namespace jw

@@ -12,6 +12,7 @@ TweenManager::TweenManager() {
     const TimeState& clock = Engine::Get().Clock();
     Update(clock.deltaTime, clock.unscaledDeltaTime);
   });
+  Engine::Get().AddAnimationSource([this] { return PlayingCount() > 0; });
 }
 
 TweenManager& TweenManager::Get() { return Engine::Get().Service<TweenManager>(); }

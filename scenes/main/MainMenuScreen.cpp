@@ -5,7 +5,6 @@
 #include "game/model/economy/CharacterData.h"
 #include "game/ui/economy/MenuCharacters.h"
 #include "game/model/levels/ContentDatabase.h"
-#include "game/ui/ButtonAnim.h"
 #include "game/ui/MenuMain.h"
 #include "game/ui/MenuManager.h"
 #include "scenes/SceneKit.h"
@@ -74,7 +73,6 @@ void BuildMainMenu(const Interface& ui) {
   Label(UiObject("Tagline", root, {0.5f, 1.0f}, {1000, 60}, {0, -240}), "Blast the dirt off, part by part", 40,
         TextAlignment::MiddleCenter, {1, 1, 1, 0.8f});
   menu->playButton = TextButton(root, "PlayButton", "PLAY", {0.5f, 0.5f}, {460, 150}, {0, -20}, kButtonGreen);
-  menu->playButton->GetSceneObject()->AddComponent<ButtonAnim>();
   menu->videoAdCoinsButton =
       TextButton(root, "VideoCoinsButton", "+100", {0.5f, 0.5f}, {300, 146}, {-420, -250}, kButtonGold, "coin");
   menu->charactersButton = TextButton(root, "CharactersButton", "CHARACTERS", {0.5f, 0.5f}, {400, 146}, {0, -250}, kButton);

@@ -25,6 +25,8 @@
 #include "game/model/services/KTAdvertManager.h"
 #include "game/model/services/KTConsentManagement.h"
 #include "game/model/state/TempData.h"
+#include "engine/tween/Tweens.h"
+#include "game/flow/GameController.h"
 #include "game/ui/MenuManager.h"
 #include "game/ui/MenuSettings.h"
 #include "tests/support/EngineFixture.h"
@@ -34,21 +36,29 @@ namespace {
 
 // The headless backend with a finger: taps queued by the test arrive as the device's own
 // events, one a frame, and every call the loop makes is written down.
+// With `onChange` it stands for a window: unchanged frames may go undrawn.
 class FingerPlatform : public jw::HeadlessPlatform {
  public:
   void PumpEvents() override {
     HeadlessPlatform::PumpEvents();
     calls.push_back("events");
+    arrived = !pending.empty();
     if (pending.empty()) return;
     jw::Engine::Get().Service<jw::Input>().PushPointer(pending.front());
     pending.pop_front();
   }
-  void EndFrame() override {
+  void EndFrame(const jw::FramePlan& plan) override {
     calls.push_back("present");
-    HeadlessPlatform::EndFrame();
+    plans.push_back(plan);
+    HeadlessPlatform::EndFrame(plan);
   }
+  bool DrawsOnChange() const override { return onChange; }
+  bool EventsArrived() const override { return arrived; }
   std::deque<jw::PointerEvent> pending;
   std::vector<std::string> calls;
+  std::vector<jw::FramePlan> plans;
+  bool onChange = false;
+  bool arrived = false;
 };
 
 // Writes "engine" into the calls each engine frame.
@@ -228,6 +238,64 @@ TEST_F(GameTest, EveryFrameRunsItsStepsInOneOrderUntilTheRunIsOver) {
   EXPECT_FALSE(game->Frame());
   jw::Application::ClearQuitRequest();
   EXPECT_EQ(game->FrameCount(), 2);
+}
+
+// The loop as a window runs it: an idle main menu draws nothing and waits, the player's tap
+// draws at once, the menu's animation after it at the menu's pace, a level every frame at the
+// display's rate; headless every frame is drawn (the tests above).
+TEST_F(GameTest, AWindowsIdleMenuDrawsNothingTillATapAndALevelDrawsEveryFrame) {
+  platform.onChange = true;
+  ReturningPlayer();
+  Start();
+  int drawn = 0;
+  game->draw = [&drawn] { ++drawn; };
+  ASSERT_TRUE(RunUntil([] { return MainMenuInteractive(); }, 600));
+  EXPECT_GT(drawn, 0);
+  ASSERT_TRUE(RunUntil([this] { return game->LastPlan().pace == jw::FramePace::Idle; }, 600)) << "the menu never settled";
+  const int settled = drawn;
+  Run(20);
+  EXPECT_EQ(drawn, settled);
+  for (size_t i = platform.plans.size() - 20; i < platform.plans.size(); ++i) {
+    EXPECT_FALSE(platform.plans[i].draw);
+    EXPECT_EQ(platform.plans[i].pace, jw::FramePace::Idle);
+  }
+
+  // A tap on the settings button: its frames are drawn at once, the menu opens, the loop idles.
+  ASSERT_TRUE(Tap("SettingsButton"));
+  Run(2);
+  EXPECT_TRUE(platform.plans[platform.plans.size() - 2].draw);
+  EXPECT_TRUE(platform.plans.back().draw);
+  EXPECT_NE(game->LastPlan().pace, jw::FramePace::Idle);
+  ASSERT_TRUE(RunUntil([this] { return game->LastPlan().pace == jw::FramePace::Idle; }, 600));
+  ASSERT_NE(TopMenu(), nullptr);
+  EXPECT_EQ(TopMenu(), MenuManager::Instance()->settingsMenu.Get());
+
+  // A tween on what shows: every frame it moves is drawn, at the menu's pace, then idle again.
+  jw::Tweens::Scale(TopMenu()->GetTransform(), 1.1f, 0.2f);
+  const size_t tweened = platform.plans.size();
+  ASSERT_TRUE(RunUntil([this] { return game->LastPlan().pace == jw::FramePace::Idle; }, 600));
+  int animated = 0;
+  for (size_t i = tweened; i < platform.plans.size(); ++i) {
+    if (!platform.plans[i].draw) continue;
+    ++animated;
+    EXPECT_EQ(platform.plans[i].pace, jw::FramePace::Animation);
+  }
+  EXPECT_GE(animated, 11);  // 0.2 s of 1/60 s frames
+
+  // A level: every frame drawn, at the display's rate.
+  auto* controller = jw::Engine::Get().FindObjectOfType<GameController>();
+  ASSERT_NE(controller, nullptr);
+  controller->StartGame();
+  const size_t playing = platform.plans.size();
+  Run(10);
+  for (size_t i = playing; i < platform.plans.size(); ++i) {
+    EXPECT_TRUE(platform.plans[i].draw);
+    EXPECT_EQ(platform.plans[i].pace, jw::FramePace::Display);
+  }
+  // Back in the menus the level's last picture is replaced.
+  controller->EndGame();
+  Run(1);
+  EXPECT_TRUE(game->LastFrameDrawn());
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ double HeadlessPlatform::NextFrameDelta() {
   return 1.0 / (fps > 0 ? fps : 60);
 }
 
-void HeadlessPlatform::EndFrame() {
+void HeadlessPlatform::EndFrame(const FramePlan&) {
   if (!paced) return;
   const auto target = frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                         std::chrono::duration<double>(NextFrameDelta()));

@@ -18,7 +18,7 @@ class HeadlessPlatform : public Platform {
   void PumpEvents() override;
   bool QuitRequested() const override { return false; }
   double NextFrameDelta() override;
-  void EndFrame() override;
+  void EndFrame(const FramePlan& plan) override;
 
  private:
   bool paced;

@@ -257,7 +257,9 @@ void SdlPlatform::PumpEvents() {
   Input& input = Engine::Get().Service<Input>();
   input.BeginFrame();
   SDL_Event e;
+  eventsArrived = false;
   while (SDL_PollEvent(&e) != 0) {
+    eventsArrived = true;
     switch (e.type) {
       case SDL_QUIT:
         quit = true;
@@ -327,18 +329,34 @@ double SdlPlatform::NextFrameDelta() {
   return std::clamp(measured, 0.0, 0.25);
 }
 
-void SdlPlatform::EndFrame() {
+void SdlPlatform::EndFrame(const FramePlan& plan) {
   if (window == nullptr) return;
-  SDL_GL_SwapWindow(window);
+  // Not drawn: the back buffer is not the picture, and the window keeps showing the last one.
+  if (plan.draw) SDL_GL_SwapWindow(window);
   const int fps = Application::TargetFrameRate();
-  if (!settings.paced || fps <= 0) return;
-  // Vsync paces for us when the display is not faster than the target; otherwise sleep.
+  if (!settings.paced) return;
+  FramePace pace = plan.pace;
+  if (settings.scripted && pace == FramePace::Idle) pace = FramePace::Animation;
+  if (settings.scripted && pace == FramePace::Busy) pace = FramePace::Display;
+  const auto since = [this] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count(); };
+  if (pace == FramePace::Idle || pace == FramePace::Busy) {
+    // Blocks in the event wait (no spinning); an event wakes it at once and stays queued for
+    // the next PumpEvents. Busy frames only let the loading workers have the core a moment.
+    const double wait = pace == FramePace::Idle ? FrameInterval(pace, fps) - since() : 0.001;
+    if (wait > 0.0) SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(wait * 1000.0)));
+    return;
+  }
+  const double interval = FrameInterval(pace, fps);
+  if (interval <= 0.0) return;
+  // Vsync paces a drawn frame when the display is not faster than the target; the sleep below
+  // stays a little short of it then, and still caps a swap that does not wait (some virtual
+  // displays).
   SDL_DisplayMode mode{};
   const int display = SDL_GetWindowDisplayIndex(window);
   const int refresh = (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) ? mode.refresh_rate : 0;
-  if (vsyncActive && refresh > 0 && refresh <= fps + 2) return;
-  const auto target = frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / fps));
-  std::this_thread::sleep_until(target);
+  const bool vsyncPaces = plan.draw && vsyncActive && refresh > 0 && 1.0 / refresh >= interval * 0.98;
+  const double target = vsyncPaces ? interval * 0.9 : interval;
+  std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(target)));
 }
 
 }  // namespace jw

@@ -1,5 +1,6 @@
 // Desktop backend on SDL2: a resizable, high-DPI aware window with an OpenGL 3.3 core context,
-// vsync and pacing to Application::TargetFrameRate(), input into the engine's Input (through
+// vsync and pacing to Application::TargetFrameRate() or the loop's plan (an undrawn frame is not
+// presented; an idle one blocks in SDL's event wait until an event or the heartbeat), input into the engine's Input (through
 // SdlInputMapper), gamepads with rumble, an audio device pulling from a sample source, and
 // links through SDL_OpenURL. One instance per process; Open() before the first frame.
 // A missing display is an Open() failure with a message pointing at --headless; a missing audio
@@ -29,6 +30,9 @@ struct WindowSettings {
   bool vsync = true;
   bool paced = true;           // honour the target frame rate (off for frame-time benchmarks)
   bool fixedStep = false;      // every frame advances exactly 1 / target frame rate (tests)
+  bool scripted = false;       // the run is scripted by frame numbers (fixed steps, taps, keys,
+                               // screenshots at frames): idle and busy frames still come at the
+                               // menu's and the display's pace, so frame N is where it was meant
   bool audio = true;
   bool gles = false;           // an OpenGL ES 3.0 context instead of desktop 3.3 core (what a
                                // phone gets; checks the shaders stay portable)
@@ -54,7 +58,9 @@ class SdlPlatform : public Platform {
   void PumpEvents() override;
   bool QuitRequested() const override { return quit; }
   double NextFrameDelta() override;
-  void EndFrame() override;
+  void EndFrame(const FramePlan& plan) override;
+  bool DrawsOnChange() const override { return true; }
+  bool EventsArrived() const override { return eventsArrived; }
 
   // Drawable size in pixels (what the renderer draws into).
   int DrawableWidth() const { return mapper.DrawableWidth(); }
@@ -102,6 +108,7 @@ class SdlPlatform : public Platform {
   std::chrono::steady_clock::time_point frameStart{};
   std::chrono::steady_clock::time_point lastFrame{};
   bool firstFrame = true;
+  bool eventsArrived = false;
   int screenSaverState = -1;  // what we last told SDL: 1 awake (no screen saver), 0 allowed
 };
 

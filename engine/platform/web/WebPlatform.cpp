@@ -187,10 +187,15 @@ struct WebPlatform::Callbacks {
   static void Frame(void* user) {
     auto* self = static_cast<WebPlatform*>(user);
     if (self->hidden) return;  // the page keeps no time while it is away
+    if (self->everyAnimationFrame) self->everyAnimationFrame();
     const double now = emscripten_get_now();
     const int fps = Application::TargetFrameRate();
-    // A faster display than the target: skip animation frames (with a little slack for jitter).
-    if (fps > 0 && !self->firstFrame && now - self->lastPacedMs < 1000.0 / fps - 2.0) return;
+    // Idle: nothing runs until an event is queued or the heartbeat is due. Otherwise a faster
+    // display than the pace: skip animation frames (with a little slack for jitter).
+    const double interval = FrameInterval(self->pace, fps) * 1000.0;
+    bool due = self->firstFrame || interval <= 0.0 || now - self->lastPacedMs >= interval - 2.0;
+    if (self->pace == FramePace::Idle && !Queue().empty()) due = true;
+    if (!due) return;
     self->lastPacedMs = now;
     if (self->frameFn && !self->frameFn()) {
       self->frameFn = nullptr;
@@ -291,6 +296,7 @@ void WebPlatform::UpdateCanvasSize(Input& input) {
     const int dh = std::max(1, static_cast<int>(std::lround(h * ratio)));
     emscripten_set_canvas_element_size(settings.canvas.c_str(), dw, dh);
     mapper.SetCanvasSize(w, h, dw, dh);
+    eventsArrived = true;
   }
   input.SetScreenSize(mapper.DrawableWidth(), mapper.DrawableHeight());
   UpdateSafeArea();
@@ -352,6 +358,7 @@ void WebPlatform::ApplyPointerLock(Input& input) {
 void WebPlatform::PumpEvents() {
   Input& input = Engine::Get().Service<Input>();
   input.BeginFrame();
+  eventsArrived = false;
   UpdateCanvasSize(input);
   // No frame runs while the page is hidden: the first one after it sees the focus gone (the
   // game pauses as for a lost window), the next one has it back.
@@ -359,9 +366,11 @@ void WebPlatform::PumpEvents() {
     focusLost = false;
     focusBack = true;
     input.SetFocused(false);
+    eventsArrived = true;
   } else if (focusBack) {
     focusBack = false;
     input.SetFocused(true);
+    eventsArrived = true;
   }
   // Entered or left by the browser too (Escape, the first tap on a phone): the game hears it.
   if (const int fullscreen = jw_web_fullscreen_state(); fullscreen >= 0 && (fullscreen == 1) != Application::FullScreen()) {
@@ -374,6 +383,7 @@ void WebPlatform::PumpEvents() {
   }
   std::vector<QueuedEvent> events;
   events.swap(Queue());
+  eventsArrived = eventsArrived || !events.empty();
   for (const QueuedEvent& e : events) e(mapper, input);
   ApplyPointerLock(input);
 

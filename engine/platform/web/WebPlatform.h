@@ -3,7 +3,8 @@
 // safe area from the page's env(safe-area-inset-*), input through WebInputMapper (mouse pointer
 // 0, touches 1+, keys, the Gamepad API), no frames while the page is hidden and the focus lost
 // for the first one after (the game pauses as for a lost window), frame pacing by
-// requestAnimationFrame, full screen on request (Application::SetFullScreen, inside a tap's or
+// requestAnimationFrame (an idle menu's animation frames are skipped until an event or the
+// heartbeat, and a frame that draws nothing leaves the canvas's picture as it is), full screen on request (Application::SetFullScreen, inside a tap's or
 // key's grace) and reported whoever changed it, the log at its level in the console, and
 // links opened in a new tab (http/https/mailto only). One instance per page; Open() before
 // the first frame.
@@ -37,6 +38,9 @@ class WebPlatform : public Platform {
   void PumpEvents() override;
   bool QuitRequested() const override { return false; }  // the tab closes, the game never quits
   double NextFrameDelta() override;
+  void EndFrame(const FramePlan& plan) override { pace = plan.pace; }
+  bool DrawsOnChange() const override { return true; }
+  bool EventsArrived() const override { return eventsArrived; }
 
   int DrawableWidth() const { return mapper.DrawableWidth(); }
   int DrawableHeight() const { return mapper.DrawableHeight(); }
@@ -50,6 +54,9 @@ class WebPlatform : public Platform {
   void RequestFullscreen();
   // Runs once inside the first touch, click or key handler (browsers start sound only there).
   void SetFirstGestureHandler(std::function<void()> handler) { firstGesture = std::move(handler); }
+  // Runs at every animation frame the page gives, also those the pacing skips (an idle menu's):
+  // what must not wait for the game's next frame, such as feeding the sound queue.
+  void SetAnimationFrameHandler(std::function<void()> handler) { everyAnimationFrame = std::move(handler); }
   // Called when the page is hidden (tab switched, phone locked, page closing): save here.
   void SetHiddenHandler(std::function<void()> handler) { onHidden = std::move(handler); }
   // Called when a hidden page shows again.
@@ -77,6 +84,8 @@ class WebPlatform : public Platform {
   double lastFrameMs = 0.0;
   double lastPacedMs = 0.0;
   bool firstFrame = true;
+  bool eventsArrived = false;
+  FramePace pace = FramePace::Display;
   bool hidden = false;
   bool gestureSeen = false;
   bool releaseAll = false;
@@ -88,6 +97,7 @@ class WebPlatform : public Platform {
   std::function<void()> firstGesture;
   std::function<void()> onHidden;
   std::function<void()> onShown;
+  std::function<void()> everyAnimationFrame;
   std::function<bool()> frameFn;
 };
 
