@@ -167,17 +167,19 @@ void BuildGarage(Transform* root, float size) {
   const auto concrete = SurfaceLit(Surface::Concrete);
   const auto wall = SurfaceLit(Surface::PaintedWall, Color{0.78f, 0.76f, 0.7f, 1.0f});
   const auto trim = SurfaceLit(Surface::PaintedMetal);
+  // The furnishing before the walls and ceiling it covers: drawn first, it hides them from the
+  // depth test rather than being painted over them.
+  FurnishGarageWall(root, {-half, 0, 0}, Vector3::Right(), half, false);
+  FurnishGarageWall(root, {half, 0, 0}, Vector3::Left(), half, false);
+  FurnishGarageWall(root, {0, 0, -half}, Vector3::Forward(), half, true);
+  FurnishGarageWall(root, {0, 0, half}, Vector3::Back(), half, false);
+  FurnishGarageFloorAndCeiling(root, half, 3.55f);
   MeshObject("Floor", root, MeshBuilder::Plane(half * 2, half * 2, 4, 4), concrete, {0, 0, 0}, {}, true);
   MeshObject("Ceiling", root, MeshBuilder::Box({half * 2, 0.1f, half * 2}), wall, {0, 3.6f, 0});
   MeshObject("WallBack", root, MeshBuilder::Box({half * 2, 3.6f, 0.2f}), wall, {0, 1.8f, half}, {}, true);
   MeshObject("WallFront", root, MeshBuilder::Box({half * 2, 3.6f, 0.2f}), wall, {0, 1.8f, -half}, {}, true);
   MeshObject("WallLeft", root, MeshBuilder::Box({0.2f, 3.6f, half * 2}), wall, {-half, 1.8f, 0}, {}, true);
   MeshObject("WallRight", root, MeshBuilder::Box({0.2f, 3.6f, half * 2}), wall, {half, 1.8f, 0}, {}, true);
-  FurnishGarageWall(root, {-half, 0, 0}, Vector3::Right(), half, false);
-  FurnishGarageWall(root, {half, 0, 0}, Vector3::Left(), half, false);
-  FurnishGarageWall(root, {0, 0, -half}, Vector3::Forward(), half, true);
-  FurnishGarageWall(root, {0, 0, half}, Vector3::Back(), half, false);
-  FurnishGarageFloorAndCeiling(root, half, 3.55f);
   // The player's body walks into the furniture as into the walls.
   DressedInstead(MeshObject("Shelf", root, MeshBuilder::Box({0.5f, 0.08f, 2.4f}), trim, {half - 0.35f, 1.5f, 1.0f}, {}, true));
   FurnishShelf(root, {half - 0.35f, 1.5f, 1.0f}, Vector3::Left());
@@ -190,6 +192,8 @@ void BuildGarage(Transform* root, float size) {
 
 void BuildYard(Transform* root, float size) {
   const float half = 15.0f * std::max(size, 0.5f);
+  // Its dressing before what it dresses (drawn first, it hides them from the depth test).
+  FurnishYard(root, half, {-7.0f, 0.0f, 9.0f}, {8.0f, 4.0f, 6.0f}, {5.0f, 0.02f, 10.0f});
   MeshObject("Lawn", root, MeshBuilder::Plane(half * 2, half * 2, 6, 6), SurfaceLit(Surface::Grass), {0, 0, 0}, {}, true);
   MeshObject("Driveway", root, MeshBuilder::Box({5.0f, 0.02f, 10.0f}), SurfaceLit(Surface::Paving, Color{0.56f, 0.53f, 0.5f, 1.0f}),
              {0, 0.01f, 0}, {}, true);
@@ -201,7 +205,6 @@ void BuildYard(Transform* root, float size) {
   MeshObject("FenceRight", root, MeshBuilder::Box({0.08f, 1.2f, half * 2}), fence, {half, 0.6f, 0}, {}, true);
   MeshObject("House", root, MeshBuilder::Box({8.0f, 4.0f, 6.0f}), SurfaceLit(Surface::PaintedWall, Color{0.85f, 0.8f, 0.72f, 1.0f}),
              {-7.0f, 2.0f, 9.0f}, {}, true);
-  FurnishYard(root, half, {-7.0f, 0.0f, 9.0f}, {8.0f, 4.0f, 6.0f}, {5.0f, 0.02f, 10.0f});
   BuildSurroundings(root, half + 1.5f);
 }
 

@@ -30,10 +30,14 @@ constexpr float kWallHeight = 3.6f;
 constexpr float kWallLength = kHalf * 6.0f;
 
 // A wall's object stands on the floor at its place; its mesh rises from there, so scaling the
-// wall's position by the room size moves it out without lifting it off the floor.
-SceneObject* Wall(Transform* root, const char* name, Vector3 place, bool alongX, const std::shared_ptr<Material>& m) {
+// wall's position by the room size moves it out without lifting it off the floor. Its panels
+// come first (`furnish`): drawn before the wall behind them, they hide it from the depth test
+// rather than being painted over it.
+SceneObject* Wall(Transform* root, const char* name, Vector3 place, bool alongX, const std::shared_ptr<Material>& m,
+                  Vector3 inward, bool rollerDoor) {
   SceneObject* wall = CreateObject(name, root);
   wall->GetTransform().SetLocalPosition(place);
+  FurnishGarageWall(&wall->GetTransform(), {}, inward, kHalf * 1.5f, rollerDoor);
   const Vector3 size = alongX ? Vector3{kWallLength, kWallHeight, 0.2f} : Vector3{0.2f, kWallHeight, kWallLength};
   MeshObject("Mesh", &wall->GetTransform(), MeshBuilder::Box(size), m, {0, kWallHeight * 0.5f, 0}, {}, true);
   return wall;
@@ -49,20 +53,16 @@ SceneObject* BuildGarage(Transform* root, RoomController* room) {
   const auto concrete = SurfaceLit(Surface::Concrete);
   const auto wall = SurfaceLit(Surface::PaintedWall, Color{0.78f, 0.76f, 0.7f, 1.0f});
   const auto trim = SurfaceLit(Surface::PaintedMetal);
+  // The ceiling's joists and lights before the ceiling, as the panels before their walls.
+  FurnishGarageFloorAndCeiling(g, kHalf * 1.5f, kWallHeight - 0.05f);
   MeshObject("Floor", g, MeshBuilder::Plane(kWallLength, kWallLength, 6, 6), concrete, {0, 0, 0}, {}, true);
   MeshObject("Ceiling", g, MeshBuilder::Box({kWallLength, 0.1f, kWallLength}), wall, {0, kWallHeight, 0});
-  room->leftWallTransform = Wall(g, "WallLeft", {-kHalf, 0, 0}, false, wall);
-  room->rightWallTransform = Wall(g, "WallRight", {kHalf, 0, 0}, false, wall);
-  room->frontWallTransform = Wall(g, "WallFront", {0, 0, -kHalf}, true, wall);
-  room->backWallTransform = Wall(g, "WallBack", {0, 0, kHalf}, true, wall);
-  // Panels and the roller door on the walls, moving out with them; the largest room (1.4) still
+  // Panels and the roller door on the walls move out with them; the largest room (1.4) still
   // shows panels to its corners.
-  const float reach = kHalf * 1.5f;
-  FurnishGarageWall(&room->leftWallTransform->GetTransform(), {}, Vector3::Right(), reach, false);
-  FurnishGarageWall(&room->rightWallTransform->GetTransform(), {}, Vector3::Left(), reach, false);
-  FurnishGarageWall(&room->frontWallTransform->GetTransform(), {}, Vector3::Forward(), reach, true);
-  FurnishGarageWall(&room->backWallTransform->GetTransform(), {}, Vector3::Back(), reach, false);
-  FurnishGarageFloorAndCeiling(g, reach, kWallHeight - 0.05f);
+  room->leftWallTransform = Wall(g, "WallLeft", {-kHalf, 0, 0}, false, wall, Vector3::Right(), false);
+  room->rightWallTransform = Wall(g, "WallRight", {kHalf, 0, 0}, false, wall, Vector3::Left(), false);
+  room->frontWallTransform = Wall(g, "WallFront", {0, 0, -kHalf}, true, wall, Vector3::Forward(), true);
+  room->backWallTransform = Wall(g, "WallBack", {0, 0, kHalf}, true, wall, Vector3::Back(), false);
   // Furniture hangs on the walls, so it moves out with them; the player's body walks into it
   // as into the walls.
   Transform* right = &room->rightWallTransform->GetTransform();
@@ -81,6 +81,8 @@ SceneObject* BuildYard(Transform* root) {
   SceneObject* yard = CreateObject("OutdoorEnvironment", root);
   Transform* y = &yard->GetTransform();
   const float half = 15.0f;
+  // Its dressing before what it dresses (drawn first, it hides them from the depth test).
+  FurnishYard(y, half, {-7.0f, 0.0f, 9.0f}, {8.0f, 4.0f, 6.0f}, {5.0f, 0.02f, 10.0f});
   MeshObject("Lawn", y, MeshBuilder::Plane(half * 2, half * 2, 6, 6), SurfaceLit(Surface::Grass), {0, 0, 0}, {}, true);
   MeshObject("Driveway", y, MeshBuilder::Box({5.0f, 0.02f, 10.0f}), SurfaceLit(Surface::Paving, Color{0.56f, 0.53f, 0.5f, 1.0f}),
              {0, 0.01f, 0}, {}, true);
@@ -92,7 +94,6 @@ SceneObject* BuildYard(Transform* root) {
   MeshObject("FenceRight", y, MeshBuilder::Box({0.08f, 1.2f, half * 2}), fence, {half, 0.6f, 0}, {}, true);
   MeshObject("House", y, MeshBuilder::Box({8.0f, 4.0f, 6.0f}), SurfaceLit(Surface::PaintedWall, Color{0.85f, 0.8f, 0.72f, 1.0f}),
              {-7.0f, 2.0f, 9.0f}, {}, true);
-  FurnishYard(y, half, {-7.0f, 0.0f, 9.0f}, {8.0f, 4.0f, 6.0f}, {5.0f, 0.02f, 10.0f});
   BuildSurroundings(y, half + 1.5f);
   return yard;
 }
