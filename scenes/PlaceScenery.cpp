@@ -130,22 +130,24 @@ std::shared_ptr<Material> SurfaceLit(Surface surface, std::optional<Color> color
 
 // A kit's frame for a wall: x along the wall, y up from the floor, z into the room from the
 // wall's inner face.
-void FurnishGarageWall(Transform* parent, Vector3 base, Vector3 inward, float halfLength, bool rollerDoor) {
+SceneObject* FurnishGarageWall(Transform* parent, Vector3 base, Vector3 inward, float halfLength, bool rollerDoor) {
   Kit kit(rollerDoor ? "GarageDoorWall" : "GarageWall");
   const Color panel{0.74f, 0.73f, 0.68f, 1.0f};
   const Color seam{0.42f, 0.42f, 0.4f, 1.0f};
-  const float pitch = 1.2f;
-  const int count = static_cast<int>(std::ceil(halfLength / pitch));
-  for (int i = -count; i < count; ++i) {
-    const float x = (static_cast<float>(i) + 0.5f) * pitch;
-    // A door wall keeps its middle for the door.
-    if (rollerDoor && std::fabs(x) < 2.0f) continue;
-    kit.Box(Surface::PaintedWall, {pitch - 0.03f, 1.05f, 0.015f}, {x, 0.72f, 0.008f}, {}, panel);
-    kit.Box(Surface::PaintedWall, {pitch - 0.03f, 2.0f, 0.015f}, {x, 2.3f, 0.008f}, {}, panel);
-  }
-  // Skirting and a rail between the two rows of panels.
+  // The whole face from the floor to the ceiling, with no gap: skirting, a row of low panels,
+  // a rail, a row of tall ones, so the wall's own box behind need not be drawn. The seams are
+  // strips on the panels' face.
+  const float top = 3.55f;
+  const int count = std::max(1, static_cast<int>(std::round(halfLength / 1.2f)));
+  const float pitch = halfLength / static_cast<float>(count);
   kit.Box(Surface::PaintedMetal, {halfLength * 2.0f, 0.14f, 0.025f}, {0, 0.07f, 0.012f}, {}, seam);
+  kit.Box(Surface::PaintedWall, {halfLength * 2.0f, 1.1f, 0.015f}, {0, 0.69f, 0.008f}, {}, panel);
   kit.Box(Surface::Wood, {halfLength * 2.0f, 0.06f, 0.035f}, {0, 1.27f, 0.018f}, {}, Color{0.5f, 0.38f, 0.26f, 1.0f});
+  kit.Box(Surface::PaintedWall, {halfLength * 2.0f, top - 1.3f, 0.015f}, {0, (top + 1.3f) * 0.5f, 0.008f}, {}, panel);
+  for (int i = -count + 1; i < count; ++i) {
+    const float x = static_cast<float>(i) * pitch;
+    kit.Box(Surface::PaintedMetal, {0.012f, top - 0.14f, 0.004f}, {x, (top + 0.14f) * 0.5f, 0.017f}, {}, seam);
+  }
   if (rollerDoor) {
     // The roller door: slats in guides, a drum housing above and a handle.
     const float width = 3.2f, height = 2.7f;
@@ -160,10 +162,10 @@ void FurnishGarageWall(Transform* parent, Vector3 base, Vector3 inward, float ha
     kit.Box(Surface::Rubber, {width, 0.05f, 0.05f}, {0, 0.025f, 0.03f});
     kit.Bevelled(Surface::Chrome, {0.3f, 0.04f, 0.03f}, 0.012f, {0, 0.9f, 0.045f});
   }
-  kit.Build(parent, base + inward * 0.1f, {0, YawFor(inward), 0});
+  return kit.Build(parent, base + inward * 0.1f, {0, YawFor(inward), 0});
 }
 
-void FurnishGarageFloorAndCeiling(Transform* room, float half, float ceiling) {
+std::vector<SceneObject*> FurnishGarageFloorAndCeiling(Transform* room, float half, float ceiling) {
   Kit floor("GarageFloor");
   // Oil stains where cars have stood and dripped: dark overlapping blots, flat on the floor.
   const struct {
@@ -171,7 +173,7 @@ void FurnishGarageFloorAndCeiling(Transform* room, float half, float ceiling) {
   } stains[] = {{-2.6f, 1.8f, 0.5f}, {2.2f, -2.4f, 0.35f}, {-1.4f, -3.3f, 0.6f}, {3.0f, 2.9f, 0.3f}, {0.9f, 3.6f, 0.45f}};
   int n = 0;
   for (const auto& s : stains) {
-    for (int k = 0; k < 4; ++k, ++n) {
+    for (int k = 0; k < 2; ++k, ++n) {
       const float a = Scatter(n, 1) * 6.28f, d = Scatter(n, 2) * s.r * 0.7f;
       const float r = s.r * (0.35f + 0.5f * Scatter(n, 3));
       const float shade = 0.34f * Shade(n, 4);
@@ -191,22 +193,20 @@ void FurnishGarageFloorAndCeiling(Transform* room, float half, float ceiling) {
     floor.Box(Surface::BareMetal, {0.025f, 0.01f, 0.42f}, {drain.x - 0.18f + 0.06f * static_cast<float>(i), 0.005f, drain.z}, {},
               Color{0.45f, 0.46f, 0.47f, 1.0f});
   }
-  floor.Build(room);
+  SceneObject* floorKit = floor.Build(room);
 
   // Ceiling: joists across, and three strip lights along the middle whose diffusers glow.
   Kit top("GarageCeiling");
-  for (float x = -half; x <= half + 0.01f; x += 1.5f) {
-    top.Box(Surface::Wood, {0.12f, 0.18f, half * 6.0f}, {x, ceiling - 0.14f, 0}, {}, Color{0.55f, 0.45f, 0.33f, 1.0f});
+  for (float x = -half + 0.75f; x < half; x += 1.5f) {
+    top.Box(Surface::Wood, {0.12f, 0.18f, half * 2.0f}, {x, ceiling - 0.09f, 0}, {}, Color{0.55f, 0.45f, 0.33f, 1.0f});
   }
   for (const float z : {-2.6f, 0.0f, 2.6f}) {
     for (const float x : {-1.6f, 1.6f}) {
       top.Bevelled(Surface::PaintedMetal, {0.26f, 0.07f, 1.6f}, 0.02f, {x, ceiling - 0.27f, z}, {}, Color{0.85f, 0.86f, 0.86f, 1.0f});
       top.Box(Surface::LightFixture, {0.2f, 0.02f, 1.5f}, {x, ceiling - 0.31f, z});
-      top.Cylinder(Surface::BareMetal, 0.006f, 0.2f, {x, ceiling - 0.15f, z - 0.6f});
-      top.Cylinder(Surface::BareMetal, 0.006f, 0.2f, {x, ceiling - 0.15f, z + 0.6f});
     }
   }
-  top.Build(room);
+  return {floorKit, top.Build(room)};
 }
 
 // Frames for furniture: x along the wall, z out into the room, y up from the floor.
@@ -219,13 +219,13 @@ void FurnishWorkbench(Transform* parent, Vector3 centre, Vector3 inward) {
   for (const float x : {-w * 0.5f + 0.05f, w * 0.5f - 0.05f}) {
     for (const float z : {-d * 0.5f + 0.05f, d * 0.5f - 0.05f}) kit.Box(Surface::PaintedMetal, {0.06f, h - 0.06f, 0.06f}, {x, (h - 0.06f) * 0.5f, z}, {}, steel);
   }
-  kit.Box(Surface::Wood, {w - 0.1f, 0.03f, d - 0.1f}, {0, 0.18f, 0}, {}, Color{0.5f, 0.38f, 0.26f, 1.0f});
+  kit.Box(Surface::Wood, {w - 0.1f, 0.03f, d - 0.1f}, {0, 0.18f, 0}, {}, Color{0.62f, 0.46f, 0.3f, 1.0f});
   kit.Box(Surface::PaintedMetal, {w - 0.1f, 0.06f, 0.04f}, {0, h - 0.09f, d * 0.5f - 0.04f}, {}, steel);
   // A drawer unit under one end.
   kit.Box(Surface::PaintedMetal, {0.55f, 0.62f, d - 0.12f}, {w * 0.5f - 0.36f, 0.52f, 0}, {}, Color{0.7f, 0.14f, 0.12f, 1.0f});
   for (int i = 0; i < 3; ++i) {
     const float y = 0.32f + 0.2f * static_cast<float>(i);
-    kit.Box(Surface::PaintedMetal, {0.5f, 0.17f, 0.02f}, {w * 0.5f - 0.36f, y, d * 0.5f - 0.05f}, {}, Color{0.78f, 0.18f, 0.15f, 1.0f});
+    kit.Box(Surface::PaintedMetal, {0.5f, 0.17f, 0.02f}, {w * 0.5f - 0.36f, y, d * 0.5f - 0.05f}, {}, Color{0.7f, 0.14f, 0.12f, 1.0f});
     kit.Bevelled(Surface::Chrome, {0.22f, 0.025f, 0.03f}, 0.01f, {w * 0.5f - 0.36f, y + 0.04f, d * 0.5f - 0.03f});
   }
   // On the top: a vice, a hammer, a spanner, a paint tin and a drill.
@@ -233,10 +233,10 @@ void FurnishWorkbench(Transform* parent, Vector3 centre, Vector3 inward) {
   kit.Box(Surface::PaintedMetal, {0.16f, 0.12f, 0.2f}, {-0.75f, top + 0.06f, 0.22f}, {}, Color{0.2f, 0.35f, 0.55f, 1.0f});
   kit.Box(Surface::BareMetal, {0.2f, 0.06f, 0.04f}, {-0.75f, top + 0.13f, 0.33f});
   kit.Cylinder(Surface::Chrome, 0.012f, 0.22f, {-0.75f, top + 0.09f, 0.38f}, {0, 0, 90});
-  kit.Cylinder(Surface::Wood, 0.016f, 0.3f, {-0.3f, top + 0.018f, 0.1f}, {0, 20, 90}, Color{0.7f, 0.52f, 0.3f, 1.0f});
-  kit.Box(Surface::BareMetal, {0.04f, 0.035f, 0.11f}, {-0.44f, top + 0.02f, 0.05f}, {0, 20, 0}, Color{0.3f, 0.3f, 0.32f, 1.0f});
+  kit.Cylinder(Surface::Wood, 0.016f, 0.3f, {-0.3f, top + 0.018f, 0.1f}, {0, 20, 90}, Color{0.72f, 0.6f, 0.44f, 1.0f});
+  kit.Box(Surface::BareMetal, {0.04f, 0.035f, 0.11f}, {-0.44f, top + 0.02f, 0.05f}, {0, 20, 0}, Color{0.35f, 0.36f, 0.38f, 1.0f});
   kit.Box(Surface::Chrome, {0.2f, 0.008f, 0.025f}, {0.05f, top + 0.004f, 0.22f}, {0, -30, 0});
-  kit.Cylinder(Surface::PaintedMetal, 0.08f, 0.12f, {0.35f, top + 0.06f, -0.15f}, {}, Color{0.2f, 0.5f, 0.3f, 1.0f});
+  kit.Cylinder(Surface::PaintedMetal, 0.08f, 0.12f, {0.35f, top + 0.06f, -0.15f}, {}, Color{0.2f, 0.35f, 0.55f, 1.0f});
   kit.Bevelled(Surface::Plastic, {0.07f, 0.2f, 0.06f}, 0.02f, {0.55f, top + 0.1f, 0.1f}, {}, Color{0.95f, 0.7f, 0.1f, 1.0f});
   kit.Bevelled(Surface::Plastic, {0.08f, 0.08f, 0.24f}, 0.025f, {0.55f, top + 0.24f, 0.14f}, {}, Color{0.95f, 0.7f, 0.1f, 1.0f});
   kit.Cylinder(Surface::BareMetal, 0.008f, 0.1f, {0.55f, top + 0.24f, 0.3f}, {90, 0, 0});
@@ -245,7 +245,7 @@ void FurnishWorkbench(Transform* parent, Vector3 centre, Vector3 inward) {
   kit.Box(Surface::Wood, {w, 0.9f, 0.02f}, {0, 1.55f, back}, {}, Color{0.72f, 0.6f, 0.44f, 1.0f});
   for (int i = 0; i < 6; ++i) {
     const float x = -0.8f + 0.32f * static_cast<float>(i);
-    kit.Cylinder(Surface::Wood, 0.014f, 0.28f, {x, 1.5f, back + 0.03f}, {}, Color{0.6f, 0.42f, 0.25f, 1.0f});
+    kit.Cylinder(Surface::Wood, 0.014f, 0.28f, {x, 1.5f, back + 0.03f}, {}, Color{0.62f, 0.46f, 0.3f, 1.0f});
     kit.Box(Surface::BareMetal, {0.08f, 0.05f, 0.025f}, {x, 1.66f, back + 0.03f}, {}, Color{0.35f, 0.36f, 0.38f, 1.0f});
   }
   kit.Box(Surface::Chrome, {0.025f, 0.3f, 0.01f}, {0.85f, 1.6f, back + 0.02f}, {0, 0, 15});
@@ -267,19 +267,19 @@ void FurnishShelf(Transform* parent, Vector3 centre, Vector3 inward) {
       kit.Box(Surface::PaintedMetal, {0.03f, 0.03f, d - 0.05f}, {x, y - 0.055f, 0.0f}, {}, bracket);
     }
   }
-  const Color tins[] = {{0.85f, 0.2f, 0.15f, 1.0f}, {0.15f, 0.35f, 0.7f, 1.0f}, {0.9f, 0.85f, 0.8f, 1.0f}, {0.2f, 0.55f, 0.3f, 1.0f}};
+  const Color tins[] = {{0.85f, 0.2f, 0.15f, 1.0f}, {0.15f, 0.35f, 0.7f, 1.0f}};
   for (int i = 0; i < 5; ++i) {
-    kit.Cylinder(Surface::PaintedMetal, 0.09f, 0.18f, {-1.0f + 0.2f * static_cast<float>(i), 0.13f, 0.05f}, {}, tins[i % 4], 12);
+    kit.Cylinder(Surface::PaintedMetal, 0.09f, 0.18f, {-1.0f + 0.2f * static_cast<float>(i), 0.13f, 0.05f}, {}, tins[i % 2], 12);
   }
   kit.Bevelled(Surface::Plastic, {0.5f, 0.28f, 0.38f}, 0.02f, {0.5f, 0.18f, 0.0f}, {}, Color{0.2f, 0.2f, 0.22f, 1.0f});
   kit.Bevelled(Surface::Plastic, {0.48f, 0.04f, 0.36f}, 0.01f, {0.5f, 0.34f, 0.0f}, {}, Color{0.95f, 0.75f, 0.1f, 1.0f});
   for (int i = 0; i < 3; ++i) {
     kit.Bevelled(Surface::Plastic, {0.09f, 0.26f, 0.09f}, 0.03f, {0.95f + 0.1f * static_cast<float>(i), 0.17f, 0.05f}, {},
-                 Color{0.2f + 0.3f * static_cast<float>(i), 0.5f, 0.8f - 0.3f * static_cast<float>(i), 1.0f});
+                 Color{0.95f, 0.75f, 0.1f, 1.0f});
   }
   // Up top: cardboard boxes and a coiled hose.
   kit.Box(Surface::Fabric, {0.5f, 0.35f, 0.42f}, {-0.8f, 0.8f, 0.0f}, {}, Color{0.68f, 0.52f, 0.34f, 1.0f});
-  kit.Box(Surface::Fabric, {0.4f, 0.25f, 0.4f}, {-0.3f, 0.75f, 0.02f}, {0, 8, 0}, Color{0.62f, 0.48f, 0.3f, 1.0f});
+  kit.Box(Surface::Fabric, {0.4f, 0.25f, 0.4f}, {-0.3f, 0.75f, 0.02f}, {0, 8, 0}, Color{0.68f, 0.52f, 0.34f, 1.0f});
   ShapeParams coil;
   coil.kind = ShapeKind::Tyre;
   coil.radius = 0.22f;
@@ -303,6 +303,17 @@ void FurnishToolChest(Transform* parent, Vector3 centre, Vector3 inward) {
   kit.Box(Surface::Rubber, {w + 0.004f, 0.015f, d + 0.004f}, {0, 0.34f, 0}, {}, Color{0.15f, 0.15f, 0.16f, 1.0f});
   kit.Bevelled(Surface::Chrome, {0.36f, 0.03f, 0.03f}, 0.01f, {0, h + 0.02f, 0});
   kit.Build(parent, {centre.x, centre.y - h * 0.5f, centre.z}, {0, YawFor(inward), 0});
+}
+
+void RoomFit::LateUpdate() {
+  const SceneObject* side = wall.Get();
+  if (side == nullptr || rest <= 0.0f) return;
+  const float s = std::fabs(side->GetTransform().Position().x) / rest;
+  if (s <= 0.0f || s == fitted) return;
+  fitted = s;
+  for (const Fit& f : fits) {
+    if (SceneObject* o = f.object.Get()) o->GetTransform().SetLocalScale({s, 1.0f, f.acrossToo ? s : 1.0f});
+  }
 }
 
 // --- The yard ---------------------------------------------------------------------------------

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
@@ -62,9 +64,35 @@ class Kit {
 // The garage's furnishing. Walls: `base` is the middle of a wall's foot (in the middle of its
 // 20 cm thickness) in `parent`, `inward` the direction into the room, `halfLength` how far
 // along it the panels reach from the middle; a door wall gets the roller door in its middle.
-void FurnishGarageWall(jw::Transform* parent, jw::Vector3 base, jw::Vector3 inward, float halfLength, bool rollerDoor);
-// The floor (stains, a drain) and the ceiling (beams, lights) of a garage of half width `half`.
-void FurnishGarageFloorAndCeiling(jw::Transform* room, float half, float ceiling);
+// The panels cover the face from the floor to the ceiling without a gap (the roller door over
+// them), so the wall's own box need not be drawn. Returns the kit's object.
+jw::SceneObject* FurnishGarageWall(jw::Transform* parent, jw::Vector3 base, jw::Vector3 inward, float halfLength,
+                                   bool rollerDoor);
+// The floor (stains, joints, a drain) and the ceiling (joists, lights) of a garage of half
+// width `half`, the ceiling's underside at `ceiling`. Returns the floor's and the ceiling's
+// kit objects.
+std::vector<jw::SceneObject*> FurnishGarageFloorAndCeiling(jw::Transform* room, float half, float ceiling);
+
+// Keeps the garage's panels, joists and floor joints as long as the room is wide: the room
+// controller moves the walls out by a level's room size, and this scales the kits along (and,
+// for the floor and ceiling, across) by the same size, read from `wall`'s distance from the
+// middle against `rest`. Nothing is drawn past a corner, hidden behind the next wall.
+class RoomFit : public jw::Component {
+ public:
+  struct Fit {
+    jw::Handle<jw::SceneObject> object;
+    bool acrossToo = false;
+  };
+  jw::Handle<jw::SceneObject> wall;
+  float rest = 0.0f;
+  std::vector<Fit> fits;
+
+ protected:
+  void LateUpdate() override;
+
+ private:
+  float fitted = 1.0f;
+};
 // Each dresses the box of a piece of furniture whose collider stays as it is; `centre` is that
 // box's centre in `parent`, `inward` the direction from its wall into the room.
 void FurnishWorkbench(jw::Transform* parent, jw::Vector3 centre, jw::Vector3 inward);

@@ -176,10 +176,11 @@ void BuildGarage(Transform* root, float size) {
   FurnishGarageFloorAndCeiling(root, half, 3.55f);
   MeshObject("Floor", root, MeshBuilder::Plane(half * 2, half * 2, 4, 4), concrete, {0, 0, 0}, {}, true);
   MeshObject("Ceiling", root, MeshBuilder::Box({half * 2, 0.1f, half * 2}), wall, {0, 3.6f, 0});
-  MeshObject("WallBack", root, MeshBuilder::Box({half * 2, 3.6f, 0.2f}), wall, {0, 1.8f, half}, {}, true);
-  MeshObject("WallFront", root, MeshBuilder::Box({half * 2, 3.6f, 0.2f}), wall, {0, 1.8f, -half}, {}, true);
-  MeshObject("WallLeft", root, MeshBuilder::Box({0.2f, 3.6f, half * 2}), wall, {-half, 1.8f, 0}, {}, true);
-  MeshObject("WallRight", root, MeshBuilder::Box({0.2f, 3.6f, half * 2}), wall, {half, 1.8f, 0}, {}, true);
+  // Behind their panels (and the roller door) the walls are never seen.
+  DressedInstead(MeshObject("WallBack", root, MeshBuilder::Box({half * 2, 3.6f, 0.2f}), wall, {0, 1.8f, half}, {}, true));
+  DressedInstead(MeshObject("WallFront", root, MeshBuilder::Box({half * 2, 3.6f, 0.2f}), wall, {0, 1.8f, -half}, {}, true));
+  DressedInstead(MeshObject("WallLeft", root, MeshBuilder::Box({0.2f, 3.6f, half * 2}), wall, {-half, 1.8f, 0}, {}, true));
+  DressedInstead(MeshObject("WallRight", root, MeshBuilder::Box({0.2f, 3.6f, half * 2}), wall, {half, 1.8f, 0}, {}, true));
   // The player's body walks into the furniture as into the walls.
   DressedInstead(MeshObject("Shelf", root, MeshBuilder::Box({0.5f, 0.08f, 2.4f}), trim, {half - 0.35f, 1.5f, 1.0f}, {}, true));
   FurnishShelf(root, {half - 0.35f, 1.5f, 1.0f}, Vector3::Left());

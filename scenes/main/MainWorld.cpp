@@ -29,23 +29,25 @@ constexpr float kWallHeight = 3.6f;
 // Walls reach well past the corners, so a room scaled up by its level stays closed.
 constexpr float kWallLength = kHalf * 6.0f;
 
+// The furniture's own boxes stay for the player's body to walk against; their dressing
+// (scenes/PlaceScenery) is drawn in their place.
+void DressedInstead(SceneObject* furniture) { furniture->GetComponent<MeshRenderer>()->SetEnabled(false); }
+
 // A wall's object stands on the floor at its place; its mesh rises from there, so scaling the
 // wall's position by the room size moves it out without lifting it off the floor. Its panels
 // come first (`furnish`): drawn before the wall behind them, they hide it from the depth test
 // rather than being painted over it.
 SceneObject* Wall(Transform* root, const char* name, Vector3 place, bool alongX, const std::shared_ptr<Material>& m,
-                  Vector3 inward, bool rollerDoor) {
+                  Vector3 inward, bool rollerDoor, RoomFit* fit) {
   SceneObject* wall = CreateObject(name, root);
   wall->GetTransform().SetLocalPosition(place);
-  FurnishGarageWall(&wall->GetTransform(), {}, inward, kHalf * 1.5f, rollerDoor);
+  fit->fits.push_back({FurnishGarageWall(&wall->GetTransform(), {}, inward, kHalf, rollerDoor), false});
   const Vector3 size = alongX ? Vector3{kWallLength, kWallHeight, 0.2f} : Vector3{0.2f, kWallHeight, kWallLength};
-  MeshObject("Mesh", &wall->GetTransform(), MeshBuilder::Box(size), m, {0, kWallHeight * 0.5f, 0}, {}, true);
+  SceneObject* box = MeshObject("Mesh", &wall->GetTransform(), MeshBuilder::Box(size), m, {0, kWallHeight * 0.5f, 0}, {}, true);
+  // Behind its panels (and the roller door) a wall is never seen.
+  DressedInstead(box);
   return wall;
 }
-
-// The furniture's own boxes stay for the player's body to walk against; their dressing
-// (scenes/PlaceScenery) is drawn in their place.
-void DressedInstead(SceneObject* furniture) { furniture->GetComponent<MeshRenderer>()->SetEnabled(false); }
 
 SceneObject* BuildGarage(Transform* root, RoomController* room) {
   SceneObject* garage = CreateObject("IndoorEnvironment", root);
@@ -53,16 +55,20 @@ SceneObject* BuildGarage(Transform* root, RoomController* room) {
   const auto concrete = SurfaceLit(Surface::Concrete);
   const auto wall = SurfaceLit(Surface::PaintedWall, Color{0.78f, 0.76f, 0.7f, 1.0f});
   const auto trim = SurfaceLit(Surface::PaintedMetal);
-  // The ceiling's joists and lights before the ceiling, as the panels before their walls.
-  FurnishGarageFloorAndCeiling(g, kHalf * 1.5f, kWallHeight - 0.05f);
+  // The ceiling's joists and lights before the ceiling, as the panels before their walls; all
+  // of it as long as the room is wide.
+  auto* fit = garage->AddComponent<RoomFit>();
+  fit->rest = kHalf;
+  for (SceneObject* kit : FurnishGarageFloorAndCeiling(g, kHalf, kWallHeight - 0.05f)) fit->fits.push_back({kit, true});
   MeshObject("Floor", g, MeshBuilder::Plane(kWallLength, kWallLength, 6, 6), concrete, {0, 0, 0}, {}, true);
   MeshObject("Ceiling", g, MeshBuilder::Box({kWallLength, 0.1f, kWallLength}), wall, {0, kWallHeight, 0});
   // Panels and the roller door on the walls move out with them; the largest room (1.4) still
   // shows panels to its corners.
-  room->leftWallTransform = Wall(g, "WallLeft", {-kHalf, 0, 0}, false, wall, Vector3::Right(), false);
-  room->rightWallTransform = Wall(g, "WallRight", {kHalf, 0, 0}, false, wall, Vector3::Left(), false);
-  room->frontWallTransform = Wall(g, "WallFront", {0, 0, -kHalf}, true, wall, Vector3::Forward(), true);
-  room->backWallTransform = Wall(g, "WallBack", {0, 0, kHalf}, true, wall, Vector3::Back(), false);
+  room->leftWallTransform = Wall(g, "WallLeft", {-kHalf, 0, 0}, false, wall, Vector3::Right(), false, fit);
+  room->rightWallTransform = Wall(g, "WallRight", {kHalf, 0, 0}, false, wall, Vector3::Left(), false, fit);
+  room->frontWallTransform = Wall(g, "WallFront", {0, 0, -kHalf}, true, wall, Vector3::Forward(), true, fit);
+  room->backWallTransform = Wall(g, "WallBack", {0, 0, kHalf}, true, wall, Vector3::Back(), false, fit);
+  fit->wall = room->rightWallTransform;
   // Furniture hangs on the walls, so it moves out with them; the player's body walks into it
   // as into the walls.
   Transform* right = &room->rightWallTransform->GetTransform();

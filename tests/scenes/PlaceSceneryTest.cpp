@@ -117,6 +117,7 @@ TEST_F(PlaceSceneryTest, TheGaragesFurnishingIsOutOfTheBodysWayAtEveryRoomSize) 
   for (const float size : {0.8f, 1.0f, 1.4f}) {
     SCOPED_TRACE(size);
     room->SetWallPositions(size);
+    driver.Step();  // the furnishing follows the walls
     ExpectTheFurnishingOutOfTheBodysWay(garage, 6.0f * size, 0.15f);
     room->ResetPosition();
   }
