@@ -459,7 +459,7 @@ void BuildSurroundings(Transform* root, float clear) {
   // A ring: nothing drawn twice under the place's own ground.
   ShapeParams ground;
   ground.kind = ShapeKind::Tube;
-  ground.radius = 125.0f;
+  ground.radius = 150.0f;
   ground.innerRadius = std::max(1.0f, clear - 2.0f);
   ground.height = 0.02f;
   ground.segments = 40;
@@ -482,14 +482,22 @@ void BuildSurroundings(Transform* root, float clear) {
       }
     }
   }
-  // Low hills on the horizon, hiding where the fields stop.
-  ShapeParams hills;
-  hills.kind = ShapeKind::Lathe;
-  // Both ends under the fields, where the lathe's end discs are out of sight.
-  hills.profile = {{118.0f, -0.5f}, {145.0f, 9.0f}, {170.0f, 14.0f}, {196.0f, -0.6f}};
-  hills.segments = 32;
-  far.Add(Surface::Grass, hills, {}, {}, Color{0.36f, 0.5f, 0.3f, 1.0f});
-  far.Add(Surface::Foliage, hills, {0, -4.0f, 0}, {0, 4.5f, 0}, Color{0.3f, 0.42f, 0.26f, 1.0f});
+  // Low hills on the horizon, hiding where the fields stop: ridges round a ring (no lathe, whose
+  // end discs would be drawn under the whole place), two rows of different heights.
+  for (int row = 0; row < 2; ++row) {
+    const int count = 24;
+    for (int i = 0; i < count; ++i) {
+      const float a = (static_cast<float>(i) + 0.5f * static_cast<float>(row)) / static_cast<float>(count) * 6.2832f;
+      const float r = 128.0f + 14.0f * static_cast<float>(row);
+      const float height = (row == 0 ? 7.0f : 12.0f) + 5.0f * Scatter(i, 20 + row);
+      ShapeParams ridge;
+      ridge.kind = ShapeKind::Wedge;
+      ridge.size = {30.0f + 10.0f * static_cast<float>(row), height, 2.0f * 3.1416f * r / static_cast<float>(count) * 1.25f};
+      ridge.apex = Scatter(i, 22 + row) - 0.5f;
+      const Color green = row == 0 ? Color{0.36f, 0.5f, 0.3f, 1.0f} : Color{0.3f, 0.43f, 0.27f, 1.0f};
+      far.Add(Surface::Grass, ridge, {std::cos(a) * r, height * 0.5f - 0.6f, std::sin(a) * r}, {0, -a * Mathf::Rad2Deg, 0}, green);
+    }
+  }
   far.Build(root);
 
   // Clouds: clusters of lumps, flattened, high and far off.
@@ -501,10 +509,10 @@ void BuildSurroundings(Transform* root, float clear) {
   int k = 0;
   for (const auto& w : where) {
     const Vector3 c{std::cos(w.a) * w.r, w.y, std::sin(w.a) * w.r};
-    for (int i = 0; i < 5; ++i, ++k) {
+    for (int i = 0; i < 4; ++i, ++k) {
       const float size = w.s * (5.0f + 3.0f * Scatter(k, 12));
-      const Vector3 off{(static_cast<float>(i) - 2.0f) * 5.5f * w.s, Scatter(k, 13) * 2.0f * w.s, (Scatter(k, 14) - 0.5f) * 6.0f * w.s};
-      clouds.Sphere(Surface::Cloud, size, {c.x + off.x, (c.y + off.y) / 0.4f, c.z + off.z}, std::nullopt, 10);
+      const Vector3 off{(static_cast<float>(i) - 1.5f) * 6.0f * w.s, Scatter(k, 13) * 2.0f * w.s, (Scatter(k, 14) - 0.5f) * 6.0f * w.s};
+      clouds.Sphere(Surface::Cloud, size, {c.x + off.x, (c.y + off.y) / 0.4f, c.z + off.z}, std::nullopt, 8);
     }
   }
   SceneObject* sky = clouds.Build(root);
