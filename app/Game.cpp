@@ -40,6 +40,7 @@ SandboxOptions SandboxFrom(const Options& options) {
   s.sprayFrames = options.sprayFrames;
   s.revealFrame = options.revealAt;
   s.extraPitch = options.sandboxPitch;
+  s.extraYaw = options.sandboxYaw;
   s.forceOutdoor = options.sandboxYard;
   s.sweep = options.sandboxSweep;
   s.levelIndex = options.level;

@@ -105,6 +105,7 @@ int ParseOptions(int argc, char** argv, Options& options) {
   cli.add_option("--sandbox-spray-frames", options.sprayFrames, "Sandbox script: frames the water stays on")
       ->check(NonNegativeWhole);
   cli.add_option("--sandbox-pitch", options.sandboxPitch, "Sandbox: degrees to look further down at the start");
+  cli.add_option("--sandbox-yaw", options.sandboxYaw, "Sandbox: degrees to turn right at the start (to look round the place)");
   cli.add_flag("--sandbox-sweep", options.sandboxSweep, "Sandbox script: sway the view left and right");
   cli.add_flag("--sandbox-yard", options.sandboxYard, "Sandbox: the outdoor environment instead of the garage");
   cli.add_option("--sandbox-reveal-at", options.revealAt, "Sandbox script: frame that reveals the dirt")
@@ -143,6 +144,9 @@ int ParseOptions(int argc, char** argv, Options& options) {
   }
   if (!std::isfinite(options.sandboxPitch) || std::fabs(options.sandboxPitch) > 80.0f) {
     return Bad("Jetwash: --sandbox-pitch expects degrees from -80 to 80, got %s", std::to_string(options.sandboxPitch));
+  }
+  if (!std::isfinite(options.sandboxYaw) || std::fabs(options.sandboxYaw) > 360.0f) {
+    return Bad("Jetwash: --sandbox-yaw expects degrees from -360 to 360, got %s", std::to_string(options.sandboxYaw));
   }
   if (options.saveStress && !options.headless) return Bad("Jetwash: --save-stress needs --headless%s", "");
   if (options.dataDir.empty() && argc > 0) {

@@ -42,6 +42,7 @@ struct Options {
   int sprayFrames = 0;
   int revealAt = -1;
   float sandboxPitch = 0.0f;
+  float sandboxYaw = 0.0f;
   bool sandboxYard = false;
   bool sandboxSweep = false;
   int resizeAt = -1;

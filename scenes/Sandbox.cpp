@@ -19,6 +19,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SurfaceLooks.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -46,6 +47,7 @@
 #include "game/ui/MenuLevelEnd.h"
 #include "game/ui/MenuManager.h"
 #include "scenes/DrivewayScenery.h"
+#include "scenes/PlaceScenery.h"
 #include "scenes/PlayerRig.h"
 #include "scenes/DesktopControls.h"
 #include "scenes/SceneKit.h"
@@ -157,37 +159,54 @@ class SandboxDirector : public Component {
   }
 };
 
+// The furniture's boxes stay for the body; their dressing is drawn instead (scenes/PlaceScenery).
+void DressedInstead(SceneObject* furniture) { furniture->GetComponent<MeshRenderer>()->SetEnabled(false); }
+
 void BuildGarage(Transform* root, float size) {
   const float half = 6.0f * std::max(size, 0.5f);
-  const auto concrete = Lit({0.56f, 0.56f, 0.54f, 1.0f}, 0.15f);
-  const auto wall = Lit({0.78f, 0.76f, 0.7f, 1.0f}, 0.1f);
-  const auto trim = Lit({0.3f, 0.33f, 0.38f, 1.0f}, 0.3f);
+  const auto concrete = SurfaceLit(Surface::Concrete);
+  const auto wall = SurfaceLit(Surface::PaintedWall, Color{0.78f, 0.76f, 0.7f, 1.0f});
+  const auto trim = SurfaceLit(Surface::PaintedMetal);
+  // The furnishing before the walls and ceiling it covers: drawn first, it hides them from the
+  // depth test rather than being painted over them.
+  FurnishGarageWall(root, {-half, 0, 0}, Vector3::Right(), half, false);
+  FurnishGarageWall(root, {half, 0, 0}, Vector3::Left(), half, false);
+  FurnishGarageWall(root, {0, 0, -half}, Vector3::Forward(), half, true);
+  FurnishGarageWall(root, {0, 0, half}, Vector3::Back(), half, false);
+  FurnishGarageFloorAndCeiling(root, half, 3.55f);
   MeshObject("Floor", root, MeshBuilder::Plane(half * 2, half * 2, 4, 4), concrete, {0, 0, 0}, {}, true);
   MeshObject("Ceiling", root, MeshBuilder::Box({half * 2, 0.1f, half * 2}), wall, {0, 3.6f, 0});
-  MeshObject("WallBack", root, MeshBuilder::Box({half * 2, 3.6f, 0.2f}), wall, {0, 1.8f, half}, {}, true);
-  MeshObject("WallFront", root, MeshBuilder::Box({half * 2, 3.6f, 0.2f}), wall, {0, 1.8f, -half}, {}, true);
-  MeshObject("WallLeft", root, MeshBuilder::Box({0.2f, 3.6f, half * 2}), wall, {-half, 1.8f, 0}, {}, true);
-  MeshObject("WallRight", root, MeshBuilder::Box({0.2f, 3.6f, half * 2}), wall, {half, 1.8f, 0}, {}, true);
+  // Behind their panels (and the roller door) the walls are never seen.
+  DressedInstead(MeshObject("WallBack", root, MeshBuilder::Box({half * 2, 3.6f, 0.2f}), wall, {0, 1.8f, half}, {}, true));
+  DressedInstead(MeshObject("WallFront", root, MeshBuilder::Box({half * 2, 3.6f, 0.2f}), wall, {0, 1.8f, -half}, {}, true));
+  DressedInstead(MeshObject("WallLeft", root, MeshBuilder::Box({0.2f, 3.6f, half * 2}), wall, {-half, 1.8f, 0}, {}, true));
+  DressedInstead(MeshObject("WallRight", root, MeshBuilder::Box({0.2f, 3.6f, half * 2}), wall, {half, 1.8f, 0}, {}, true));
   // The player's body walks into the furniture as into the walls.
-  MeshObject("Shelf", root, MeshBuilder::Box({0.5f, 0.08f, 2.4f}), trim, {half - 0.35f, 1.5f, 1.0f}, {}, true);
-  MeshObject("Workbench", root, MeshBuilder::Box({0.8f, 0.9f, 2.0f}), trim, {half - 0.5f, 0.45f, -1.5f}, {}, true);
-  MeshObject("Toolbox", root, MeshBuilder::RoundedBox({0.5f, 0.4f, 0.7f}, 0.04f), Lit({0.75f, 0.12f, 0.1f, 1.0f}, 0.6f),
-             {-half + 0.45f, 0.2f, 2.5f}, {}, true);
-  MeshObject("LampPanel", root, MeshBuilder::Box({0.4f, 0.04f, 1.6f}), Lit({1.0f, 1.0f, 0.95f, 1.0f}, 0.0f), {0, 3.53f, 0});
+  DressedInstead(MeshObject("Shelf", root, MeshBuilder::Box({0.5f, 0.08f, 2.4f}), trim, {half - 0.35f, 1.5f, 1.0f}, {}, true));
+  FurnishShelf(root, {half - 0.35f, 1.5f, 1.0f}, Vector3::Left());
+  DressedInstead(MeshObject("Workbench", root, MeshBuilder::Box({0.8f, 0.9f, 2.0f}), trim, {half - 0.5f, 0.45f, -1.5f}, {}, true));
+  FurnishWorkbench(root, {half - 0.5f, 0.45f, -1.5f}, Vector3::Left());
+  MeshObject("Toolbox", root, MeshBuilder::RoundedBox({0.5f, 0.4f, 0.7f}, 0.04f),
+             SurfaceLit(Surface::PaintedMetal, Color{0.75f, 0.12f, 0.1f, 1.0f}), {-half + 0.45f, 0.2f, 2.5f}, {}, true);
+  FurnishToolChest(root, {-half + 0.45f, 0.2f, 2.5f}, Vector3::Right());
 }
 
 void BuildYard(Transform* root, float size) {
   const float half = 15.0f * std::max(size, 0.5f);
-  MeshObject("Lawn", root, MeshBuilder::Plane(half * 2, half * 2, 6, 6), Lit({0.36f, 0.55f, 0.25f, 1.0f}, 0.05f), {0, 0, 0}, {}, true);
-  MeshObject("Driveway", root, MeshBuilder::Box({5.0f, 0.02f, 10.0f}), Lit({0.52f, 0.5f, 0.48f, 1.0f}, 0.1f), {0, 0.01f, 0}, {}, true);
+  // Its dressing before what it dresses (drawn first, it hides them from the depth test).
+  FurnishYard(root, half, {-7.0f, 0.0f, 9.0f}, {8.0f, 4.0f, 6.0f}, {5.0f, 0.02f, 10.0f});
+  MeshObject("Lawn", root, MeshBuilder::Plane(half * 2, half * 2, 6, 6), SurfaceLit(Surface::Grass), {0, 0, 0}, {}, true);
+  MeshObject("Driveway", root, MeshBuilder::Box({5.0f, 0.02f, 10.0f}), SurfaceLit(Surface::Paving, Color{0.56f, 0.53f, 0.5f, 1.0f}),
+             {0, 0.01f, 0}, {}, true);
   // Fenced all round, and the fences and the house stop the player's body.
-  const auto fence = Lit({0.62f, 0.45f, 0.3f, 1.0f}, 0.1f);
+  const auto fence = SurfaceLit(Surface::Wood, Color{0.62f, 0.45f, 0.3f, 1.0f});
   MeshObject("FenceBack", root, MeshBuilder::Box({half * 2, 1.2f, 0.08f}), fence, {0, 0.6f, half}, {}, true);
   MeshObject("FenceFront", root, MeshBuilder::Box({half * 2, 1.2f, 0.08f}), fence, {0, 0.6f, -half}, {}, true);
   MeshObject("FenceLeft", root, MeshBuilder::Box({0.08f, 1.2f, half * 2}), fence, {-half, 0.6f, 0}, {}, true);
   MeshObject("FenceRight", root, MeshBuilder::Box({0.08f, 1.2f, half * 2}), fence, {half, 0.6f, 0}, {}, true);
-  MeshObject("House", root, MeshBuilder::Box({8.0f, 4.0f, 6.0f}), Lit({0.85f, 0.8f, 0.72f, 1.0f}, 0.1f), {-7.0f, 2.0f, 9.0f},
-             {}, true);
+  MeshObject("House", root, MeshBuilder::Box({8.0f, 4.0f, 6.0f}), SurfaceLit(Surface::PaintedWall, Color{0.85f, 0.8f, 0.72f, 1.0f}),
+             {-7.0f, 2.0f, 9.0f}, {}, true);
+  BuildSurroundings(root, half + 1.5f);
 }
 
 void BuildHud(Transform* root) {
@@ -295,7 +314,7 @@ void BuildSandbox(const SandboxOptions& options) {
   PlayerMovement* player = PlayerMovement::Instance();
   player->SetMovementSpeedMultipler(level.speedMultiplier);
   player->SetInitialPosition(level.playerStartPosition);
-  player->SetInitialRotation(level.playerStartRotation + Vector3{options.extraPitch, 0.0f, 0.0f});
+  player->SetInitialRotation(level.playerStartRotation + Vector3{options.extraPitch, options.extraYaw, 0.0f});
   player->SetCameraHeight(TempData::isCrouched);
   tools->ShowTools();
   if (MenuInGame* hud = s.hud.Get()) {

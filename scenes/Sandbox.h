@@ -23,6 +23,7 @@ struct SandboxOptions {
   int revealFrame = -1;      // frame at which the script reveals the dirt
   int levelIndex = 0;        // which level of the content to show
   float extraPitch = 0.0f;   // degrees added to the level's start pitch (tests aim with it)
+  float extraYaw = 0.0f;     // degrees added to the level's start heading (to look round the place)
   bool forceOutdoor = false; // show the yard whatever the level says
   bool sweep = false;        // the script sways the view left and right (spraying new dirt)
   bool showHud = true;

@@ -626,6 +626,104 @@ std::vector<Vector2> SphereProfile(float radius, int segs) {
   return profile;
 }
 
+// A profile of (radius, y) points with their own normals (radius, y) turned a full circle about
+// Y, in four charts around: the normals are the profile's, so a rounded profile shades round.
+void RevolvedCharts(const std::vector<Vector2>& pts, const std::vector<Vector2>& nrm, int segs, const Pose& pose, Draft& out) {
+  const int pieces = 4;
+  const int per = std::max(1, segs / pieces);
+  std::vector<float> t(pts.size(), 0.0f);
+  for (size_t k = 1; k < pts.size(); ++k) t[k] = t[k - 1] + (pts[k] - pts[k - 1]).Magnitude();
+  for (int piece = 0; piece < pieces; ++piece) {
+    Chart c;
+    const float a0 = 2.0f * Mathf::PI * static_cast<float>(piece) / static_cast<float>(pieces);
+    const float mid = a0 + Mathf::PI / static_cast<float>(pieces);
+    for (size_t k = 0; k < pts.size(); ++k) {
+      for (int i = 0; i <= per; ++i) {
+        const float a = a0 + 2.0f * Mathf::PI * static_cast<float>(i) / static_cast<float>(per * pieces);
+        const Vector3 radial{std::cos(a), 0.0f, std::sin(a)};
+        const Vector3 n = (radial * nrm[k].x + Vector3{0.0f, nrm[k].y, 0.0f}).Normalized();
+        c.Add(radial * pts[k].x + Vector3{0.0f, pts[k].y, 0.0f}, n, {(a - mid) * pts[k].x, t[k]});
+      }
+    }
+    c.Grid(0, per + 1, static_cast<int>(pts.size()));
+    Place(c, pose, out);
+  }
+}
+
+// Built along Y, then turned so Y becomes X (as the wheel).
+Pose AboutX(const Pose& pose) { return pose.Then({{}, Quaternion::Euler(0.0f, 0.0f, -90.0f)}); }
+
+void TyreCharts(float radius, float width, float bead, int segs, const Pose& pose, Draft& out) {
+  const float h = width * 0.5f;
+  const float c = std::min(h, radius - bead) * 0.6f;  // shoulder radius
+  std::vector<Vector2> pts, nrm;
+  const auto add = [&](Vector2 p, Vector2 n) {
+    pts.push_back(p);
+    nrm.push_back(n);
+  };
+  // Side walls bulge a little: their normals lean outwards towards the tread.
+  add({bead, -h * 0.92f}, {0.0f, -1.0f});
+  add({(bead + radius - c) * 0.5f, -h}, {0.12f, -1.0f});
+  constexpr int kArc = 4;
+  for (int i = 0; i <= kArc; ++i) {
+    const float a = -0.5f * Mathf::PI + 0.5f * Mathf::PI * static_cast<float>(i) / kArc;
+    add({radius - c + c * std::cos(a), -h + c + c * std::sin(a)}, {std::cos(a), std::sin(a)});
+  }
+  for (int i = 0; i <= kArc; ++i) {
+    const float a = 0.5f * Mathf::PI * static_cast<float>(i) / kArc;
+    add({radius - c + c * std::cos(a), h - c + c * std::sin(a)}, {std::cos(a), std::sin(a)});
+  }
+  add({(bead + radius - c) * 0.5f, h}, {0.12f, 1.0f});
+  add({bead, h * 0.92f}, {0.0f, 1.0f});
+  RevolvedCharts(pts, nrm, segs, AboutX(pose), out);
+}
+
+// Dresses a wheel of the same rim radius and width (MeshBuilder::Wheel): on both faces, just
+// proud of the wheel's recessed rim, a lip ring and the spokes, and a boss through the middle.
+void RimCharts(float radius, float width, int spokes, int segs, const Pose& pose, Draft& out) {
+  const Pose turn = AboutX(pose);
+  const float face = width * 0.35f;  // where the wheel's rim sits, either side
+  const float t = width * 0.04f;
+  for (const float side : {1.0f, -1.0f}) {
+    Chart lip = Ring(radius * 0.86f, radius, side * (face + t), segs, side > 0.0f);
+    Place(lip, turn, out);
+    const float length = radius * 0.62f;
+    for (int k = 0; k < spokes; ++k) {
+      const float deg = 360.0f * static_cast<float>(k) / static_cast<float>(spokes);
+      const float a = deg * Mathf::Deg2Rad;
+      const float r = radius * 0.26f + length * 0.5f;
+      const Pose spoke = turn.Then({{std::cos(a) * r, side * (face + t * 0.5f), std::sin(a) * r}, Quaternion::Euler(0.0f, -deg, 0.0f)});
+      BoxCharts({length, t, radius * 0.17f}, spoke, out);
+    }
+  }
+  CylinderCharts(radius * 0.3f, 2.0f * (face + t * 1.5f), std::max(8, segs / 2), turn, out);
+}
+
+void HubCharts(float radius, float depth, int nuts, int segs, const Pose& pose, Draft& out) {
+  const Pose turn = AboutX(pose);
+  const float h = depth * 0.5f;
+  // Domed on both faces, round at the edge.
+  std::vector<Vector2> pts, nrm;
+  // Half an ellipse, stepped evenly in the normal's angle so the flat dome turns its edge in
+  // as many steps as its face.
+  constexpr int kArc = 8;
+  for (int i = 0; i <= kArc; ++i) {
+    const float phi = -0.5f * Mathf::PI + Mathf::PI * static_cast<float>(i) / kArc;
+    const float t = std::atan2(h * std::sin(phi), radius * std::cos(phi));
+    const float r = i == 0 || i == kArc ? 0.0f : radius * std::cos(t);
+    pts.push_back({r, h * std::sin(t)});
+    nrm.push_back({std::cos(phi), std::sin(phi)});
+  }
+  RevolvedCharts(pts, nrm, segs, turn, out);
+  for (int k = 0; k < nuts; ++k) {
+    const float a = 2.0f * Mathf::PI * static_cast<float>(k) / static_cast<float>(std::max(1, nuts));
+    for (const float side : {1.0f, -1.0f}) {
+      const Pose nut = turn.Then({{std::cos(a) * radius * 0.55f, side * h * 0.75f, std::sin(a) * radius * 0.55f}, {}});
+      CylinderCharts(radius * 0.11f, depth * 0.3f, 6, nut, out);
+    }
+  }
+}
+
 void AppendShape(const ShapeParams& p, const Pose& pose, Draft& out) {
   switch (p.kind) {
     case ShapeKind::Box: BoxCharts(p.size, pose, out); break;
@@ -645,6 +743,9 @@ void AppendShape(const ShapeParams& p, const Pose& pose, Draft& out) {
     case ShapeKind::Sphere: LatheCharts(SphereProfile(p.radius, std::max(4, p.segments)), std::max(4, p.segments), pose, out); break;
     case ShapeKind::Lathe: LatheCharts(p.profile, std::max(3, p.segments), pose, out); break;
     case ShapeKind::Prism: PrismCharts(p.profile, p.size.z, pose, out); break;
+    case ShapeKind::Tyre: TyreCharts(p.radius, p.height, p.innerRadius, std::max(8, p.segments), pose, out); break;
+    case ShapeKind::Rim: RimCharts(p.radius, p.height, p.spokes, std::max(8, p.segments), pose, out); break;
+    case ShapeKind::Hub: HubCharts(p.radius, p.height, p.spokes, std::max(8, p.segments), pose, out); break;
     case ShapeKind::Compound:
       for (const ShapeParams::Piece& piece : p.pieces) {
         AppendShape(piece.shape, pose.Then({piece.position, Quaternion::Euler(piece.eulerAngles)}), out);
@@ -831,6 +932,40 @@ std::shared_ptr<Mesh> MeshBuilder::Prism(std::vector<Vector2> polygon, float len
   return Build(p);
 }
 
+std::shared_ptr<Mesh> MeshBuilder::BevelledBox(Vector3 size, float bevel) {
+  return RoundedBox(size, std::clamp(bevel, 0.0f, std::min({size.x, size.y, size.z}) * 0.5f), 2);
+}
+
+std::shared_ptr<Mesh> MeshBuilder::Tyre(float radius, float width, float beadRadius, int segments) {
+  ShapeParams p;
+  p.kind = ShapeKind::Tyre;
+  p.radius = radius;
+  p.height = width;
+  p.innerRadius = beadRadius;
+  p.segments = segments;
+  return Build(p);
+}
+
+std::shared_ptr<Mesh> MeshBuilder::Rim(float radius, float width, int spokes, int segments) {
+  ShapeParams p;
+  p.kind = ShapeKind::Rim;
+  p.radius = radius;
+  p.height = width;
+  p.spokes = spokes;
+  p.segments = segments;
+  return Build(p);
+}
+
+std::shared_ptr<Mesh> MeshBuilder::Hub(float radius, float depth, int nuts, int segments) {
+  ShapeParams p;
+  p.kind = ShapeKind::Hub;
+  p.radius = radius;
+  p.height = depth;
+  p.spokes = nuts;
+  p.segments = segments;
+  return Build(p);
+}
+
 std::shared_ptr<Mesh> MeshBuilder::Build(const ShapeParams& params) {
   Draft draft;
   AppendShape(params, {}, draft);
@@ -932,6 +1067,17 @@ std::string MeshBuilder::Validate(const ShapeParams& p) {
       }
       return {};
     }
+    case ShapeKind::Tyre:
+    case ShapeKind::Rim:
+    case ShapeKind::Hub:
+      if (!Positive(p.radius)) return "radius must be positive";
+      if (!Positive(p.height)) return "height must be positive";
+      if (p.kind == ShapeKind::Tyre && (!Positive(p.innerRadius) || p.innerRadius >= p.radius)) {
+        return "innerRadius must be positive and below radius";
+      }
+      if (p.kind == ShapeKind::Rim && (p.spokes < 3 || p.spokes > 12)) return "spokes must be between 3 and 12";
+      if (p.kind == ShapeKind::Hub && (p.spokes < 0 || p.spokes > 12)) return "spokes must be between 0 and 12";
+      return segmentsOk(8);
     case ShapeKind::Compound:
       if (p.pieces.empty()) return "pieces must not be empty";
       for (size_t i = 0; i < p.pieces.size(); ++i) {
@@ -960,7 +1106,8 @@ float MeshBuilder::UvSquareWorldSize(const Mesh& mesh) {
 std::optional<ShapeKind> ShapeKindFromName(std::string_view name) {
   static constexpr ShapeKind kinds[] = {ShapeKind::Box, ShapeKind::RoundedBox, ShapeKind::Cylinder, ShapeKind::Wheel,
                                         ShapeKind::Plane, ShapeKind::Tube, ShapeKind::Panel, ShapeKind::Wedge,
-                                        ShapeKind::Sphere, ShapeKind::Lathe, ShapeKind::Prism, ShapeKind::Compound};
+                                        ShapeKind::Sphere, ShapeKind::Lathe, ShapeKind::Prism, ShapeKind::Compound,
+                                        ShapeKind::Tyre, ShapeKind::Rim, ShapeKind::Hub};
   for (const ShapeKind k : kinds) {
     if (name == ShapeKindName(k)) return k;
   }
@@ -981,6 +1128,9 @@ const char* ShapeKindName(ShapeKind kind) {
     case ShapeKind::Lathe: return "lathe";
     case ShapeKind::Prism: return "prism";
     case ShapeKind::Compound: return "compound";
+    case ShapeKind::Tyre: return "tyre";
+    case ShapeKind::Rim: return "rim";
+    case ShapeKind::Hub: return "hub";
   }
   return "unknown";
 }

@@ -29,7 +29,7 @@
 
 namespace jw {
 
-enum class ShapeKind { Box, RoundedBox, Cylinder, Wheel, Plane, Tube, Panel, Wedge, Sphere, Lathe, Prism, Compound };
+enum class ShapeKind { Box, RoundedBox, Cylinder, Wheel, Plane, Tube, Panel, Wedge, Sphere, Lathe, Prism, Compound, Tyre, Rim, Hub };
 
 // One shape's parameters; a field unused by a shape is ignored. Sizes in world units.
 struct ShapeParams {
@@ -43,6 +43,7 @@ struct ShapeParams {
   float bulge = 0.1f;              // panel: how far the centre rises above the edges
   float apex = 0.0f;               // wedge: where the ridge sits across the base, -1 (left edge) .. 1 (right edge)
   float sweep = 360.0f;            // tube: degrees of the circle it covers, centred on +X
+  int spokes = 5;                  // rim: spokes; hub: wheel nuts
   // Lathe: (radius, y) points from bottom to top; the outside is on the right going up. An end
   // with a radius above 0 is closed by a flat disc.
   // Prism: (x, y) corners of a simple polygon, in either order.
@@ -76,6 +77,17 @@ struct MeshBuilder {
   // A simple polygon in XY run `length` along Z: two flat end caps and its sides, a smooth run
   // of sides (no corner over about 41 degrees) shaded round as one strip.
   static std::shared_ptr<Mesh> Prism(std::vector<Vector2> polygon, float length);
+  // A box whose edges and corners are rounded by `bevel` (smooth normals over the bevel, flat
+  // faces between): the same extents as Box(size).
+  static std::shared_ptr<Mesh> BevelledBox(Vector3 size, float bevel);
+  // The pieces of a road wheel, all turning about X and centred like Wheel: a tyre (outer
+  // radius, width, the bead radius it sits on) with rounded shoulders shaded smooth; a rim (its
+  // radius, the wheel's width, spokes) that dresses a Wheel of that rim radius and width: a lip
+  // ring and spokes on both faces just proud of its recessed rims, a boss through the middle;
+  // a hub cap (radius, depth, wheel nuts) domed outwards on both faces.
+  static std::shared_ptr<Mesh> Tyre(float radius, float width, float beadRadius, int segments = 32);
+  static std::shared_ptr<Mesh> Rim(float radius, float width, int spokes = 5, int segments = 32);
+  static std::shared_ptr<Mesh> Hub(float radius, float depth, int nuts = 5, int segments = 16);
   // Any shape, including compounds (whose pieces share one UV layout).
   static std::shared_ptr<Mesh> Build(const ShapeParams& params);
 
@@ -88,7 +100,9 @@ struct MeshBuilder {
 };
 
 // Content names: "box", "roundedBox", "cylinder", "wheel", "plane", "tube", "panel", "wedge",
-// "sphere", "lathe", "prism", "compound".
+// "sphere", "lathe", "prism", "compound", "tyre", "rim", "hub" (tyre: radius, innerRadius the
+// bead, height the width; rim: radius, height, spokes; hub: radius, height the depth, spokes
+// the nuts).
 std::optional<ShapeKind> ShapeKindFromName(std::string_view name);
 const char* ShapeKindName(ShapeKind kind);
 

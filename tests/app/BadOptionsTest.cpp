@@ -72,6 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadOption{"PitchNotANumber", {"--sandbox-pitch", "down"}, "--sandbox-pitch"},
         BadOption{"PitchNaN", {"--sandbox-pitch", "nan"}, "--sandbox-pitch expects"},
         BadOption{"PitchTooSteep", {"--sandbox-pitch", "400"}, "--sandbox-pitch expects"},
+        BadOption{"YawNaN", {"--sandbox-yaw", "nan"}, "--sandbox-yaw expects"},
+        BadOption{"YawPastATurn", {"--sandbox-yaw", "720"}, "--sandbox-yaw expects"},
         BadOption{"SprayAtNegative", {"--sandbox-spray-at", "-2"}, "--sandbox-spray-at"},
         BadOption{"SprayFramesWord", {"--sandbox-spray-frames", "lots"}, "--sandbox-spray-frames"},
         BadOption{"RevealAtNegative", {"--sandbox-reveal-at", "-1"}, "--sandbox-reveal-at"},

@@ -19,6 +19,7 @@
 #include "engine/physics/Bvh.h"
 #include "engine/physics/SurfaceVisibility.h"
 #include "engine/render/MeshBuilder.h"
+#include "engine/render/SurfaceLooks.h"
 #include "engine/render/UvChartCoverage.h"
 #include "game/model/levels/ContentReader.h"
 #include "game/model/levels/ObjectRecipeBuilder.h"
@@ -33,7 +34,7 @@ using Json = nlohmann::json;
 
 namespace {
 
-constexpr const char* kShapeNames = "box, roundedBox, cylinder, wheel, plane, tube, panel, wedge, sphere, lathe, prism, compound";
+constexpr const char* kShapeNames = "box, roundedBox, cylinder, wheel, plane, tube, panel, wedge, sphere, lathe, prism, compound, tyre, rim, hub";
 
 bool IsContentFolder(const fs::path& p) {
   std::error_code ec;
@@ -57,7 +58,7 @@ fs::path ExecutableFolder() {
 bool ReadShape(ContentReader& r, const Json& obj, const std::string& path, jw::ShapeParams& out, int depth) {
   if (!r.ExpectObject(obj, path)) return false;
   const size_t before = r.ErrorCount();
-  r.KnownFields(obj, path, {"type", "size", "radius", "innerRadius", "height", "segments", "bulge", "apex", "sweep", "profile", "pieces"});
+  r.KnownFields(obj, path, {"type", "size", "radius", "innerRadius", "height", "segments", "bulge", "apex", "sweep", "profile", "pieces", "spokes"});
   std::string type;
   if (r.Read(obj, path, "type", type, true)) {
     const auto kind = jw::ShapeKindFromName(type);
@@ -75,6 +76,7 @@ bool ReadShape(ContentReader& r, const Json& obj, const std::string& path, jw::S
   r.Read(obj, path, "bulge", out.bulge, false);
   r.Read(obj, path, "apex", out.apex, false);
   r.Read(obj, path, "sweep", out.sweep, false);
+  r.Read(obj, path, "spokes", out.spokes, false);
   const bool outlined = out.kind == jw::ShapeKind::Lathe || out.kind == jw::ShapeKind::Prism;
   if (const Json* profile = r.Field(obj, path, "profile", outlined && r.ErrorCount() == before)) {
     const std::string pp = ContentReader::Join(path, "profile");
@@ -375,7 +377,7 @@ std::shared_ptr<ObjectRecipe> ContentDatabase::ReadRecipe(ContentReader& r, cons
       const Json& p = (*parts)[i];
       if (!r.ExpectObject(p, path)) continue;
       r.KnownFields(p, path, {"name", "_partName", "shape", "position", "eulerAngles", "scale", "color", "shader",
-                              "materialIndex", "successCondition", "flip", "mask"});
+                              "surface", "materialIndex", "successCondition", "flip", "mask"});
       PartRecipe part;
       if (r.Read(p, path, "name", part.objectName, true) && !names.insert(part.objectName).second) {
         r.Fail(ContentReader::Join(path, "name"), "\"" + part.objectName + "\" is used by another part");
@@ -388,6 +390,10 @@ std::shared_ptr<ObjectRecipe> ContentDatabase::ReadRecipe(ContentReader& r, cons
       }
       r.Read(p, path, "color", part.color, false);
       if (r.Read(p, path, "shader", part.shader, false) && part.shader.empty()) r.Fail(ContentReader::Join(path, "shader"), "must not be empty");
+      if (std::string surface; r.Read(p, path, "surface", surface, false)) {
+        part.surface = jw::SurfaceFromName(surface);
+        if (!part.surface) r.Fail(ContentReader::Join(path, "surface"), "unknown surface \"" + surface + "\"");
+      }
       const Json* mask = r.Field(p, path, "mask", false);
       part.cleanable = mask != nullptr;
       std::optional<std::vector<std::string>> named;

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "engine/render/MaskGenerator.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshBuilder.h"
+#include "engine/render/SurfaceLooks.h"
 #include "engine/render/Texture2D.h"
 #include "game/model/levels/DirtRecipe.h"
 
@@ -41,6 +43,7 @@ struct PartRecipe {
   jw::Vector3 scale{1.0f, 1.0f, 1.0f};
   jw::Color color = jw::Color::White();
   std::string shader = "Standard";
+  std::optional<jw::Surface> surface;  // what it is made of (engine/render/SurfaceLooks); none: today's default gloss
   bool cleanable = true;              // has a mask; false: drawn (and hit) but carries no dirt
   int materialIndex = 0;
   float successCondition = 1.0f;

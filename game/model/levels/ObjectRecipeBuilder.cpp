@@ -38,6 +38,7 @@ jw::SceneObject* ObjectRecipeBuilder::Build(const ObjectRecipe& recipe, jw::Tran
       if (dirtColor) material->SetColor("_DirtColor", *dirtColor);
     }
     material->SetColor("_EmissionColor", jw::Color::Black());
+    if (part.surface) jw::ApplySurface(*material, *part.surface);
     auto* renderer = obj->AddComponent<jw::MeshRenderer>();
     renderer->SetMesh(part.mesh);
     // The dirt mask sits in slot materialIndex; lower slots repeat the same look.

@@ -1,5 +1,7 @@
 #include "engine/render/MeshBuilder.h"
 
+#include "engine/math/Mathf.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,6 +57,10 @@ std::vector<ShapeCase> Cases() {
       {"hexPrism", MeshBuilder::Prism({{0.5f, 0.0f}, {0.25f, 0.43f}, {-0.25f, 0.43f}, {-0.5f, 0.0f}, {-0.25f, -0.43f}, {0.25f, -0.43f}}, 1.2f),
        1e-3f, true},
       // Concave, clockwise, with a rounded run (a caravan's side: sloped front, curved roof).
+      {"bevelledBox", MeshBuilder::BevelledBox({0.8f, 0.9f, 2.0f}, 0.05f), 0.6f, true},
+      {"tyre", MeshBuilder::Tyre(0.33f, 0.22f, 0.2f, 32), 0.6f, false},
+      {"rim", MeshBuilder::Rim(0.2f, 0.24f, 5, 32), 0.6f, false},
+      {"hub", MeshBuilder::Hub(0.08f, 0.06f, 5, 16), 0.6f, false},
       {"outlinePrism", MeshBuilder::Prism({{-2.0f, 0.0f}, {-2.0f, 1.8f}, {-1.6f, 2.1f}, {-1.0f, 2.25f}, {1.6f, 2.25f}, {2.0f, 1.6f},
                                            {2.0f, 0.4f}, {0.5f, 0.4f}, {0.5f, 0.0f}}, 2.2f),
        1e-3f, false},
@@ -290,6 +296,18 @@ TEST(MeshBuilderTest, ValidateNamesTheBadValue) {
   p = {};
   p.kind = ShapeKind::Compound;
   cases.push_back({p, "pieces"});
+  p = {};
+  p.kind = ShapeKind::Tyre;
+  p.innerRadius = 0.5f;
+  cases.push_back({p, "innerRadius"});
+  p = {};
+  p.kind = ShapeKind::Rim;
+  p.spokes = 2;
+  cases.push_back({p, "spokes"});
+  p = {};
+  p.kind = ShapeKind::Hub;
+  p.height = 0.0f;
+  cases.push_back({p, "height"});
   for (const Bad& b : cases) {
     const std::string e = MeshBuilder::Validate(b.p);
     EXPECT_NE(e.find(b.expected), std::string::npos) << e;
@@ -309,9 +327,96 @@ TEST(MeshBuilderTest, ValidateNamesTheBadValue) {
   EXPECT_NE(MeshBuilder::Validate(concave).find("cross"), std::string::npos);
 }
 
+TEST(MeshBuilderTest, NormalsAreUnitLength) {
+  for (const ShapeCase& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    for (const Vector3 n : c.mesh->Normals()) ASSERT_NEAR(n.Magnitude(), 1.0f, 1e-4f);
+  }
+}
+
+TEST(MeshBuilderTest, ABevelledBoxKeepsTheBoxsExtents) {
+  for (const float bevel : {0.0f, 0.02f, 0.2f, 5.0f}) {
+    SCOPED_TRACE(bevel);
+    const Bounds b = MeshBuilder::BevelledBox({0.8f, 0.4f, 2.0f}, bevel)->GetBounds();
+    EXPECT_NEAR(b.Size().x, 0.8f, 1e-5f);
+    EXPECT_NEAR(b.Size().y, 0.4f, 1e-5f);
+    EXPECT_NEAR(b.Size().z, 2.0f, 1e-5f);
+    EXPECT_NEAR(b.Center().Magnitude(), 0.0f, 1e-5f);
+  }
+  // The bevel takes the corners off: no vertex stands at a corner of the box.
+  const auto mesh = MeshBuilder::BevelledBox({0.8f, 0.4f, 2.0f}, 0.05f);
+  for (const Vector3 v : mesh->Vertices()) {
+    const bool corner = std::fabs(std::fabs(v.x) - 0.4f) < 1e-4f && std::fabs(std::fabs(v.y) - 0.2f) < 1e-4f &&
+                        std::fabs(std::fabs(v.z) - 1.0f) < 1e-4f;
+    ASSERT_FALSE(corner) << v.x << ", " << v.y << ", " << v.z;
+  }
+}
+
+// Smooth: across every triangle the vertex normals turn only a little (no crease shaded flat),
+// and they follow the surface round rather than all being the face's normal.
+TEST(MeshBuilderTest, RoundShapesAreShadedSmooth) {
+  const struct {
+    const char* name;
+    std::shared_ptr<Mesh> mesh;
+  } round[] = {{"tyre", MeshBuilder::Tyre(0.33f, 0.22f, 0.2f, 32)},
+               {"hub dome", MeshBuilder::Hub(0.08f, 0.06f, 0, 16)},
+               {"bevelledBox", MeshBuilder::BevelledBox({1.0f, 1.0f, 1.0f}, 0.2f)}};
+  for (const auto& r : round) {
+    SCOPED_TRACE(r.name);
+    const auto& n = r.mesh->Normals();
+    const auto& v = r.mesh->Vertices();
+    const auto& t = r.mesh->Triangles();
+    int curved = 0;
+    for (size_t i = 0; i + 2 < t.size(); i += 3) {
+      const Vector3 a = n[t[i]], b = n[t[i + 1]], c = n[t[i + 2]];
+      const float least = std::min({Vector3::Dot(a, b), Vector3::Dot(b, c), Vector3::Dot(a, c)});
+      EXPECT_GT(least, std::cos(50.0f * Mathf::Deg2Rad)) << "triangle " << i / 3;
+      const Vector3 face = Vector3::Cross(v[t[i + 1]] - v[t[i]], v[t[i + 2]] - v[t[i]]).Normalized();
+      if (Vector3::Dot(face, a) < 0.9999f || Vector3::Dot(face, b) < 0.9999f || Vector3::Dot(face, c) < 0.9999f) ++curved;
+    }
+    EXPECT_GT(curved, static_cast<int>(t.size() / 3) / 4);
+  }
+}
+
+// The three parts of a road wheel fit together: the tyre is as tall as its radius says and as
+// wide as its width, the rim sits inside the tyre's bead, the hub inside the rim, all about X.
+TEST(MeshBuilderTest, WheelPartsFitTogether) {
+  const float radius = 0.33f, width = 0.22f, bead = 0.2f;
+  const Bounds tyre = MeshBuilder::Tyre(radius, width, bead)->GetBounds();
+  EXPECT_NEAR(tyre.Size().y, 2.0f * radius, 1e-4f);
+  EXPECT_NEAR(tyre.Size().z, 2.0f * radius, 1e-4f);
+  EXPECT_NEAR(tyre.Size().x, width, 1e-4f);
+  // Open in the middle for the rim: no tyre vertex inside the bead.
+  const auto tyreMesh = MeshBuilder::Tyre(radius, width, bead);
+  for (const Vector3 p : tyreMesh->Vertices()) {
+    ASSERT_GE(std::sqrt(p.y * p.y + p.z * p.z), bead - 1e-4f);
+  }
+  // The rim dresses a wheel of that rim radius and width: inside its tyre, and standing out of
+  // the wheel's recessed faces (at 35 % of the width) on both sides.
+  const Bounds rim = MeshBuilder::Rim(bead, width, 5)->GetBounds();
+  EXPECT_NEAR(rim.Size().y, 2.0f * bead, 1e-4f);
+  EXPECT_LT(rim.Size().x, width);
+  EXPECT_GT(rim.Size().x, 0.7f * width);
+  EXPECT_NEAR(rim.Center().x, 0.0f, 1e-5f);
+  const Bounds hub = MeshBuilder::Hub(bead * 0.35f, width * 0.6f, 5)->GetBounds();
+  EXPECT_LE(hub.Size().y, 2.0f * bead * 0.35f + 1e-4f);
+  // A fifth spoke is one more box on each face: the spoke count shows in the mesh.
+  EXPECT_EQ(MeshBuilder::Rim(bead, width, 5)->TriangleCount() - MeshBuilder::Rim(bead, width, 4)->TriangleCount(), 24);
+  EXPECT_EQ(MeshBuilder::Hub(0.07f, 0.1f, 5)->TriangleCount() - MeshBuilder::Hub(0.07f, 0.1f, 4)->TriangleCount(),
+            2 * (MeshBuilder::Cylinder(0.01f, 0.01f, 6)->TriangleCount()));
+}
+
+// Cheap enough to furnish with: the triangles of each part at its usual detail.
+TEST(MeshBuilderTest, NewShapesKeepToTheirTriangleBudgets) {
+  EXPECT_LE(MeshBuilder::Tyre(0.33f, 0.22f, 0.2f, 32)->TriangleCount(), 1000);
+  EXPECT_LE(MeshBuilder::Rim(0.2f, 0.2f, 6, 32)->TriangleCount(), 600);
+  EXPECT_LE(MeshBuilder::Hub(0.08f, 0.06f, 6, 16)->TriangleCount(), 600);
+  EXPECT_LE(MeshBuilder::BevelledBox({1, 1, 1}, 0.1f)->TriangleCount(), 300);
+}
+
 TEST(MeshBuilderTest, ShapeNamesRoundTrip) {
   for (const char* name : {"box", "roundedBox", "cylinder", "wheel", "plane", "tube", "panel", "wedge", "sphere", "lathe",
-                           "prism", "compound"}) {
+                           "prism", "compound", "tyre", "rim", "hub"}) {
     const auto kind = ShapeKindFromName(name);
     ASSERT_TRUE(kind.has_value()) << name;
     EXPECT_STREQ(ShapeKindName(*kind), name);

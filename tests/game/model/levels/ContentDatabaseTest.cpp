@@ -250,7 +250,11 @@ TEST_F(ContentDatabaseTest, EveryViolationGivesOneMessageNamingFileAndField) {
        "toolCategoryDataList[0].toolList[0].model: no object recipe \"lance\" (expected objects/lance.json)"},
       {"unknown shape", [](Content& c) { c.car["parts"][1]["shape"]["type"] = "ball"; }, "objects/car.json",
        "parts[1].shape.type: unknown shape \"ball\" (expected one of box, roundedBox, cylinder, wheel, plane, tube, panel, wedge, "
-       "sphere, lathe, prism, compound)"},
+       "sphere, lathe, prism, compound, tyre, rim, hub)"},
+      {"unknown surface", [](Content& c) { c.car["parts"][1]["surface"] = "velvet"; }, "objects/car.json",
+       "parts[1].surface: unknown surface \"velvet\""},
+      {"rim with too few spokes", [](Content& c) { c.car["parts"][1]["shape"] = {{"type", "rim"}, {"radius", 0.2}, {"spokes", 2}}; },
+       "objects/car.json", "parts[1].shape: spokes must be between 3 and 12"},
       {"prism without profile", [](Content& c) { c.car["parts"][1]["shape"] = {{"type", "prism"}}; }, "objects/car.json",
        "parts[1].shape.profile: missing"},
       {"prism corner not a pair", [](Content& c) {
