@@ -6,12 +6,12 @@
 
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 
 #include "engine/gl/FreeTypeTextMeasurer.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiSystem.h"
+#include "game/ui/economy/MenuCharacters.h"
 #include "game/ui/economy/OutOfCash.h"
 #include "game/ui/tools/MenuToolSelection.h"
 #include "game/ui/AdvertOverlay.h"
@@ -56,12 +56,7 @@ class ScreenLayoutTest : public maintest::MainSceneFixture {
   }
 
   void Expect(const jw::test::ScreenShape& shape, const char* screen) {
-    // Not yet laid out for a finger on a phone: their rows and steppers need a new arrangement
-    // (a scrolling list of settings, wider level rows); everything else about them is checked.
-    static const std::set<std::string> kNotSizedForPhones = {
-        "settings", "settings over a level", "cheats", "level list", "tool menu", "tool menu, second category",
-        "tool menu over a level"};
-    const float css = kNotSizedForPhones.count(screen) != 0 ? 0.0f : shape.cssPixel;
+    const float css = shape.cssPixel;
     for (const std::string& p : jw::test::CheckLayout(shape.safeArea, css)) ADD_FAILURE() << shape.name << ", " << screen << ": " << p;
   }
 
@@ -125,6 +120,19 @@ TEST_F(ScreenLayoutTest, EveryMenuFitsEveryScreenShape) {
     driver.Step(2);
     Expect(shape, "level end, success");
     end->levelSuccessPanel->SetActive(false);
+    // Every character's card: free, for gems, owned, chosen, each with its own button.
+    menus->ClearToMainMenu(true);
+    auto* characters = static_cast<MenuCharacters*>(static_cast<MenuMain*>(menus->mainMenu.Get())->charactersMenu.Get());
+    menus->PushMenu(characters);
+    driver.StepSeconds(1.0f);
+    ASSERT_NE(characters->characters.Get(), nullptr);
+    const int cards = static_cast<int>(characters->characters->dataList.size());
+    ASSERT_GT(cards, 1);
+    for (int i = 0; i < cards; ++i) {
+      characters->ShowCharacter(i);
+      driver.Step(2);
+      Expect(shape, ("characters, card " + std::to_string(i)).c_str());
+    }
     // The tool menu's other category, then the out-of-cash panel over it.
     menus->ClearToMainMenu(true);
     menus->PushMenu(menus->toolSelectionMenu.Get());
