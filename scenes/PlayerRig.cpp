@@ -144,7 +144,7 @@ HeldToolPlacement::Pose HeldToolPlacement::PoseFor(float tanHalfWidth, float tan
   // Upright the forearms come into view, nearer the camera and so wide on the screen: the
   // hands come in smaller and lower, the gun in the middle, clear of the stick and the buttons.
   const float upright = std::clamp((tanHalfHeight - tanHalfWidth) / 0.35f, 0.0f, 1.0f);
-  return {{x * (1.0f - upright), -0.22f - 0.08f * upright, 0.5f}, 1.0f - 0.3f * upright};
+  return {{x * (1.0f - upright), -0.22f - 0.2f * upright, 0.5f}, 1.0f - 0.3f * upright};
 }
 
 void HeldToolPlacement::LateUpdate() {
