@@ -71,7 +71,8 @@ void BuildLevelList(const Interface& ui) {
   // the wheel, the keys); only the rows wholly inside it show.
   SceneObject* window = UiObject("StripWindow", root, {0.5f, 0.5f}, {0, kRowSize.y + 10.0f}, {0, 40});
   RectOf(window)->SetAnchors({0.0f, 0.5f}, {1.0f, 0.5f});
-  RectOf(window)->SetSizeDelta({0.0f, kRowSize.y + 10.0f});
+  // A little in from the screen's edges, still three rows wide on an upright phone.
+  RectOf(window)->SetSizeDelta({-40.0f, kRowSize.y + 10.0f});
   Panel(window, Color::Clear(), "rounded:0");
   SceneObject* strip = UiObject("Strip", &window->GetTransform(), {0.5f, 0.5f}, {kRowSize.x, kRowSize.y}, {0, 0});
   menu->levelUIItemContainer = strip;

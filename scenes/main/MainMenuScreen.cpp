@@ -79,6 +79,8 @@ void BuildMainMenu(const Interface& ui) {
   menu->videoAdCoinsButton =
       TextButton(root, "VideoCoinsButton", "+100", {0.5f, 0.5f}, {300, 146}, {-420, -250}, kButtonGold, "coin");
   menu->charactersButton = TextButton(root, "CharactersButton", "CHARACTERS", {0.5f, 0.5f}, {440, 146}, {0, -250}, kButton);
+  // Room to spare: drawn small (an upright phone shrinks the board) the hinted letters run wider.
+  menu->charactersButton->GetTransform().GetChild(0)->GetSceneObject()->GetComponent<Text>()->SetFontSize(50);
   menu->btnRateMe = TextButton(root, "RateButton", "RATE", {0.5f, 0.5f}, {300, 146}, {420, -250}, kButtonIdle, "star");
   menu->charactersMenu = BuildCharactersMenu(ui);
   ui.menus->mainMenu = menu;

@@ -2,6 +2,7 @@
 // panel, the crouch and rotate buttons, and what the cleaning code announces on its read-outs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -88,12 +89,50 @@ TEST_F(HudScreenTest, TheReticleIsTheSpraysFootprintAndTurnsWithTheHose) {
   const Cleaning* hose = Cleaning::Instance();
   ASSERT_GT(hose->StartHoseWidth(), 0);
   const jw::Vector2 size = jw::RectOf(hud->footprintImage->GetSceneObject())->SizeDelta();
-  const jw::Vector2 want =
-      MenuInGame::FootprintSize(hose->StartHoseWidth(), hose->StartHoseHeight(), MenuInGame::kFootprintLongSide);
+  const jw::Vector2 want = MenuInGame::FootprintSize(hose->StartHoseWidth(), hose->StartHoseHeight(), std::max(size.x, size.y));
   EXPECT_FLOAT_EQ(size.x, want.x);
   EXPECT_FLOAT_EQ(size.y, want.y);
   EXPECT_NE(size.x, size.y) << "a round reticle would not show the turn";
   EXPECT_EQ(hud->footprintImage->GetTransform().Parent(), &hud->crosshairContainer->GetTransform());
+}
+
+// The reticle is as large as the patch the spray cleans on the part aimed at: stepping back
+// makes it smaller, by the distance, within its bounds; aimed at no part it takes its own size.
+TEST_F(HudScreenTest, TheReticleIsSizedByTheFootprintOnThePartAimedAt) {
+  Load(1);
+  StartLevel(0);
+  driver.Step();
+  MenuInGame* hud = MenuInGame::Instance();
+  Cleaning* hose = Cleaning::Instance();
+  const auto longSide = [&] {
+    const jw::Vector2 s = jw::RectOf(hud->footprintImage->GetSceneObject())->SizeDelta();
+    return std::max(s.x, s.y);
+  };
+  float metres = 0.0f, near = 0.0f;
+  ASSERT_TRUE(hose->AimedFootprint(metres, near));
+  // Far enough back that the reticle is within its bounds, then half a metre further.
+  jw::Transform& body = PlayerMovement::Instance()->GetTransform();
+  const jw::Vector3 forward = PlayerMovement::Instance()->Head()->Forward();
+  float distance = near;
+  for (int i = 0; i < 40 && longSide() >= MenuInGame::kFootprintMaxLongSide; ++i) {
+    body.SetPosition(body.Position() - forward * 0.5f);
+    driver.Step();
+    ASSERT_TRUE(hose->AimedFootprint(metres, distance));
+  }
+  const float first = longSide();
+  ASSERT_LT(first, MenuInGame::kFootprintMaxLongSide);
+  ASSERT_GT(first, MenuInGame::kFootprintMinLongSide);
+  body.SetPosition(body.Position() - forward * 0.5f);
+  driver.Step();
+  float farther = 0.0f;
+  ASSERT_TRUE(hose->AimedFootprint(metres, farther)) << "near " << near << ", first " << distance << ", reticle " << first;
+  EXPECT_NEAR(farther, distance + 0.5f, 0.05f);
+  EXPECT_NEAR(longSide(), std::max(first * distance / farther, MenuInGame::kFootprintMinLongSide), 0.05f * first);
+  // At the sky: the reticle's own size.
+  PlayerMovement::Instance()->Head()->SetRotation(jw::Quaternion::LookRotation(jw::Vector3::Up(), jw::Vector3::Forward()));
+  driver.Step();
+  EXPECT_FALSE(hose->AimedFootprint(metres, farther));
+  EXPECT_FLOAT_EQ(longSide(), MenuInGame::kFootprintLongSide);
 }
 
 // A spot with nothing left lights the reticle and squeaks once; back on dirt it is plain.
