@@ -264,7 +264,8 @@ jw::Vector2 MenuInGame::FootprintSize(int _width, int _height, float _longSide) 
 
 float MenuInGame::ReticleLongSide(float _metres, float _distance, float _tanHalfHeight, float _pixelHeight,
                                   float _unitsPerPixel) {
-  if (!(_metres > 0.0f) || !(_distance > 0.0f) || !(_tanHalfHeight > 0.0f) || !(_unitsPerPixel > 0.0f)) {
+  if (!(_metres > 0.0f) || !(_distance > 0.0f) || !(_tanHalfHeight > 0.0f) || !(_unitsPerPixel > 0.0f) ||
+      !std::isfinite(_metres) || !std::isfinite(_distance)) {
     return kFootprintLongSide;
   }
   const float pixels = _metres / _distance * (_pixelHeight * 0.5f) / _tanHalfHeight;

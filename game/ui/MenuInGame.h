@@ -120,8 +120,8 @@ class MenuInGame : public MenuBase {
   // (kFootprintLongSide when any input is missing).
   static float ReticleLongSide(float _metres, float _distance, float _tanHalfHeight, float _pixelHeight,
                                float _unitsPerPixel);
-  static constexpr float kFootprintMinLongSide = 72.0f;
-  static constexpr float kFootprintMaxLongSide = 420.0f;
+  static constexpr float kFootprintMinLongSide = 96.0f;
+  static constexpr float kFootprintMaxLongSide = 240.0f;
   void ToggleAutoCompleteButton(bool _state);
   void AutoCompleteOnClick();
   void OpenToolSelection();

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/core/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "game/flow/player/PlayerMovement.h"
 #include "game/model/cleaning/Cleaning.h"
@@ -96,42 +98,38 @@ TEST_F(HudScreenTest, TheReticleIsTheSpraysFootprintAndTurnsWithTheHose) {
   EXPECT_EQ(hud->footprintImage->GetTransform().Parent(), &hud->crosshairContainer->GetTransform());
 }
 
-// The reticle is as large as the patch the spray cleans on the part aimed at: stepping back
-// makes it smaller, by the distance, within its bounds; aimed at no part it takes its own size.
+// The reticle is as large as the patch the spray cleans on the part aimed at, as the camera
+// shows it (within its bounds); aimed at no part it takes its own size.
 TEST_F(HudScreenTest, TheReticleIsSizedByTheFootprintOnThePartAimedAt) {
   Load(1);
   StartLevel(0);
   driver.Step();
   MenuInGame* hud = MenuInGame::Instance();
   Cleaning* hose = Cleaning::Instance();
+  const jw::Camera* camera = jw::Camera::Main();
+  ASSERT_NE(camera, nullptr);
   const auto longSide = [&] {
     const jw::Vector2 s = jw::RectOf(hud->footprintImage->GetSceneObject())->SizeDelta();
     return std::max(s.x, s.y);
   };
-  float metres = 0.0f, near = 0.0f;
-  ASSERT_TRUE(hose->AimedFootprint(metres, near));
-  // Far enough back that the reticle is within its bounds, then half a metre further.
   jw::Transform& body = PlayerMovement::Instance()->GetTransform();
   const jw::Vector3 forward = PlayerMovement::Instance()->Head()->Forward();
-  float distance = near;
-  for (int i = 0; i < 40 && longSide() >= MenuInGame::kFootprintMaxLongSide; ++i) {
+  for (int step = 0; step < 4; ++step) {
+    SCOPED_TRACE(step);
+    float metres = 0.0f, distance = 0.0f;
+    ASSERT_TRUE(hose->AimedFootprint(metres, distance));
+    // Landscape: 1080 canvas units down the screen's height.
+    const float tanHalf = std::tan(camera->FieldOfView() * 0.5f * 3.14159265f / 180.0f);
+    const float units = metres / distance / tanHalf * 1080.0f * 0.5f;
+    EXPECT_NEAR(longSide(), std::clamp(units, MenuInGame::kFootprintMinLongSide, MenuInGame::kFootprintMaxLongSide), 0.5f);
     body.SetPosition(body.Position() - forward * 0.5f);
     driver.Step();
-    ASSERT_TRUE(hose->AimedFootprint(metres, distance));
   }
-  const float first = longSide();
-  ASSERT_LT(first, MenuInGame::kFootprintMaxLongSide);
-  ASSERT_GT(first, MenuInGame::kFootprintMinLongSide);
-  body.SetPosition(body.Position() - forward * 0.5f);
-  driver.Step();
-  float farther = 0.0f;
-  ASSERT_TRUE(hose->AimedFootprint(metres, farther)) << "near " << near << ", first " << distance << ", reticle " << first;
-  EXPECT_NEAR(farther, distance + 0.5f, 0.05f);
-  EXPECT_NEAR(longSide(), std::max(first * distance / farther, MenuInGame::kFootprintMinLongSide), 0.05f * first);
   // At the sky: the reticle's own size.
   PlayerMovement::Instance()->Head()->SetRotation(jw::Quaternion::LookRotation(jw::Vector3::Up(), jw::Vector3::Forward()));
   driver.Step();
-  EXPECT_FALSE(hose->AimedFootprint(metres, farther));
+  float metres = 0.0f, distance = 0.0f;
+  EXPECT_FALSE(hose->AimedFootprint(metres, distance));
   EXPECT_FLOAT_EQ(longSide(), MenuInGame::kFootprintLongSide);
 }
 
