@@ -30,7 +30,8 @@ constexpr Vector2 kRowSize{216.0f, 216.0f};
 constexpr Vector2 kGridStep{240.0f, 250.0f};
 // The middle of the grid: left of the picture card, or upright across the top above it.
 constexpr Vector2 kLandscapeGrid{-460.0f, 5.0f};
-constexpr Vector2 kPortraitGrid{0.0f, 395.0f};
+constexpr Vector2 kPortraitGrid{0.0f, 360.0f};
+constexpr float kPortraitRowScale = 1.25f;
 
 // Places the slots that hold a row, in slot order, by ToolGridPositions (the menu fills the
 // slots; this decides where they are), so any number of tools sits as a tidy block.
@@ -49,9 +50,14 @@ class ToolGrid : public Component {
       if (holds) used.push_back(RectOf(slot));
     }
     const bool upright = Screen::Height() > Screen::Width();
-    const std::vector<Vector2> at = ToolGridPositions(static_cast<int>(used.size()), upright ? kPortraitGrid : kLandscapeGrid);
+    // Upright the board has the room for larger rows.
+    const float scale = upright ? kPortraitRowScale : 1.0f;
+    const std::vector<Vector2> at =
+        ToolGridPositions(static_cast<int>(used.size()), upright ? kPortraitGrid : kLandscapeGrid, scale);
     for (size_t i = 0; i < used.size(); ++i) {
       if (used[i]->AnchoredPosition() != at[i]) used[i]->SetAnchoredPosition(at[i]);
+      Transform& t = used[i]->GetTransform();
+      if (t.LocalScale().x != scale) t.SetLocalScale({scale, scale, 1.0f});
     }
   }
 };
@@ -108,7 +114,7 @@ SceneObject* BuildCategoryButton(Transform* bar) {
 
 }  // namespace
 
-std::vector<Vector2> ToolGridPositions(int count, Vector2 centre) {
+std::vector<Vector2> ToolGridPositions(int count, Vector2 centre, float scale) {
   std::vector<Vector2> out;
   if (count <= 0) return out;
   // Up to three a row; four as two pairs rather than three and one.
@@ -117,8 +123,8 @@ std::vector<Vector2> ToolGridPositions(int count, Vector2 centre) {
   for (int i = 0; i < count; ++i) {
     const int row = i / columns;
     const int inRow = std::min(columns, count - row * columns);
-    const float x = (static_cast<float>(i % columns) - static_cast<float>(inRow - 1) * 0.5f) * kGridStep.x;
-    const float y = (static_cast<float>(rows - 1) * 0.5f - static_cast<float>(row)) * kGridStep.y;
+    const float x = (static_cast<float>(i % columns) - static_cast<float>(inRow - 1) * 0.5f) * kGridStep.x * scale;
+    const float y = (static_cast<float>(rows - 1) * 0.5f - static_cast<float>(row)) * kGridStep.y * scale;
     out.push_back({centre.x + x, centre.y + y});
   }
   return out;
