@@ -153,8 +153,9 @@ void BuildSettingsMenu(const Interface& ui) {
   WireMenu(menu, ui, f, "Settings");
   menu->topBarOptions = TopBarOptions::BackButton;
   // Side by side: the sound in the first column, looking in the second, the picture in the
-  // third, the links in a row under them. Upright: one column, the links in two rows.
-  Transform* root = FittedBoard(&f.root->GetTransform(), {1900, 860}, {1040, 1880});
+  // third, the links in a row under them (the board a little wider than they are, for a margin
+  // where it shrinks to the screen's width). Upright: one column, the links in two rows.
+  Transform* root = FittedBoard(&f.root->GetTransform(), {1980, 860}, {1040, 1880});
   Title(root, "SETTINGS");
   const auto column = [](float x, int row) { return Vector2{x, 255.0f - 140.0f * static_cast<float>(row)}; };
   const auto upright = [](int row) { return Vector2{0.0f, 745.0f - 140.0f * static_cast<float>(row)}; };
