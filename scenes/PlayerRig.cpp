@@ -8,8 +8,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/math/Mathf.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/StreamRibbon.h"
+#include "engine/ui/Screen.h"
 #include "engine/core/Listen.h"
 #include "game/model/cleaning/Cleaning.h"
 #include "game/model/cleaning/CleaningEvents.h"
@@ -62,6 +64,35 @@ void CharacterArms::LateUpdate() {
   dressedAs = id;
 }
 
+HeldToolPlacement::Pose HeldToolPlacement::PoseFor(float tanHalfWidth, float tanHalfHeight, float clearLeft) {
+  // The buttons' left edge as a slope from the view's axis.
+  const float edge = (2.0f * clearLeft - 1.0f) * tanHalfWidth;
+  // Held low at the right: the gun's body reaches about 0.1 right of twice its offset (it lies
+  // half a metre ahead); keep it a sleeve's width clear of the edge.
+  const float x = std::clamp((edge - 0.14f) * 0.5f, 0.0f, 0.2f);
+  if (tanHalfHeight <= tanHalfWidth) return {{x, -0.22f, 0.5f}, 1.0f};
+  // Upright the forearms come into view, nearer the camera and so wide on the screen: the
+  // hands come in smaller and lower, the gun in the middle, clear of the stick and the buttons.
+  const float upright = std::clamp((tanHalfHeight - tanHalfWidth) / 0.35f, 0.0f, 1.0f);
+  return {{x * (1.0f - upright), -0.22f - 0.2f * upright, 0.5f}, 1.0f - 0.3f * upright};
+}
+
+void HeldToolPlacement::LateUpdate() {
+  const Camera* c = camera.Get();
+  if (c == nullptr) return;
+  const float w = static_cast<float>(c->PixelWidth()), h = static_cast<float>(c->PixelHeight());
+  const float tanHalfHeight = std::tan(c->FieldOfView() * 0.5f * Mathf::Deg2Rad);
+  const float tanHalfWidth = tanHalfHeight * c->Aspect();
+  // The HUD lays out on 1080 units across the short side, inside the safe area.
+  const Rect safe = Screen::SafeArea();
+  const float unit = std::min(w, h) / 1080.0f;
+  const float clearLeft = (safe.x + safe.width - clearRight * unit) / w;
+  const Pose wanted = PoseFor(tanHalfWidth, tanHalfHeight, clearLeft);
+  Transform& t = GetTransform();
+  if (Vector3::Distance(t.LocalPosition(), wanted.position) > 1e-5f) t.SetLocalPosition(wanted.position);
+  if (std::fabs(t.LocalScale().x - wanted.scale) > 1e-5f) t.SetLocalScale({wanted.scale, wanted.scale, wanted.scale});
+}
+
 // The body, the head with the camera, the hands with the gun and nozzle containers, and the
 // spray object the hose shows while the water runs.
 PlayerRig BuildPlayer(Transform* root) {
@@ -81,6 +112,7 @@ PlayerRig BuildPlayer(Transform* root) {
   SceneObject* gun = CreateObject("GunContainer", &head->GetTransform());
   gun->GetTransform().SetLocalPosition({0.2f, -0.22f, 0.5f});
   gun->GetTransform().SetLocalEulerAngles({-3.0f, -5.0f, 0.0f});
+  gun->AddComponent<HeldToolPlacement>()->camera = camera;
   SceneObject* nozzle = CreateObject("NozzleContainer", &gun->GetTransform());
   // Tool models point along their own +Z (the gun's lance does); the nozzle sits on its end.
   nozzle->GetTransform().SetLocalPosition({0.0f, 0.0f, 0.47f});

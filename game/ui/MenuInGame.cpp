@@ -5,6 +5,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/NumberFormat.h"
 #include "engine/ui/RectTransform.h"
 #include "game/model/cleaning/Cleaning.h"
@@ -260,11 +262,36 @@ jw::Vector2 MenuInGame::FootprintSize(int _width, int _height, float _longSide) 
   return {std::max(w * scale, minSide), std::max(h * scale, minSide)};
 }
 
+float MenuInGame::ReticleLongSide(float _metres, float _distance, float _tanHalfHeight, float _pixelHeight,
+                                  float _unitsPerPixel) {
+  if (!(_metres > 0.0f) || !(_distance > 0.0f) || !(_tanHalfHeight > 0.0f) || !(_unitsPerPixel > 0.0f) ||
+      !std::isfinite(_metres) || !std::isfinite(_distance)) {
+    return kFootprintLongSide;
+  }
+  const float pixels = _metres / _distance * (_pixelHeight * 0.5f) / _tanHalfHeight;
+  const float units = pixels * _unitsPerPixel;
+  if (!std::isfinite(units)) return kFootprintLongSide;
+  return std::clamp(units, kFootprintMinLongSide, kFootprintMaxLongSide);
+}
+
+float MenuInGame::AimedFootprintLongSide() {
+  Cleaning* h = Hose();
+  const jw::Camera* camera = jw::Camera::Main();
+  const jw::Canvas* canvas = canvasParent.Get();
+  float metres = 0.0f, distance = 0.0f;
+  if (h == nullptr || camera == nullptr || canvas == nullptr || !h->AimedFootprint(metres, distance)) {
+    return kFootprintLongSide;
+  }
+  const float tanHalf = std::tan(camera->FieldOfView() * 0.5f * 3.14159265f / 180.0f);
+  return ReticleLongSide(metres, distance, tanHalf, static_cast<float>(camera->PixelHeight()),
+                         1.0f / std::max(canvas->ScaleFactor(), 1.0e-6f));
+}
+
 void MenuInGame::WriteFootprint() {
   jw::Image* image = footprintImage.Get();
   const Cleaning* h = Hose();
   if (image == nullptr || h == nullptr) return;
-  const jw::Vector2 size = FootprintSize(h->StartHoseWidth(), h->StartHoseHeight(), kFootprintLongSide);
+  const jw::Vector2 size = FootprintSize(h->StartHoseWidth(), h->StartHoseHeight(), AimedFootprintLongSide());
   if (auto* rect = image->GetSceneObject()->GetComponent<jw::RectTransform>()) rect->SetSizeDelta(size);
   // Its first child, if any, is the line along the long side.
   jw::Transform& t = image->GetTransform();

@@ -114,6 +114,14 @@ class MenuInGame : public MenuBase {
   // fifth of it so a thin jet still reads.
   static jw::Vector2 FootprintSize(int _width, int _height, float _longSide);
   static constexpr float kFootprintLongSide = 120.0f;
+  // The reticle's long side in canvas units for a footprint of `_metres` at `_distance` seen
+  // through a camera of that half-angle tangent and pixel height, on a canvas of that many
+  // units a pixel: as large as the spray's patch on the part, within readable bounds
+  // (kFootprintLongSide when any input is missing).
+  static float ReticleLongSide(float _metres, float _distance, float _tanHalfHeight, float _pixelHeight,
+                               float _unitsPerPixel);
+  static constexpr float kFootprintMinLongSide = 96.0f;
+  static constexpr float kFootprintMaxLongSide = 240.0f;
   void ToggleAutoCompleteButton(bool _state);
   void AutoCompleteOnClick();
   void OpenToolSelection();
@@ -148,6 +156,8 @@ class MenuInGame : public MenuBase {
   void SetCrosshairRotation(bool _vertical);
   void WriteWaterButton(bool _on);
   void WriteFootprint();
+  // The reticle's long side for where the camera aims now (the default off a part).
+  float AimedFootprintLongSide();
   void WriteCleanSpot(bool _clean);
   // The hints and the help card for the device used last (only when it changed).
   void WriteControlHints(bool _force = false);

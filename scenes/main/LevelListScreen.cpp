@@ -17,7 +17,9 @@ using namespace scenekit;
 namespace mainscene {
 namespace {
 
-constexpr Vector2 kRowSize{165.0f, 300.0f};
+// Big enough for a finger on a phone: the picture, the unlock button and the name's letters
+// (12 CSS px and more) at 44 CSS px and over.
+constexpr Vector2 kRowSize{330.0f, 440.0f};
 
 // One row, placed after the rows already in the strip.
 SceneObject* BuildRow(Transform* strip) {
@@ -26,28 +28,28 @@ SceneObject* BuildRow(Transform* strip) {
   auto* item = row->AddComponent<LevelUIItem>();
   Transform* t = &row->GetTransform();
 
-  SceneObject* ring = UiObject("Selected", t, {0.5f, 1.0f}, {165, 165}, {0, -82});
+  SceneObject* ring = UiObject("Selected", t, {0.5f, 1.0f}, {330, 250}, {0, -125});
   Panel(ring, kGold)->SetRaycastTarget(false);
   item->selectedImageGO = ring;
   ring->SetActive(false);
-  SceneObject* frame = UiObject("Frame", t, {0.5f, 1.0f}, {150, 150}, {0, -82});
+  SceneObject* frame = UiObject("Frame", t, {0.5f, 1.0f}, {306, 226}, {0, -125});
   Panel(frame, kPanel);
   item->SelectButton = frame->AddComponent<Button>();
-  SceneObject* icon = UiObject("Icon", &frame->GetTransform(), {0.5f, 0.5f}, {140, 140}, {});
+  SceneObject* icon = UiObject("Icon", &frame->GetTransform(), {0.5f, 0.5f}, {290, 210}, {});
   auto* iconImage = icon->AddComponent<Image>();
   iconImage->SetPreserveAspect(true);
   iconImage->SetRaycastTarget(false);
   item->IconImage = iconImage;
-  SceneObject* lock = UiObject("Lock", &frame->GetTransform(), {0.5f, 0.5f}, {70, 70}, {});
+  SceneObject* lock = UiObject("Lock", &frame->GetTransform(), {0.5f, 0.5f}, {100, 100}, {});
   Panel(lock, Color::White(), "lock")->SetRaycastTarget(false);
   item->lockedImageGO = lock;
   // The longest shipped name, "Statue on a Plinth", fits the row's width.
-  Text* name = Label(UiObject("Name", t, {0.5f, 1.0f}, {170, 60}, {0, -192}), "", 18, TextAlignment::MiddleCenter);
+  Text* name = Label(UiObject("Name", t, {0.5f, 1.0f}, {330, 60}, {0, -285}), "", 34, TextAlignment::MiddleCenter);
   name->SetRaycastTarget(false);
   item->levelNameText = name;
-  item->unlockAdButton = TextButton(t, "UnlockButton", "AD", {0.5f, 0.0f}, {150, 64}, {0, 32}, kButtonGold, "eye");
+  item->unlockAdButton = TextButton(t, "UnlockButton", "AD", {0.5f, 0.0f}, {260, 124}, {0, 62}, kButtonGold, "eye");
   // A finished job's stars and best time, where a locked row has its unlock button.
-  Text* record = Label(UiObject("Record", t, {0.5f, 0.0f}, {170, 56}, {0, 32}), "", 24, TextAlignment::MiddleCenter);
+  Text* record = Label(UiObject("Record", t, {0.5f, 0.0f}, {330, 80}, {0, 62}), "", 40, TextAlignment::MiddleCenter);
   record->SetRaycastTarget(false);
   record->GetSceneObject()->SetActive(false);
   item->recordText = record;
@@ -69,7 +71,8 @@ void BuildLevelList(const Interface& ui) {
   // the wheel, the keys); only the rows wholly inside it show.
   SceneObject* window = UiObject("StripWindow", root, {0.5f, 0.5f}, {0, kRowSize.y + 10.0f}, {0, 40});
   RectOf(window)->SetAnchors({0.0f, 0.5f}, {1.0f, 0.5f});
-  RectOf(window)->SetSizeDelta({0.0f, kRowSize.y + 10.0f});
+  // A little in from the screen's edges, still three rows wide on an upright phone.
+  RectOf(window)->SetSizeDelta({-40.0f, kRowSize.y + 10.0f});
   Panel(window, Color::Clear(), "rounded:0");
   SceneObject* strip = UiObject("Strip", &window->GetTransform(), {0.5f, 0.5f}, {kRowSize.x, kRowSize.y}, {0, 0});
   menu->levelUIItemContainer = strip;

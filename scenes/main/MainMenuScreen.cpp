@@ -34,27 +34,28 @@ MenuCharacters* BuildCharactersMenu(const Interface& ui) {
   auto* catalogue = f.holder->AddComponent<CharacterData>();
   if (const auto content = ContentDatabase::Shared()) catalogue->dataList = content->Characters();
   menu->characters = catalogue;
-  Transform* root = FittedBoard(&f.root->GetTransform(), {1280, 900}, {1040, 1200});
+  Transform* root = FittedBoard(&f.root->GetTransform(), {1280, 870}, {1040, 1200});
   Title(root, "CHARACTERS", -70);
   SceneObject* card = UiObject("Card", root, {0.5f, 0.5f}, {900, 640}, {0, -80});
   Panel(card, kPanel);
   Transform* c = &card->GetTransform();
-  SceneObject* icon = UiObject("Icon", c, {0.5f, 1.0f}, {260, 260}, {0, -160});
+  SceneObject* icon = UiObject("Icon", c, {0.5f, 1.0f}, {260, 260}, {0, -145});
   menu->iconImage = icon->AddComponent<Image>();
   menu->iconImage->SetPreserveAspect(true);
-  Text* name = Label(UiObject("Name", c, {0.5f, 0.5f}, {800, 80}, {0, -30}), "", 60, TextAlignment::MiddleCenter, kGold);
+  Text* name = Label(UiObject("Name", c, {0.5f, 0.5f}, {800, 80}, {0, -5}), "", 60, TextAlignment::MiddleCenter, kGold);
   name->SetBold(true);
   menu->nameText = name;
-  menu->descriptionText = Label(UiObject("Description", c, {0.5f, 0.5f}, {860, 80}, {0, -100}), "", 38,
+  menu->descriptionText = Label(UiObject("Description", c, {0.5f, 0.5f}, {860, 70}, {0, -75}), "", 38,
                                 TextAlignment::MiddleCenter, {1, 1, 1, 0.85f});
-  menu->statusText = Label(UiObject("Status", c, {0.5f, 0.5f}, {800, 70}, {0, -170}), "", 44, TextAlignment::MiddleCenter);
+  // Clear of the buy and select buttons under it.
+  menu->statusText = Label(UiObject("Status", c, {0.5f, 0.5f}, {800, 64}, {0, -140}), "", 44, TextAlignment::MiddleCenter);
   // Either side of the card, or below it while the screen is upright.
   menu->previousButton = TextButton(root, "PreviousButton", "<", {0.5f, 0.5f}, {150, 150}, {-560, -80}, kButtonIdle);
   Place(menu->previousButton->GetSceneObject(), {-560, -80}, {-300, -490});
   menu->nextButton = TextButton(root, "NextButton", ">", {0.5f, 0.5f}, {150, 150}, {560, -80}, kButtonIdle);
   Place(menu->nextButton->GetSceneObject(), {560, -80}, {300, -490});
-  menu->buyButton = TextButton(c, "BuyButton", "BUY", {0.5f, 0.0f}, {380, 110}, {0, 80}, kButtonGold);
-  menu->selectButton = TextButton(c, "SelectButton", "SELECT", {0.5f, 0.0f}, {380, 110}, {0, 80}, kButtonGreen);
+  menu->buyButton = TextButton(c, "BuyButton", "BUY", {0.5f, 0.0f}, {380, 124}, {0, 70}, kButtonGold);
+  menu->selectButton = TextButton(c, "SelectButton", "SELECT", {0.5f, 0.0f}, {380, 124}, {0, 70}, kButtonGreen);
   f.holder->SetActive(true);
   return menu;
 }
@@ -75,7 +76,9 @@ void BuildMainMenu(const Interface& ui) {
   menu->playButton = TextButton(root, "PlayButton", "PLAY", {0.5f, 0.5f}, {460, 150}, {0, -20}, kButtonGreen);
   menu->videoAdCoinsButton =
       TextButton(root, "VideoCoinsButton", "+100", {0.5f, 0.5f}, {300, 146}, {-420, -250}, kButtonGold, "coin");
-  menu->charactersButton = TextButton(root, "CharactersButton", "CHARACTERS", {0.5f, 0.5f}, {400, 146}, {0, -250}, kButton);
+  menu->charactersButton = TextButton(root, "CharactersButton", "CHARACTERS", {0.5f, 0.5f}, {440, 146}, {0, -250}, kButton);
+  // Room to spare: drawn small (an upright phone shrinks the board) the hinted letters run wider.
+  menu->charactersButton->GetTransform().GetChild(0)->GetSceneObject()->GetComponent<Text>()->SetFontSize(50);
   menu->btnRateMe = TextButton(root, "RateButton", "RATE", {0.5f, 0.5f}, {300, 146}, {420, -250}, kButtonIdle, "star");
   menu->charactersMenu = BuildCharactersMenu(ui);
   ui.menus->mainMenu = menu;

@@ -71,8 +71,9 @@ void BuildMainMenu(const Interface& ui);
 void BuildSettingsMenu(const Interface& ui);
 void BuildToolMenu(const Interface& ui);
 // Where the tool menu puts the rows of a category of `count` tools, in order, around the
-// grid's middle: rows of up to three (four as two pairs), each row centred, the block centred.
-std::vector<jw::Vector2> ToolGridPositions(int count, jw::Vector2 centre);
+// grid's middle: rows of up to three (four as two pairs), each row centred, the block centred;
+// `scale` spreads them for rows drawn that much larger.
+std::vector<jw::Vector2> ToolGridPositions(int count, jw::Vector2 centre, float scale = 1.0f);
 // The out-of-cash panel over the tool menu (built first), closing with it.
 void BuildOutOfCash(const Interface& ui);
 void BuildLevelList(const Interface& ui);

@@ -1,5 +1,5 @@
-// The settings screen (switches on the left, steppers on the right, the links along the
-// bottom, the footer under them), the in-house cheats menu, the frame-rate overlay and the
+// The settings screen (three columns of switches and steppers, one column upright, the links
+// under them, the footer at the bottom), the in-house cheats menu, the frame-rate overlay and the
 // component that applies the player's settings.
 #include <string>
 
@@ -32,15 +32,19 @@ Text* Title(Transform* parent, const char* text) {
   return t;
 }
 
+// Every row of the screen is this wide and tall, its controls 124 units (44 CSS px on a phone).
+constexpr Vector2 kRowSize{620, 130};
+constexpr float kControl = 124.0f;
+
 // A labelled switch: the name on the left, the pill with its knob on the right.
 ToggleItem* Switch(Transform* parent, const std::string& name, const char* label, Vector2 at) {
-  SceneObject* row = UiObject(name + "Row", parent, {0.5f, 0.5f}, {640, 90}, at);
-  Label(UiObject("Label", &row->GetTransform(), {0.0f, 0.5f}, {440, 80}, {220, 0}), label, 38, TextAlignment::MiddleLeft);
-  SceneObject* pill = UiObject(name, &row->GetTransform(), {1.0f, 0.5f}, {150, 76}, {-75, 0});
+  SceneObject* row = UiObject(name + "Row", parent, {0.5f, 0.5f}, kRowSize, at);
+  Label(UiObject("Label", &row->GetTransform(), {0.0f, 0.5f}, {410, 110}, {205, 0}), label, 38, TextAlignment::MiddleLeft);
+  SceneObject* pill = UiObject(name, &row->GetTransform(), {1.0f, 0.5f}, {190, kControl}, {-95, 0});
   auto* toggle = pill->AddComponent<ToggleItem>();
   toggle->background = Panel(pill, kOn, "pill");
   toggle->Button = pill->AddComponent<Button>();
-  SceneObject* knob = UiObject("Knob", &pill->GetTransform(), {0.5f, 0.5f}, {62, 62}, {36, 0});
+  SceneObject* knob = UiObject("Knob", &pill->GetTransform(), {0.5f, 0.5f}, {100, 100}, {36, 0});
   Panel(knob, Color::White(), "circle")->SetRaycastTarget(false);
   toggle->toggle = RectOf(knob);
   toggle->onPosition = {36, 0};
@@ -54,13 +58,14 @@ ToggleItem* Switch(Transform* parent, const std::string& name, const char* label
 SceneObject* GetRow(Transform* parent) { return parent->GetChild(parent->ChildCount() - 1)->GetSceneObject(); }
 
 SettingStepper* Stepper(Transform* parent, const std::string& name, const char* label, Vector2 at) {
-  SceneObject* row = UiObject(name, parent, {0.5f, 0.5f}, {640, 90}, at);
+  SceneObject* row = UiObject(name, parent, {0.5f, 0.5f}, kRowSize, at);
   auto* stepper = row->AddComponent<SettingStepper>();
   Transform* r = &row->GetTransform();
-  Label(UiObject("Label", r, {0.0f, 0.5f}, {300, 80}, {150, 0}), label, 38, TextAlignment::MiddleLeft);
-  stepper->decreaseButton = TextButton(r, (name + "Down").c_str(), "-", {1.0f, 0.5f}, {80, 80}, {-290, 0}, kButtonIdle);
-  stepper->valueText = Label(UiObject("Value", r, {1.0f, 0.5f}, {170, 80}, {-165, 0}), "", 38, TextAlignment::MiddleCenter, kGold);
-  stepper->increaseButton = TextButton(r, (name + "Up").c_str(), "+", {1.0f, 0.5f}, {80, 80}, {-40, 0}, kButtonIdle);
+  Label(UiObject("Label", r, {0.0f, 0.5f}, {236, 110}, {118, 0}), label, 36, TextAlignment::MiddleLeft);
+  stepper->decreaseButton =
+      TextButton(r, (name + "Down").c_str(), "-", {1.0f, 0.5f}, {kControl, kControl}, {-316, 0}, kButtonIdle);
+  stepper->valueText = Label(UiObject("Value", r, {1.0f, 0.5f}, {130, 110}, {-189, 0}), "", 38, TextAlignment::MiddleCenter, kGold);
+  stepper->increaseButton = TextButton(r, (name + "Up").c_str(), "+", {1.0f, 0.5f}, {kControl, kControl}, {-62, 0}, kButtonIdle);
   return stepper;
 }
 
@@ -109,10 +114,14 @@ void BuildCheatsMenu(const Interface& ui) {
   auto* menu = f.holder->AddComponent<MenuCheats>();
   WireMenu(menu, ui, f, "Cheats");
   menu->topBarOptions = TopBarOptions::BackButton | TopBarOptions::CoinsHolder | TopBarOptions::GemsHolder;
-  Transform* root = FittedBoard(&f.root->GetTransform(), {1600, 800});
+  // Four across and two rows, with the frame-rate switch under them; upright, coins and gems in
+  // two columns.
+  Transform* root = FittedBoard(&f.root->GetTransform(), {1600, 800}, {1040, 1120});
   Title(root, "CHEATS");
-  const auto add = [&](const char* name, Vector2 at, Color colour, Handle<Text>* label) {
-    Button* b = TextButton(root, name, "", {0.5f, 0.5f}, {360, 110}, at, colour);
+  const auto add = [&](const char* name, const char* text, Vector2 at, Vector2 upright, Color colour, Handle<Text>* label) {
+    Button* b = TextButton(root, name, text, {0.5f, 0.5f}, {360, 130}, at, colour);
+    Place(b->GetSceneObject(), at, upright);
+    b->GetSceneObject()->GetTransform().GetChild(0)->GetSceneObject()->GetComponent<Text>()->SetFontSize(46);
     if (label != nullptr) {
       Text* t = b->GetSceneObject()->GetTransform().GetChild(0)->GetSceneObject()->GetComponent<Text>();
       t->SetRichText(true);
@@ -120,16 +129,17 @@ void BuildCheatsMenu(const Interface& ui) {
     }
     return b;
   };
-  menu->addCoinsSmallButton = add("AddCoinsSmall", {-600, 120}, kButtonGold, &menu->smallCoinsText);
-  menu->addCoinsMediumButton = add("AddCoinsMedium", {-200, 120}, kButtonGold, &menu->mediumCoinsText);
-  menu->addCoinsLargeButton = add("AddCoinsLarge", {200, 120}, kButtonGold, &menu->largeCoinsText);
-  menu->clearCoinsButton = TextButton(root, "ClearCoins", "CLEAR COINS", {0.5f, 0.5f}, {360, 110}, {600, 120}, kButtonIdle);
-  menu->addGemsSmallButton = add("AddGemsSmall", {-600, -40}, kButton, &menu->smallGemsText);
-  menu->addGemsMediumButton = add("AddGemsMedium", {-200, -40}, kButton, &menu->mediumGemsText);
-  menu->addGemsLargeButton = add("AddGemsLarge", {200, -40}, kButton, &menu->largeGemsText);
-  menu->clearGemsButton = TextButton(root, "ClearGems", "CLEAR GEMS", {0.5f, 0.5f}, {360, 110}, {600, -40}, kButtonIdle);
+  menu->addCoinsSmallButton = add("AddCoinsSmall", "", {-600, 140}, {-230, 330}, kButtonGold, &menu->smallCoinsText);
+  menu->addCoinsMediumButton = add("AddCoinsMedium", "", {-200, 140}, {-230, 170}, kButtonGold, &menu->mediumCoinsText);
+  menu->addCoinsLargeButton = add("AddCoinsLarge", "", {200, 140}, {-230, 10}, kButtonGold, &menu->largeCoinsText);
+  menu->clearCoinsButton = add("ClearCoins", "CLEAR COINS", {600, 140}, {-230, -150}, kButtonIdle, nullptr);
+  menu->addGemsSmallButton = add("AddGemsSmall", "", {-600, -30}, {230, 330}, kButton, &menu->smallGemsText);
+  menu->addGemsMediumButton = add("AddGemsMedium", "", {-200, -30}, {230, 170}, kButton, &menu->mediumGemsText);
+  menu->addGemsLargeButton = add("AddGemsLarge", "", {200, -30}, {230, 10}, kButton, &menu->largeGemsText);
+  menu->clearGemsButton = add("ClearGems", "CLEAR GEMS", {600, -30}, {230, -150}, kButtonIdle, nullptr);
   menu->toggleFpsCounterButton =
-      TextButton(root, "ToggleFps", "FRAME RATE", {0.5f, 0.5f}, {420, 110}, {0, -220}, kButtonGreen);
+      TextButton(root, "ToggleFps", "FRAME RATE", {0.5f, 0.5f}, {420, 130}, {0, -220}, kButtonGreen);
+  Place(menu->toggleFpsCounterButton->GetSceneObject(), {0, -220}, {0, -360});
   ui.menus->cheatsMenu = menu;
   f.holder->SetActive(true);
 }
@@ -142,43 +152,49 @@ void BuildSettingsMenu(const Interface& ui) {
   auto* menu = f.holder->AddComponent<MenuSettings>();
   WireMenu(menu, ui, f, "Settings");
   menu->topBarOptions = TopBarOptions::BackButton;
-  Transform* root = FittedBoard(&f.root->GetTransform(), {1640, 1000}, {1040, 1560});
+  // Side by side: the sound in the first column, looking in the second, the picture in the
+  // third, the links in a row under them (the board a little wider than they are, for a margin
+  // where it shrinks to the screen's width). Upright: one column, the links in two rows.
+  Transform* root = FittedBoard(&f.root->GetTransform(), {1980, 860}, {1040, 2000});
   Title(root, "SETTINGS");
-  menu->toggleSoundButton = Switch(root, "SoundSwitch", "Sound", {-400, 320});
-  Place(GetRow(root), {-400, 320}, {0, 600});
-  menu->toggleMusicButton = Switch(root, "MusicSwitch", "Music", {-400, 220});
-  Place(GetRow(root), {-400, 220}, {0, 500});
-  menu->toggleVibrationButton = Switch(root, "VibrationSwitch", "Vibration", {-400, 120});
-  Place(GetRow(root), {-400, 120}, {0, 400});
-  menu->invertLookToggle = Switch(root, "InvertLookSwitch", "Invert look", {-400, 20});
-  Place(GetRow(root), {-400, 20}, {0, 300});
-  menu->stripedHighlightToggle = Switch(root, "StripesSwitch", "Striped highlight", {-400, -80});
-  Place(GetRow(root), {-400, -80}, {0, 200});
-  menu->fullScreenToggle = Switch(root, "FullScreenSwitch", "Full screen", {-400, -180});
-  Place(GetRow(root), {-400, -180}, {0, 100});
-  menu->fieldOfViewStepper = Stepper(root, "FieldOfView", "Field of view", {400, 320});
-  Place(GetRow(root), {400, 320}, {0, 0});
-  menu->lookSensitivityStepper = Stepper(root, "LookSensitivity", "Look speed", {400, 220});
-  Place(GetRow(root), {400, 220}, {0, -100});
-  menu->masterVolumeStepper = Stepper(root, "MasterVolume", "Volume", {400, 120});
-  Place(GetRow(root), {400, 120}, {0, -200});
-  menu->qualityStepper = Stepper(root, "Quality", "Quality", {400, 20});
-  Place(GetRow(root), {400, 20}, {0, -300});
-  menu->frameRateStepper = Stepper(root, "FrameRate", "Frame rate", {400, -80});
-  Place(GetRow(root), {400, -80}, {0, -395});
-  menu->privacyButton = TextButton(root, "PrivacyButton", "PRIVACY", {0.5f, 0.0f}, {300, 90}, {-640, 205}, kButtonIdle);
-  Place(menu->privacyButton->GetSceneObject(), {-640, 205}, {-330, 300});
-  menu->termsButton = TextButton(root, "TermsButton", "TERMS", {0.5f, 0.0f}, {300, 90}, {-320, 205}, kButtonIdle);
-  Place(menu->termsButton->GetSceneObject(), {-320, 205}, {0, 300});
-  menu->contactUsButton = TextButton(root, "ContactButton", "CONTACT", {0.5f, 0.0f}, {300, 90}, {0, 205}, kButtonIdle);
-  Place(menu->contactUsButton->GetSceneObject(), {0, 205}, {330, 300});
-  menu->updateConsentButton = TextButton(root, "ConsentButton", "CONSENT", {0.5f, 0.0f}, {300, 90}, {320, 205}, kButtonIdle);
-  Place(menu->updateConsentButton->GetSceneObject(), {320, 205}, {-165, 190});
-  menu->cheatsMenuButton = TextButton(root, "CheatsButton", "CHEATS", {0.5f, 0.0f}, {300, 90}, {640, 205}, kButtonGold);
-  Place(menu->cheatsMenuButton->GetSceneObject(), {640, 205}, {165, 190});
-  menu->footerText = Label(UiObject("Footer", root, {0.5f, 0.0f}, {1600, 60}, {0, 60}), "", 30,
+  const auto column = [](float x, int row) { return Vector2{x, 255.0f - 140.0f * static_cast<float>(row)}; };
+  const auto upright = [](int row) { return Vector2{0.0f, 805.0f - 140.0f * static_cast<float>(row)}; };
+  const auto placeLast = [&](Vector2 landscape, Vector2 portrait) { Place(GetRow(root), landscape, portrait); };
+  menu->toggleSoundButton = Switch(root, "SoundSwitch", "Sound", column(-660, 0));
+  placeLast(column(-660, 0), upright(0));
+  menu->toggleMusicButton = Switch(root, "MusicSwitch", "Music", column(-660, 1));
+  placeLast(column(-660, 1), upright(1));
+  menu->toggleVibrationButton = Switch(root, "VibrationSwitch", "Vibration", column(-660, 2));
+  placeLast(column(-660, 2), upright(2));
+  menu->masterVolumeStepper = Stepper(root, "MasterVolume", "Volume", column(-660, 3));
+  placeLast(column(-660, 3), upright(3));
+  menu->fieldOfViewStepper = Stepper(root, "FieldOfView", "Field of view", column(0, 0));
+  placeLast(column(0, 0), upright(4));
+  menu->lookSensitivityStepper = Stepper(root, "LookSensitivity", "Look speed", column(0, 1));
+  placeLast(column(0, 1), upright(5));
+  menu->invertLookToggle = Switch(root, "InvertLookSwitch", "Invert look", column(0, 2));
+  placeLast(column(0, 2), upright(6));
+  menu->frameRateStepper = Stepper(root, "FrameRate", "Frame rate", column(0, 3));
+  placeLast(column(0, 3), upright(10));
+  menu->qualityStepper = Stepper(root, "Quality", "Quality", column(660, 0));
+  placeLast(column(660, 0), upright(7));
+  menu->fullScreenToggle = Switch(root, "FullScreenSwitch", "Full screen", column(660, 1));
+  placeLast(column(660, 1), upright(8));
+  menu->stripedHighlightToggle = Switch(root, "StripesSwitch", "Striped highlight", column(660, 2));
+  placeLast(column(660, 2), upright(9));
+  const auto link = [&](const char* name, const char* text, Color colour, Vector2 landscape, Vector2 portrait) {
+    Button* b = TextButton(root, name, text, {0.5f, 0.5f}, {320, kControl}, landscape, colour);
+    Place(b->GetSceneObject(), landscape, portrait);
+    return b;
+  };
+  menu->privacyButton = link("PrivacyButton", "PRIVACY", kButtonIdle, {-680, -320}, {-340, -730});
+  menu->termsButton = link("TermsButton", "TERMS", kButtonIdle, {-340, -320}, {0, -730});
+  menu->contactUsButton = link("ContactButton", "CONTACT", kButtonIdle, {0, -320}, {340, -730});
+  menu->updateConsentButton = link("ConsentButton", "CONSENT", kButtonIdle, {340, -320}, {-170, -870});
+  menu->cheatsMenuButton = link("CheatsButton", "CHEATS", kButtonGold, {680, -320}, {170, -870});
+  menu->footerText = Label(UiObject("Footer", root, {0.5f, 0.5f}, {1600, 50}, {0, -405}), "", 36,
                            TextAlignment::MiddleCenter, {1, 1, 1, 0.6f});
-  Place(menu->footerText->GetSceneObject(), {0, 60}, {0, 60});
+  Place(menu->footerText->GetSceneObject(), {0, -405}, {0, -960});
   ui.menus->settingsMenu = menu;
   f.holder->SetActive(true);
   BuildCheatsMenu(ui);

@@ -26,11 +26,12 @@ namespace {
 
 // One slot for every tool a category may hold (the content check refuses more).
 constexpr int kSlots = ToolDataContainer::MaxToolsPerCategory;
-constexpr Vector2 kRowSize{200.0f, 200.0f};
+constexpr Vector2 kRowSize{216.0f, 216.0f};
 constexpr Vector2 kGridStep{240.0f, 250.0f};
 // The middle of the grid: left of the picture card, or upright across the top above it.
 constexpr Vector2 kLandscapeGrid{-460.0f, 5.0f};
-constexpr Vector2 kPortraitGrid{0.0f, 395.0f};
+constexpr Vector2 kPortraitGrid{0.0f, 360.0f};
+constexpr float kPortraitRowScale = 1.25f;
 
 // Places the slots that hold a row, in slot order, by ToolGridPositions (the menu fills the
 // slots; this decides where they are), so any number of tools sits as a tidy block.
@@ -49,9 +50,14 @@ class ToolGrid : public Component {
       if (holds) used.push_back(RectOf(slot));
     }
     const bool upright = Screen::Height() > Screen::Width();
-    const std::vector<Vector2> at = ToolGridPositions(static_cast<int>(used.size()), upright ? kPortraitGrid : kLandscapeGrid);
+    // Upright the board has the room for larger rows.
+    const float scale = upright ? kPortraitRowScale : 1.0f;
+    const std::vector<Vector2> at =
+        ToolGridPositions(static_cast<int>(used.size()), upright ? kPortraitGrid : kLandscapeGrid, scale);
     for (size_t i = 0; i < used.size(); ++i) {
       if (used[i]->AnchoredPosition() != at[i]) used[i]->SetAnchoredPosition(at[i]);
+      Transform& t = used[i]->GetTransform();
+      if (t.LocalScale().x != scale) t.SetLocalScale({scale, scale, 1.0f});
     }
   }
 };
@@ -67,16 +73,16 @@ SceneObject* BuildRow(Transform* parent) {
   // The selected row (not interactable) shows in gold, the others in the panel colour.
   item->SelectButton->normalColor = kButtonIdle;
   item->SelectButton->disabledColor = kGold;
-  SceneObject* icon = UiObject("Icon", &row->GetTransform(), {0.5f, 0.5f}, {140, 140}, {0, 18});
+  SceneObject* icon = UiObject("Icon", &row->GetTransform(), {0.5f, 0.5f}, {140, 140}, {0, 28});
   auto* iconImage = icon->AddComponent<Image>();
   iconImage->SetPreserveAspect(true);
   iconImage->SetRaycastTarget(false);
   item->IconImage = iconImage;
   // Under the picture: "Equipped", "Owned" or the price, on a dark pill that reads on the gold
   // of the selected row too.
-  SceneObject* pill = UiObject("StatusPill", &row->GetTransform(), {0.5f, 0.0f}, {176, 44}, {0, 24});
+  SceneObject* pill = UiObject("StatusPill", &row->GetTransform(), {0.5f, 0.0f}, {204, 50}, {0, 29});
   Panel(pill, {0.04f, 0.05f, 0.08f, 0.88f}, "pill")->SetRaycastTarget(false);
-  Text* status = Label(UiObject("Status", &pill->GetTransform(), {0.5f, 0.5f}, {168, 40}, {}), "", 30,
+  Text* status = Label(UiObject("Status", &pill->GetTransform(), {0.5f, 0.5f}, {196, 46}, {}), "", 34,
                        TextAlignment::MiddleCenter);
   status->SetBold(true);
   status->SetRaycastTarget(false);
@@ -86,12 +92,12 @@ SceneObject* BuildRow(Transform* parent) {
 
 SceneObject* BuildCategoryButton(Transform* bar) {
   const float x = bar != nullptr ? static_cast<float>(bar->ChildCount()) * 300.0f : 0.0f;
-  SceneObject* o = UiObject("CategoryButton", bar, {0.0f, 0.5f}, {280, 100}, {140.0f + x, 0});
+  SceneObject* o = UiObject("CategoryButton", bar, {0.0f, 0.5f}, {280, 124}, {140.0f + x, 0});
   auto* item = o->AddComponent<ToolCategoryItem>();
   Image* back = Panel(o, kButtonIdle, "pill");
   item->CategoryButton = o->AddComponent<Button>();
   item->CategoryButton->SetTargetGraphic(back);
-  SceneObject* selected = UiObject("Selected", &o->GetTransform(), {0.5f, 0.5f}, {280, 100}, {});
+  SceneObject* selected = UiObject("Selected", &o->GetTransform(), {0.5f, 0.5f}, {280, 124}, {});
   Panel(selected, kButtonLit, "pill")->SetRaycastTarget(false);
   selected->SetActive(false);
   item->selectedGO = selected;
@@ -108,7 +114,7 @@ SceneObject* BuildCategoryButton(Transform* bar) {
 
 }  // namespace
 
-std::vector<Vector2> ToolGridPositions(int count, Vector2 centre) {
+std::vector<Vector2> ToolGridPositions(int count, Vector2 centre, float scale) {
   std::vector<Vector2> out;
   if (count <= 0) return out;
   // Up to three a row; four as two pairs rather than three and one.
@@ -117,8 +123,8 @@ std::vector<Vector2> ToolGridPositions(int count, Vector2 centre) {
   for (int i = 0; i < count; ++i) {
     const int row = i / columns;
     const int inRow = std::min(columns, count - row * columns);
-    const float x = (static_cast<float>(i % columns) - static_cast<float>(inRow - 1) * 0.5f) * kGridStep.x;
-    const float y = (static_cast<float>(rows - 1) * 0.5f - static_cast<float>(row)) * kGridStep.y;
+    const float x = (static_cast<float>(i % columns) - static_cast<float>(inRow - 1) * 0.5f) * kGridStep.x * scale;
+    const float y = (static_cast<float>(rows - 1) * 0.5f - static_cast<float>(row)) * kGridStep.y * scale;
     out.push_back({centre.x + x, centre.y + y});
   }
   return out;
@@ -156,11 +162,12 @@ void BuildToolMenu(const Interface& ui) {
   auto* menu = f.holder->AddComponent<MenuToolSelection>();
   WireMenu(menu, ui, f, "ToolSelection");
   menu->topBarOptions = TopBarOptions::BackButton | TopBarOptions::CoinsHolder;
-  Transform* root = FittedBoard(&f.root->GetTransform(), {1760, 940}, {1040, 1700});
+  // No taller than a phone held sideways leaves under the top bar, so nothing shrinks there.
+  Transform* root = FittedBoard(&f.root->GetTransform(), {1760, 870}, {1040, 1700});
 
-  // Clear of the board's left edge, which is the screen's on a 4:3 tablet.
-  SceneObject* bar = UiObject("Categories", root, {0.5f, 1.0f}, {900, 110}, {-390, -60});
-  Place(bar, {-390, -60}, {0, -60});
+  // In line with the grid's left edge, well clear of the screen's on a 4:3 tablet.
+  SceneObject* bar = UiObject("Categories", root, {0.5f, 1.0f}, {900, 130}, {-350, -70});
+  Place(bar, {-350, -70}, {0, -70});
   menu->categoryButtonContainer = bar;
   menu->categoryButtonTemplate = TemplateOf<ToolCategoryItem>(Template("CategoryButton", BuildCategoryButton));
 
@@ -175,34 +182,34 @@ void BuildToolMenu(const Interface& ui) {
   menu->toolUIDiscardedContainer = discarded;
   menu->toolUITemplate = TemplateOf<ToolUIItem>(Template("ToolRow", BuildRow));
 
-  SceneObject* card = UiObject("Selected", root, {0.5f, 0.5f}, {760, 760}, {480, -70});
+  SceneObject* card = UiObject("Selected", root, {0.5f, 0.5f}, {760, 740}, {480, -60});
   Panel(card, kPanel);
-  Place(card, {480, -70}, {0, -300});
+  Place(card, {480, -60}, {0, -380});
   Transform* c = &card->GetTransform();
-  SceneObject* picture = UiObject("Picture", c, {0.5f, 1.0f}, {340, 340}, {0, -200});
+  SceneObject* picture = UiObject("Picture", c, {0.5f, 1.0f}, {340, 300}, {0, -170});
   auto* display = picture->AddComponent<Image>();
   display->SetPreserveAspect(true);
   display->SetRaycastTarget(false);
   menu->selectedToolDisplayImage = display;
-  Text* name = Label(UiObject("Name", c, {0.5f, 0.5f}, {720, 70}, {0, -30}), "", 52, TextAlignment::MiddleCenter, kGold);
+  Text* name = Label(UiObject("Name", c, {0.5f, 0.5f}, {720, 70}, {0, 5}), "", 52, TextAlignment::MiddleCenter, kGold);
   name->SetBold(true);
   menu->selectedToolNameText = name;
-  menu->selectedToolDescText = Label(UiObject("Description", c, {0.5f, 0.5f}, {700, 90}, {0, -105}), "", 32,
+  menu->selectedToolDescText = Label(UiObject("Description", c, {0.5f, 0.5f}, {740, 96}, {0, -80}), "", 34,
                                      TextAlignment::MiddleCenter, {1, 1, 1, 0.85f});
-  SceneObject* price = UiObject("Price", c, {0.5f, 0.5f}, {360, 80}, {0, -185});
+  SceneObject* price = UiObject("Price", c, {0.5f, 0.5f}, {360, 80}, {0, -170});
   Panel(UiObject("Coin", &price->GetTransform(), {0.0f, 0.5f}, {64, 64}, {40, 0}), Color::White(), "coin")
       ->SetRaycastTarget(false);
   menu->selectedToolPriceText = Label(UiObject("PriceText", &price->GetTransform(), {0.5f, 0.5f}, {240, 80}, {40, 0}),
                                       "", 52, TextAlignment::MiddleCenter, kGold);
   menu->priceContainerGO = price;
-  Text* owned = Label(UiObject("Status", c, {0.5f, 0.5f}, {360, 80}, {0, -185}), "", 48, TextAlignment::MiddleCenter,
+  Text* owned = Label(UiObject("Status", c, {0.5f, 0.5f}, {360, 80}, {0, -170}), "", 48, TextAlignment::MiddleCenter,
                       {0.45f, 0.95f, 0.55f, 1.0f});
   owned->SetBold(true);
   owned->GetSceneObject()->SetActive(false);
   menu->selectedToolStatusText = owned;
-  menu->buyButton = TextButton(c, "BuyButton", "BUY", {0.5f, 0.0f}, {420, 120}, {0, 90}, kButtonGold, "coin");
-  menu->nextButton = TextButton(c, "NextButton", "NEXT", {0.5f, 0.0f}, {420, 120}, {0, 90}, kButton);
-  menu->playButton = TextButton(c, "PlayButton", "PLAY", {0.5f, 0.0f}, {420, 120}, {0, 90}, kButtonGreen);
+  menu->buyButton = TextButton(c, "BuyButton", "BUY", {0.5f, 0.0f}, {420, 130}, {0, 80}, kButtonGold, "coin");
+  menu->nextButton = TextButton(c, "NextButton", "NEXT", {0.5f, 0.0f}, {420, 130}, {0, 80}, kButton);
+  menu->playButton = TextButton(c, "PlayButton", "PLAY", {0.5f, 0.0f}, {420, 130}, {0, 80}, kButtonGreen);
 
   SceneObject* hand = UiObject("TutorialHand", c, {0.5f, 0.0f}, {120, 120}, {230, 40});
   Panel(hand, Color::White(), "hand")->SetRaycastTarget(false);

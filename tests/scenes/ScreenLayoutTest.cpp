@@ -7,12 +7,19 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "engine/core/Application.h"
 #include "engine/gl/FreeTypeTextMeasurer.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiSystem.h"
+#include "game/flow/tools/GunController.h"
+#include "game/model/cleaning/WatersprayController.h"
+#include "game/ui/economy/MenuCharacters.h"
 #include "game/ui/economy/OutOfCash.h"
 #include "game/ui/tools/MenuToolSelection.h"
 #include "game/ui/AdvertOverlay.h"
@@ -57,12 +64,7 @@ class ScreenLayoutTest : public maintest::MainSceneFixture {
   }
 
   void Expect(const jw::test::ScreenShape& shape, const char* screen) {
-    // Not yet laid out for a finger on a phone: their rows and steppers need a new arrangement
-    // (a scrolling list of settings, wider level rows); everything else about them is checked.
-    static const std::set<std::string> kNotSizedForPhones = {
-        "settings", "settings over a level", "cheats", "level list", "tool menu", "tool menu, second category",
-        "tool menu over a level"};
-    const float css = kNotSizedForPhones.count(screen) != 0 ? 0.0f : shape.cssPixel;
+    const float css = shape.cssPixel;
     for (const std::string& p : jw::test::CheckLayout(shape.safeArea, css)) ADD_FAILURE() << shape.name << ", " << screen << ": " << p;
   }
 
@@ -126,6 +128,19 @@ TEST_F(ScreenLayoutTest, EveryMenuFitsEveryScreenShape) {
     driver.Step(2);
     Expect(shape, "level end, success");
     end->levelSuccessPanel->SetActive(false);
+    // Every character's card: free, for gems, owned, chosen, each with its own button.
+    menus->ClearToMainMenu(true);
+    auto* characters = static_cast<MenuCharacters*>(static_cast<MenuMain*>(menus->mainMenu.Get())->charactersMenu.Get());
+    menus->PushMenu(characters);
+    driver.StepSeconds(1.0f);
+    ASSERT_NE(characters->characters.Get(), nullptr);
+    const int cards = static_cast<int>(characters->characters->dataList.size());
+    ASSERT_GT(cards, 1);
+    for (int i = 0; i < cards; ++i) {
+      characters->ShowCharacter(i);
+      driver.Step(2);
+      Expect(shape, ("characters, card " + std::to_string(i)).c_str());
+    }
     // The tool menu's other category, then the out-of-cash panel over it.
     menus->ClearToMainMenu(true);
     menus->PushMenu(menus->toolSelectionMenu.Get());
@@ -235,6 +250,78 @@ TEST_F(ScreenLayoutTest, TheCrosshairMarksTheScreenCentreWhateverTheSafeArea) {
     const jw::Vector2 sandbox = jw::RectOf(const_cast<jw::SceneObject*>(cross))->WorldRect().Center();
     EXPECT_NEAR(sandbox.x, 640.0f, 0.5f);
     EXPECT_NEAR(sandbox.y, 360.0f, 0.5f);
+  }
+}
+
+// Where the held tool (the gun and nozzle in the gloved hands, the sleeves) lies over a HUD
+// control on the screen: every triangle of its meshes projected by the main camera, tested
+// against each reachable control's rectangle. The water is not the tool.
+std::vector<std::string> HeldToolOverControls(const jw::Rect& safeArea) {
+  std::vector<std::string> problems;
+  const jw::Camera* camera = jw::Camera::Main();
+  const jw::Transform* gun = GunController::Instance() != nullptr ? &GunController::Instance()->gunContainerTransform->GetTransform() : nullptr;
+  if (camera == nullptr || gun == nullptr) return {"no main camera or no gun container"};
+  const std::vector<jw::test::LaidOutControl> controls = jw::test::ReachableControls(safeArea);
+  int triangles = 0;
+  std::set<std::string> reported;
+  std::vector<jw::MeshRenderer*> renderers;
+  gun->GetSceneObject()->GetComponentsInChildren<jw::MeshRenderer>(renderers);
+  for (const jw::MeshRenderer* r : renderers) {
+    const jw::SceneObject* o = r->GetSceneObject();
+    if (!o->ActiveInHierarchy() || !r->Enabled() || !r->GetMesh()) continue;
+    bool water = false;
+    for (const jw::Transform* t = &o->GetTransform(); t != nullptr && t != gun; t = t->Parent()) {
+      water = water || t->GetSceneObject()->GetComponent<WatersprayController>() != nullptr;
+    }
+    if (water) continue;
+    const std::vector<jw::Vector3>& v = r->GetMesh()->Vertices();
+    const std::vector<uint32_t>& tris = r->GetMesh()->Triangles();
+    const jw::Transform& t = o->GetTransform();
+    for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+      jw::Vector2 p[3];
+      bool inFront = true;
+      for (int k = 0; k < 3; ++k) {
+        const jw::Vector3 s = camera->WorldToScreenPoint(t.TransformPoint(v[tris[i + k]]));
+        inFront = inFront && s.z > camera->NearClipPlane();
+        p[k] = {s.x, s.y};
+      }
+      if (!inFront) continue;
+      ++triangles;
+      for (const jw::test::LaidOutControl& c : controls) {
+        if (reported.count(c.path + o->Name()) == 0 && jw::test::TriangleOverlapsRect(p[0], p[1], p[2], c.rect, 1.0f)) {
+          reported.insert(c.path + o->Name());
+          problems.push_back(o->Name() + " lies over " + c.path);
+        }
+      }
+    }
+  }
+  if (triangles == 0) problems.push_back("the held tool has no triangle in view");
+  return problems;
+}
+
+// The held tool sits where no HUD control is, whichever shape the screen has.
+TEST_F(ScreenLayoutTest, TheHeldToolCoversNoHudControlAtAnyShape) {
+  std::vector<jw::test::ScreenShape> shapes = jw::test::EveryScreenShape();
+  for (const jw::test::ScreenShape& phone : jw::test::PhoneScreenShapes()) shapes.push_back(phone);
+  for (const auto& [w, h] : {std::pair{1280, 720}, {1024, 768}, {720, 1280}, {2340, 1080}, {390, 844}}) {
+    jw::test::ScreenShape s;
+    s.name = std::to_string(w) + "x" + std::to_string(h);
+    s.width = w;
+    s.height = h;
+    s.safeArea = {0, 0, static_cast<float>(w), static_cast<float>(h)};
+    shapes.push_back(s);
+  }
+  for (const jw::test::ScreenShape& shape : shapes) {
+    jw::Screen::SetSafeArea(shape.safeArea);
+    driver.Load(levels, shape.width, shape.height);
+    driver.Step(5);
+    MenuManager* menus = MainGameDriver::Menus();
+    menus->PushMenu(menus->levelSelectionMenu.Get());
+    driver.Step(2);
+    ASSERT_TRUE(driver.Click("PlayButton")) << shape.name;
+    driver.StepSeconds(1.0f);
+    ASSERT_TRUE(menus->inGameMenu->IsMenuShowing()) << shape.name;
+    for (const std::string& p : HeldToolOverControls(shape.safeArea)) ADD_FAILURE() << shape.name << ": " << p;
   }
 }
 

@@ -259,7 +259,37 @@ std::vector<ScreenShape> PhoneScreenShapes() {
   return shapes;
 }
 
-std::vector<std::string> CheckLayout(const Rect& safeArea, float cssPixel) {
+bool TriangleOverlapsRect(Vector2 a, Vector2 b, Vector2 c, const Rect& rect, float slack) {
+  const Vector2 corners[4] = {{rect.x + slack, rect.y + slack},
+                              {rect.x + rect.width - slack, rect.y + slack},
+                              {rect.x + rect.width - slack, rect.y + rect.height - slack},
+                              {rect.x + slack, rect.y + rect.height - slack}};
+  if (corners[0].x >= corners[2].x || corners[0].y >= corners[2].y) return false;
+  const Vector2 tri[3] = {a, b, c};
+  const auto separated = [&](Vector2 axis) {
+    float t0 = 1e30f, t1 = -1e30f, r0 = 1e30f, r1 = -1e30f;
+    for (const Vector2& p : tri) {
+      const float d = p.x * axis.x + p.y * axis.y;
+      t0 = std::min(t0, d);
+      t1 = std::max(t1, d);
+    }
+    for (const Vector2& p : corners) {
+      const float d = p.x * axis.x + p.y * axis.y;
+      r0 = std::min(r0, d);
+      r1 = std::max(r1, d);
+    }
+    return t1 <= r0 || r1 <= t0;
+  };
+  if (separated({1, 0}) || separated({0, 1})) return false;
+  for (int i = 0; i < 3; ++i) {
+    const Vector2 e = tri[(i + 1) % 3] - tri[i];
+    if (e.x == 0.0f && e.y == 0.0f) continue;
+    if (separated({-e.y, e.x})) return false;
+  }
+  return true;
+}
+
+static Walk WalkAll(const Rect& safeArea, float cssPixel) {
   UiSystem::Get().LayoutAll();
   // One walk over the canvases in draw order: a modal on a later canvas covers earlier ones.
   Walk walk;
@@ -269,6 +299,18 @@ std::vector<std::string> CheckLayout(const Rect& safeArea, float cssPixel) {
     if (!canvas->IsRootCanvas() || !canvas->Enabled() || !canvas->GetSceneObject()->ActiveInHierarchy()) continue;
     walk.Visit(canvas->GetTransform());
   }
+  return walk;
+}
+
+std::vector<LaidOutControl> ReachableControls(const Rect& safeArea) {
+  const Walk walk = WalkAll(safeArea, 0.0f);
+  std::vector<LaidOutControl> out;
+  for (const Control& c : walk.controls) out.push_back({PathOf(c.object), c.rect});
+  return out;
+}
+
+std::vector<std::string> CheckLayout(const Rect& safeArea, float cssPixel) {
+  const Walk walk = WalkAll(safeArea, cssPixel);
   std::vector<std::string> problems = walk.problems;
   for (const auto& [object, text] : walk.texts) problems.push_back(text);
   return problems;

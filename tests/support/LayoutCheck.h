@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Vector2.h"
 #include "engine/ui/Rect.h"
 
 namespace jw::test {
@@ -35,5 +36,17 @@ std::vector<ScreenShape> PhoneScreenShapes();
 // With `cssPixel` set (a phone), also: every reachable control is at least 44 CSS px on its
 // short side and no text draws under 12 CSS px.
 std::vector<std::string> CheckLayout(const Rect& safeArea, float cssPixel = 0.0f);
+
+// The reachable interactive controls as last laid out (what CheckLayout checks), each by its
+// path and its rectangle in screen pixels.
+struct LaidOutControl {
+  std::string path;
+  Rect rect;
+};
+std::vector<LaidOutControl> ReachableControls(const Rect& safeArea);
+
+// Whether a screen triangle and a rectangle share more than `slack` pixels across (separating
+// axes: the rectangle's two and the triangle's three edge normals).
+bool TriangleOverlapsRect(Vector2 a, Vector2 b, Vector2 c, const Rect& rect, float slack = 0.0f);
 
 }  // namespace jw::test

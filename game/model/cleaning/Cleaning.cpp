@@ -1,9 +1,12 @@
 #include "game/model/cleaning/Cleaning.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "game/model/cleaning/LevelItem.h"
@@ -151,6 +154,48 @@ void Cleaning::NoteCleanStep(bool _clean) {
   if (now == onCleanSpot) return;
   onCleanSpot = now;
   CleaningEvents::Current().sprayOnCleanSpot.Invoke(now);
+}
+
+bool Cleaning::AimedFootprint(float& _longSide, float& _distance) {
+  jw::Transform* cam = CameraTransform();
+  if (cam == nullptr) return false;
+  jw::RaycastHit hit;
+  if (!jw::Physics::Raycast(cam->Position(), cam->Forward(), jw::Physics::Infinity, jw::Physics::DefaultRaycastLayers,
+                            hit)) {
+    return false;
+  }
+  const LevelItemPart* part = hit.collider != nullptr ? hit.collider->GetComponent<LevelItemPart>() : nullptr;
+  const auto* collider = dynamic_cast<const jw::MeshCollider*>(hit.collider);
+  if (part == nullptr || collider == nullptr || !collider->SharedMesh() || hit.triangleIndex < 0) return false;
+  if (part->textureWidth <= 0 || part->textureHeight <= 0) return false;
+  const jw::Mesh& mesh = *collider->SharedMesh();
+  const std::vector<uint32_t>& tris = mesh.Triangles();
+  const size_t first = static_cast<size_t>(hit.triangleIndex) * 3;
+  if (first + 2 >= tris.size() || mesh.Uv().size() != mesh.Vertices().size()) return false;
+  const jw::Transform& t = collider->GetTransform();
+  jw::Vector3 p[3];
+  jw::Vector2 uv[3];
+  for (int k = 0; k < 3; ++k) {
+    const uint32_t i = tris[first + static_cast<size_t>(k)];
+    if (i >= mesh.Vertices().size()) return false;
+    p[k] = t.TransformPoint(mesh.Vertices()[i]);
+    uv[k] = mesh.Uv()[i];
+  }
+  // Metres per unit of u and of v across the hit triangle.
+  const jw::Vector3 e1 = p[1] - p[0], e2 = p[2] - p[0];
+  const jw::Vector2 d1 = uv[1] - uv[0], d2 = uv[2] - uv[0];
+  const float det = d1.x * d2.y - d2.x * d1.y;
+  if (std::fabs(det) < 1.0e-12f) return false;
+  const float perU = ((e1 * d2.y - e2 * d1.y) / det).Magnitude();
+  const float perV = ((e2 * d1.x - e1 * d2.x) / det).Magnitude();
+  float yaw = 0.0f;
+  if (const jw::SceneObject* body = playerBody.Get()) yaw = body->GetTransform().LocalEulerAngles().y;
+  const Footprint f = ComputeFootprint(hit.textureCoord, part->textureWidth, part->textureHeight, multipler,
+                                       currentHoseWidth, currentHoseHeight, hit.normal, yaw, part->flip);
+  _longSide = std::max(perU * static_cast<float>(f.columns) / static_cast<float>(part->textureWidth),
+                       perV * static_cast<float>(f.rows) / static_cast<float>(part->textureHeight));
+  _distance = hit.distance;
+  return std::isfinite(_longSide) && _longSide > 0.0f && _distance > 0.0f;
 }
 
 void Cleaning::SprayStep() {

@@ -69,6 +69,10 @@ class Cleaning : public Singleton<Cleaning> {
   float Multipler() const { return multipler; }
   LevelItem* CurrentLevelItem() const { return currentLevelItem.Get(); }
   LevelItemPart* SelectedPart() const { return selectedPart.Get(); }
+  // Where the camera aims at a part: the long side, in metres, of the footprint the spray
+  // cleans there (the hose's mask pixels through the part's texture mapping at the hit) and
+  // the distance to it. False when it aims at no part.
+  bool AimedFootprint(float& _longSide, float& _distance);
 
   // Steps in a row that clean nothing before the spray announces a clean spot: sweeping over a
   // half-clean patch must not flicker the cue.

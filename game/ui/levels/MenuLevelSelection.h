@@ -38,7 +38,7 @@ class MenuLevelSelection : public MenuBase {
 
   static MenuLevelSelection* Instance() { return instance.Get(); }
 
-  static constexpr float kRowSpacing = 175.0f;
+  static constexpr float kRowSpacing = 350.0f;
   // Canvas units a fully pushed gamepad stick sweeps the strip per second.
   static constexpr float kStickSweep = 1400.0f;
 

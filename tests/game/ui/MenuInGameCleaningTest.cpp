@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <utility>
 
 #include "game/model/cleaning/Cleaning.h"
@@ -225,3 +226,21 @@ TEST_F(MenuInGameCleaningTest, ShowWritesTheHosesPartAndTheObjectsProgress) {
 }
 
 }  // namespace
+
+// The reticle's long side: the patch's angular size in canvas units, bounded; the default size
+// for anything missing or absurd.
+TEST(MenuInGameReticle, LongSideFollowsThePatchOnTheScreenWithinBounds) {
+  // A 0.4 m patch at 2 m through a 60 degree view 1080 pixels high, one unit a pixel.
+  const float tanHalf = std::tan(30.0f * 3.14159265f / 180.0f);
+  const float base = MenuInGame::ReticleLongSide(0.4f, 2.0f, tanHalf, 1080.0f, 1.0f);
+  EXPECT_NEAR(base, 0.2f / tanHalf * 540.0f, 0.01f);
+  EXPECT_NEAR(MenuInGame::ReticleLongSide(0.4f, 2.5f, tanHalf, 1080.0f, 1.0f), base * 0.8f, 0.01f);
+  EXPECT_NEAR(MenuInGame::ReticleLongSide(0.4f, 2.0f, tanHalf, 720.0f, 1.5f), base, 0.01f);
+  EXPECT_FLOAT_EQ(MenuInGame::ReticleLongSide(0.2f, 50.0f, tanHalf, 1080.0f, 1.0f), MenuInGame::kFootprintMinLongSide);
+  EXPECT_FLOAT_EQ(MenuInGame::ReticleLongSide(2.0f, 0.5f, tanHalf, 1080.0f, 1.0f), MenuInGame::kFootprintMaxLongSide);
+  const float bad[][4] = {{0.0f, 2.0f, tanHalf, 1.0f}, {0.2f, 0.0f, tanHalf, 1.0f}, {0.2f, 2.0f, 0.0f, 1.0f},
+                          {0.2f, 2.0f, tanHalf, 0.0f}, {NAN, 2.0f, tanHalf, 1.0f}, {0.2f, INFINITY, tanHalf, 1.0f}};
+  for (const auto& b : bad) {
+    EXPECT_FLOAT_EQ(MenuInGame::ReticleLongSide(b[0], b[1], b[2], 1080.0f, b[3]), MenuInGame::kFootprintLongSide);
+  }
+}

@@ -2,10 +2,13 @@
 // panel, the crouch and rotate buttons, and what the cleaning code announces on its read-outs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/core/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "game/flow/player/PlayerMovement.h"
 #include "game/model/cleaning/Cleaning.h"
@@ -88,12 +91,46 @@ TEST_F(HudScreenTest, TheReticleIsTheSpraysFootprintAndTurnsWithTheHose) {
   const Cleaning* hose = Cleaning::Instance();
   ASSERT_GT(hose->StartHoseWidth(), 0);
   const jw::Vector2 size = jw::RectOf(hud->footprintImage->GetSceneObject())->SizeDelta();
-  const jw::Vector2 want =
-      MenuInGame::FootprintSize(hose->StartHoseWidth(), hose->StartHoseHeight(), MenuInGame::kFootprintLongSide);
+  const jw::Vector2 want = MenuInGame::FootprintSize(hose->StartHoseWidth(), hose->StartHoseHeight(), std::max(size.x, size.y));
   EXPECT_FLOAT_EQ(size.x, want.x);
   EXPECT_FLOAT_EQ(size.y, want.y);
   EXPECT_NE(size.x, size.y) << "a round reticle would not show the turn";
   EXPECT_EQ(hud->footprintImage->GetTransform().Parent(), &hud->crosshairContainer->GetTransform());
+}
+
+// The reticle is as large as the patch the spray cleans on the part aimed at, as the camera
+// shows it (within its bounds); aimed at no part it takes its own size.
+TEST_F(HudScreenTest, TheReticleIsSizedByTheFootprintOnThePartAimedAt) {
+  Load(1);
+  StartLevel(0);
+  driver.Step();
+  MenuInGame* hud = MenuInGame::Instance();
+  Cleaning* hose = Cleaning::Instance();
+  const jw::Camera* camera = jw::Camera::Main();
+  ASSERT_NE(camera, nullptr);
+  const auto longSide = [&] {
+    const jw::Vector2 s = jw::RectOf(hud->footprintImage->GetSceneObject())->SizeDelta();
+    return std::max(s.x, s.y);
+  };
+  jw::Transform& body = PlayerMovement::Instance()->GetTransform();
+  const jw::Vector3 forward = PlayerMovement::Instance()->Head()->Forward();
+  for (int step = 0; step < 4; ++step) {
+    SCOPED_TRACE(step);
+    float metres = 0.0f, distance = 0.0f;
+    ASSERT_TRUE(hose->AimedFootprint(metres, distance));
+    // Landscape: 1080 canvas units down the screen's height.
+    const float tanHalf = std::tan(camera->FieldOfView() * 0.5f * 3.14159265f / 180.0f);
+    const float units = metres / distance / tanHalf * 1080.0f * 0.5f;
+    EXPECT_NEAR(longSide(), std::clamp(units, MenuInGame::kFootprintMinLongSide, MenuInGame::kFootprintMaxLongSide), 0.5f);
+    body.SetPosition(body.Position() - forward * 0.5f);
+    driver.Step();
+  }
+  // At the sky: the reticle's own size.
+  PlayerMovement::Instance()->Head()->SetRotation(jw::Quaternion::LookRotation(jw::Vector3::Up(), jw::Vector3::Forward()));
+  driver.Step();
+  float metres = 0.0f, distance = 0.0f;
+  EXPECT_FALSE(hose->AimedFootprint(metres, distance));
+  EXPECT_FLOAT_EQ(longSide(), MenuInGame::kFootprintLongSide);
 }
 
 // A spot with nothing left lights the reticle and squeaks once; back on dirt it is plain.

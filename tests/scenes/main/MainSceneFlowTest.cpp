@@ -147,7 +147,18 @@ TEST_F(MainSceneFlowTest, ShowingTheListSelectsTheLastUnlockedLevelAndScrollsToI
     EXPECT_EQ(row->levelNameText->GetText(), "Panel " + std::to_string(i));
   }
   // A locked row's button does nothing; an unlocked one becomes the choice.
-  ASSERT_TRUE(driver.Click("Frame"));  // the first row's
+  const auto tapRow = [&](int i) {
+    const LevelUIItem* row = List()->levelUIItemList[static_cast<size_t>(i)].Get();
+    List()->scrollView->CentreOn(*jw::RectOf(row->GetSceneObject()));
+    driver.Step();
+    ASSERT_TRUE(RowShows(i)) << i;
+    const jw::Vector2 at = jw::RectOf(row->SelectButton->GetSceneObject())->WorldRect().Center();
+    driver.feed.Press(1, at).Frame(maintest::kFrame);
+    driver.feed.Release(1, at).Frame(maintest::kFrame);
+  };
+  tapRow(2);
+  EXPECT_EQ(List()->selectedLevelIndex, 3);
+  tapRow(0);
   EXPECT_EQ(List()->selectedLevelIndex, 0);
   // Showing again resets the choice to the last unlocked level.
   menus->PopMenu(true);

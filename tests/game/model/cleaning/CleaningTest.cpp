@@ -94,6 +94,27 @@ TEST_F(CleaningTest, FootprintTableThroughRealRayCasts) {
   }
 }
 
+// The footprint the spray would clean where the camera aims, in metres: the hose's mask pixels
+// through the part's texture mapping (here a quad stretched to 2 x 1 m over a 32 x 16 mask).
+TEST_F(CleaningTest, TheAimedFootprintIsMeasuredInMetresOnThePart) {
+  LevelItemPart* part = StartLevel({PartSetup{"Door", Mask(32, 16, 1.0f)}});
+  part->GetTransform().SetLocalScale({2.0f, 1.0f, 1.0f});
+  AimAtPixel(cam, part, 10, 8);
+  Step();
+  float metres = 0.0f, distance = 0.0f;
+  ASSERT_TRUE(hose->AimedFootprint(metres, distance));
+  // 3 columns of 2 m / 32 and 5 rows of 1 m / 16: the rows are the long side.
+  EXPECT_NEAR(metres, 5.0f / 16.0f, 1e-4f);
+  EXPECT_NEAR(distance, 5.0f, 1e-3f);
+  // Turned, the hose's 5 lie along the 2 m.
+  hose->ToggleHoseRotation();
+  ASSERT_TRUE(hose->AimedFootprint(metres, distance));
+  EXPECT_NEAR(metres, 5.0f * 2.0f / 32.0f, 1e-4f);
+  // Aimed past the part, there is no footprint.
+  cam->GetTransform().SetRotation(jw::Quaternion::LookRotation(jw::Vector3::Up(), jw::Vector3::Forward()));
+  EXPECT_FALSE(hose->AimedFootprint(metres, distance));
+}
+
 struct SwapCase {
   float d;
   float yaw;

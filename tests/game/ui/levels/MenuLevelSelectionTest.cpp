@@ -157,7 +157,7 @@ TEST_F(MenuLevelSelectionTest, ShowingPreselectsTheLastUnlockedLevelWithTheLocks
   Make(8);
   manager->PushMenu(menu);
   EXPECT_EQ(menu->selectedLevelIndex, 3);
-  EXPECT_FLOAT_EQ(menu->levelUIItemContainer->GetTransform().LocalPosition().x, -525.0f);
+  EXPECT_FLOAT_EQ(menu->levelUIItemContainer->GetTransform().LocalPosition().x, -3.0f * MenuLevelSelection::kRowSpacing);
   for (int i = 0; i < 8; ++i) {
     const bool locked = i == 1 || i == 2 || i > 3;
     EXPECT_EQ(Row(i)->lockedImageGO->ActiveSelf(), locked) << i;
@@ -272,7 +272,7 @@ TEST_F(MenuLevelSelectionTest, ALevelPlayedWithoutTheListKeepsItsChoiceThroughTh
 TEST_F(MenuLevelSelectionTest, InAScrollViewTheChoiceOpensInViewAndEveryRowCanBeReached) {
   SaveData::UnlockLevel(6);
   SaveData::SetLastUnlockedLevel(6);
-  Make(8, 700.0f);  // four rows wide
+  Make(8, 4.0f * MenuLevelSelection::kRowSpacing);  // four rows wide
   manager->PushMenu(menu);
   StepFrame();
   EXPECT_EQ(menu->selectedLevelIndex, 6);
@@ -282,7 +282,8 @@ TEST_F(MenuLevelSelectionTest, InAScrollViewTheChoiceOpensInViewAndEveryRowCanBe
   const Vector2 from = RectOf(Row(5)->SelectButton->GetSceneObject())->WorldRect().Center();
   feed.Press(1, from);
   feed.Frame();
-  feed.Drag(1, from + Vector2{600, 0}).Drag(1, from + Vector2{1400, 0}).Release(1, from + Vector2{1400, 0});
+  const float sweep = 8.0f * MenuLevelSelection::kRowSpacing;  // the whole strip's length
+  feed.Drag(1, from + Vector2{sweep * 0.4f, 0}).Drag(1, from + Vector2{sweep, 0}).Release(1, from + Vector2{sweep, 0});
   feed.Frame();
   EXPECT_TRUE(Shows(0));
   EXPECT_EQ(menu->selectedLevelIndex, 6);
