@@ -26,7 +26,7 @@ SceneObject* BuildDrivewayScenery(Transform* parent, const char* name) {
   const auto frame = SurfaceLit(Surface::PaintedWall, Color{0.95f, 0.95f, 0.93f, 1.0f});
   const auto glass = SurfaceLit(Surface::Glass);
   MeshObject("House", d, MeshBuilder::Box({16.0f, 5.6f, 7.0f}), SurfaceLit(Surface::PaintedWall, Color{0.88f, 0.84f, 0.76f, 1.0f}),
-             {-1.0f, 2.8f, 12.0f});
+             {-1.0f, 2.8f, 12.0f}, {}, true);
   MeshObject("Roof", d, MeshBuilder::Wedge({7.6f, 2.6f, 16.8f}), SurfaceLit(Surface::RoofTiles, Color{0.36f, 0.24f, 0.2f, 1.0f}),
              {-1.0f, 6.9f, 12.0f}, {0, 90, 0});
   MeshObject("GarageDoor", d, MeshBuilder::Box({3.2f, 2.4f, 0.08f}), SurfaceLit(Surface::PaintedMetal, Color{0.82f, 0.84f, 0.86f, 1.0f}),
@@ -43,21 +43,29 @@ SceneObject* BuildDrivewayScenery(Transform* parent, const char* name) {
 
   // The street side: a low wall either side of the opening, the pavement, the road.
   const auto brick = SurfaceLit(Surface::Brick);
-  MeshObject("WallLeft", d, MeshBuilder::Box({10.0f, 0.7f, 0.3f}), brick, {-9.0f, 0.35f, -9.6f});
-  MeshObject("WallRight", d, MeshBuilder::Box({10.0f, 0.7f, 0.3f}), brick, {9.0f, 0.35f, -9.6f});
+  MeshObject("WallLeft", d, MeshBuilder::Box({10.0f, 0.7f, 0.3f}), brick, {-9.0f, 0.35f, -9.6f}, {}, true);
+  MeshObject("WallRight", d, MeshBuilder::Box({10.0f, 0.7f, 0.3f}), brick, {9.0f, 0.35f, -9.6f}, {}, true);
+  // The gate across the opening and the side gates by the house close the plot: the player
+  // washes in the front garden and never walks out into the street or round the back.
+  const auto gate = SurfaceLit(Surface::PaintedMetal, Color{0.12f, 0.14f, 0.15f, 1.0f});
+  MeshObject("Gate", d, MeshBuilder::Box({8.0f, 1.1f, 0.06f}), gate, {0.0f, 0.55f, -9.6f}, {}, true);
+  MeshObject("SideGateLeft", d, MeshBuilder::Box({1.6f, 1.6f, 0.08f}), SurfaceLit(Surface::Wood, Color{0.55f, 0.4f, 0.27f, 1.0f}),
+             {-9.75f, 0.8f, 8.6f}, {}, true);
+  MeshObject("SideGateRight", d, MeshBuilder::Box({3.4f, 1.6f, 0.08f}), SurfaceLit(Surface::Wood, Color{0.55f, 0.4f, 0.27f, 1.0f}),
+             {8.6f, 0.8f, 8.6f}, {}, true);
   MeshObject("Pavement", d, MeshBuilder::Box({half * 2, 0.06f, 2.2f}), SurfaceLit(Surface::Stone, Color{0.58f, 0.58f, 0.56f, 1.0f}),
              {0, 0.03f, -11.0f});
   MeshObject("Road", d, MeshBuilder::Box({half * 2, 0.02f, 7.0f}), SurfaceLit(Surface::Asphalt), {0, 0.01f, -15.6f});
 
   // The sides: a hedge on the right, the neighbour's fence on the left, a lamp at the kerb.
-  MeshObject("Hedge", d, MeshBuilder::RoundedBox({1.2f, 1.6f, 16.0f}, 0.4f, 2), SurfaceLit(Surface::Hedge), {9.5f, 0.8f, -0.5f});
-  MeshObject("Fence", d, MeshBuilder::Box({0.08f, 1.4f, 17.0f}), SurfaceLit(Surface::Wood, Color{0.55f, 0.4f, 0.27f, 1.0f}),
-             {-10.5f, 0.7f, -1.0f});
+  MeshObject("Hedge", d, MeshBuilder::RoundedBox({1.2f, 1.6f, 18.0f}, 0.4f, 2), SurfaceLit(Surface::Hedge), {9.5f, 0.8f, -0.3f}, {}, true);
+  MeshObject("Fence", d, MeshBuilder::Box({0.08f, 1.4f, 18.2f}), SurfaceLit(Surface::Wood, Color{0.55f, 0.4f, 0.27f, 1.0f}),
+             {-10.5f, 0.7f, -0.5f}, {}, true);
   const auto iron = SurfaceLit(Surface::PaintedMetal, Color{0.15f, 0.17f, 0.18f, 1.0f});
   MeshObject("LampPost", d, MeshBuilder::Cylinder(0.07f, 4.6f, 12), iron, {5.5f, 2.3f, -10.6f});
   MeshObject("LampHead", d, MeshBuilder::BevelledBox({0.5f, 0.18f, 0.3f}, 0.03f), SurfaceLit(Surface::LightFixture), {5.5f, 4.65f, -10.6f});
   MeshObject("Bin", d, MeshBuilder::RoundedBox({0.6f, 1.05f, 0.7f}, 0.05f, 2), SurfaceLit(Surface::Plastic, Color{0.1f, 0.35f, 0.2f, 1.0f}),
-             {-7.5f, 0.525f, 7.6f});
+             {-7.5f, 0.525f, 7.6f}, {}, true);
 
   // The detail that makes them read: panels on the garage door, sills, a gutter and downpipe,
   // joints in the paving, road markings, fence posts, the bin's lid and wheels.

@@ -108,7 +108,10 @@ TEST_F(PlaceSceneryTest, TheFurnishingAddsNoCollider) {
             (Names{"Floor", "Mesh", "Mesh", "Mesh", "Mesh", "Shelf", "Toolbox", "Workbench"}));
   EXPECT_EQ(ColliderNames(Show(c->outdoorEnvironment.Get())),
             (Names{"Driveway", "FenceBack", "FenceFront", "FenceLeft", "FenceRight", "House", "Lawn"}));
-  EXPECT_EQ(ColliderNames(Show(c->drivewayEnvironment.Get())), (Names{"Lawn", "Paving"}));
+  // The driveway's plot is closed by its house, walls, gates, hedge and fence.
+  EXPECT_EQ(ColliderNames(Show(c->drivewayEnvironment.Get())),
+            (Names{"Bin", "Fence", "Gate", "Hedge", "House", "Lawn", "Paving", "SideGateLeft", "SideGateRight", "WallLeft",
+                   "WallRight"}));
 }
 
 TEST_F(PlaceSceneryTest, TheGaragesFurnishingIsOutOfTheBodysWayAtEveryRoomSize) {
@@ -127,8 +130,7 @@ TEST_F(PlaceSceneryTest, TheYardsFurnishingIsOutOfTheBodysWay) {
   ExpectTheFurnishingOutOfTheBodysWay(Show(LevelController::Instance()->outdoorEnvironment.Get()), 15.0f, 0.25f);
 }
 
-// The driveway has no walls for the body: its paving and the lawn either side, short of the
-// house's doorstep and bin.
+// The driveway's paving and the lawn either side, short of the house's doorstep and bin.
 TEST_F(PlaceSceneryTest, TheDrivewaysFurnishingIsOutOfTheBodysWayOnItsLawnAndPaving) {
   jw::SceneObject* driveway = Show(LevelController::Instance()->drivewayEnvironment.Get());
   const std::vector<bool> before = ClearPlaces(6.5f, 0.25f);

@@ -91,7 +91,8 @@ std::vector<Walk> Walks() {
     const char* name;
     int frames;
   } keys[] = {{jw::Key::W, "Forwards", 600}, {jw::Key::S, "Backwards", 600}, {jw::Key::A, "Left", 1200}, {jw::Key::D, "Right", 1200}};
-  for (int level = 0; level < 8; ++level) {
+  // The garage and the yard, and two jobs on the driveway.
+  for (int level : {0, 1, 2, 3, 4, 5, 6, 7, 12, 13}) {
     for (const auto& k : keys) walks.push_back({level, k.key, k.name, k.frames});
   }
   return walks;
