@@ -111,6 +111,23 @@ class CleanSpotSplash : public Component {
   Subscription listener;
 };
 
+// The held tool, the arms and the jet belong to the player's own view: whenever another camera
+// draws instead (the end screen's replay circling the object), they would float in its picture.
+class ViewModelFollowsCamera : public Component {
+ public:
+  Handle<Camera> camera;
+  Handle<SceneObject> held;
+
+ protected:
+  void LateUpdate() override {
+    SceneObject* h = held.Get();
+    if (h == nullptr) return;
+    const Camera* c = camera.Get();
+    const bool shown = c != nullptr && c->Enabled();
+    if (h->ActiveSelf() != shown) h->SetActive(shown);
+  }
+};
+
 }  // namespace
 
 void CharacterArms::LateUpdate() {
@@ -215,6 +232,10 @@ PlayerRig BuildPlayer(Transform* root) {
   auto* cue = splash->AddComponent<CleanSpotSplash>();
   cue->material = splashMaterial;
   cue->particles = particles;
+
+  auto* view = hands->AddComponent<ViewModelFollowsCamera>();
+  view->camera = camera;
+  view->held = gun;
 
   SceneObject* hose = CreateObject("Hose", root);
   auto* cleaning = hose->AddComponent<Cleaning>();

@@ -2,7 +2,8 @@
 // the gun and nozzle containers (GunController) and the arms holding the gun in the chosen
 // character's sleeves and gloves (CharacterArms), the spray at the nozzle's tip with its water
 // jet, splash and particles (WatersprayController), and the hose (Cleaning) that shows it.
-// Scene code only.
+// The gun container (the tool, the arms, the spray) is shown only while the head's camera is
+// the one drawing: the replay's orbiting camera sees the object without them. Scene code only.
 #pragma once
 
 #include <memory>
