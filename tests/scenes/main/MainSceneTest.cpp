@@ -274,6 +274,22 @@ TEST_F(LevelEndPictureTest, ThePictureShowsTheSameObjectDirtyThenClean) {
   }
   EXPECT_EQ(silhouetteDiffers, 0);
   EXPECT_GT(DifferingPixels(picture), picture.Width() * picture.Height() / 40);
+  // Framed close to its box, but cut off nowhere.
+  int left = half, right = -1, bottom = picture.Height(), top = -1;
+  for (int y = 0; y < picture.Height(); ++y) {
+    for (int x = 0; x < half; ++x) {
+      if (picture.Pixels32()[static_cast<size_t>(x + y * picture.Width())].a == 0) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      bottom = std::min(bottom, y);
+      top = std::max(top, y);
+    }
+  }
+  EXPECT_GT(std::max(right - left + 1, top - bottom + 1), half / 2);
+  EXPECT_GT(left, 0);
+  EXPECT_LT(right, half - 1);
+  EXPECT_GT(bottom, 0);
+  EXPECT_LT(top, picture.Height() - 1);
 }
 
 TEST_F(LevelEndPictureTest, ReplayPlaysOnCopiesFromItsOwnCameraAndComesBack) {
