@@ -137,8 +137,10 @@ void Game::StartAutoplay() {
   settings.mainScene = options.scene == "main";
   settings.savePictures = options.autoplayPictures;
   settings.watchReplays = options.autoplayReplays;
-  // Scripted taps have the menus to themselves; the bot takes over after the last one's release.
-  for (const ScriptedTap& tap : options.taps) settings.menusFromFrame = std::max(settings.menusFromFrame, tap.frame + 3);
+  // Scripted taps have the menus to themselves; the bot takes over after the last one's release,
+  // or earlier when told, and then leaves the end screens to the taps still to come.
+  for (const ScriptedTap& tap : options.taps) settings.scriptedTapsUntil = std::max(settings.scriptedTapsUntil, tap.frame + 3);
+  settings.menusFromFrame = options.autoplayFrom >= 0 ? options.autoplayFrom : settings.scriptedTapsUntil;
   if (adjustAutoplay) adjustAutoplay(settings);
   autoplay = std::make_unique<AutoplaySession>(engine, SandboxFrom(options), settings);
   autoplay->Start();

@@ -73,6 +73,10 @@ int ParseOptions(int argc, char** argv, Options& options) {
   cli.add_flag("--autoplay-pictures", options.autoplayPictures,
                "Autoplay: press SAVE PICTURE on every end screen (the pictures go to the data folder's pictures/)");
   cli.add_flag("--autoplay-replays", options.autoplayReplays, "Autoplay: press REPLAY on every end screen and watch it");
+  cli.add_option("--autoplay-from", options.autoplayFrom,
+                 "Autoplay: the frame from which the bot taps (default: after the last --tap); an end screen's payout "
+                 "still waits for the --tap taps after it")
+      ->check(NonNegativeWhole);
   cli.add_option("--level", options.level, "Sandbox: the level to show and play first, 0 for the first")->check(NonNegativeWhole);
   cli.add_option("--levels", options.levels, "Autoplay: how many levels to play in order from --level on, or all");
   cli.add_option("--seed", options.seed, "Autoplay: the bot's seed (the same seed plays the same game)");

@@ -21,6 +21,7 @@ struct Options {
   bool autoplay = false;
   bool autoplayPictures = false;  // the autoplay saves each end screen's picture
   bool autoplayReplays = false;   // the autoplay watches each end screen's replay
+  long long autoplayFrom = -1;    // the frame the bot starts tapping (-1: after the last --tap)
   int level = 0;  // which level the sandbox shows and the autoplay plays first
   std::string levels;      // autoplay: how many levels to play from --level on, or "all"
   int levelCount = 1;      // from --levels once the content is known (main)

@@ -296,6 +296,10 @@ void AutoplaySession::PilotMenus() {
   if (top != nullptr && top == menus->levelEndMenu.Get()) {
     if (tracking) FinishLevel(true);
     if (done) return;
+    if (engine.Clock().frameCount < settings.scriptedTapsUntil) {
+      endSince = now;
+      return;
+    }
     if (settings.savePictures && !pictureSaved && !Busy()) {
       pictureSaved = Tap(ActiveButton(top, "SavePictureButton"));
       return;

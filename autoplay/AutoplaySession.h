@@ -56,6 +56,9 @@ class AutoplaySession {
     // Scripted taps drive the menus before this frame: until then the session and its bot
     // tap nothing (the tutorial's gestures included), so the two never press at once.
     long long menusFromFrame = 0;
+    // Scripted taps come until this frame: an end screen shown before it is theirs (the bot
+    // presses none of its buttons), so taps there by frame find it still up.
+    long long scriptedTapsUntil = 0;
     // Game time on each end screen before the payout is taken, as a player takes it in (and
     // a watcher or a screenshot sees its buttons).
     double endScreenSeconds = 1.5;

@@ -43,6 +43,23 @@ void Limb(Transform* arms, const char* name, Vector3 elbow, Vector3 wrist, Vecto
   MeshObject(std::string(name) + "Glove", arms, MeshBuilder::RoundedBox(gloveSize, 0.022f, 2), glove, wrist);
 }
 
+// The held tool, the arms and the jet belong to the player's own view: whenever another camera
+// draws instead (the end screen's replay circling the object), they would float in its picture.
+class ViewModelFollowsCamera : public Component {
+ public:
+  Handle<Camera> camera;
+  Handle<SceneObject> held;
+
+ protected:
+  void LateUpdate() override {
+    SceneObject* h = held.Get();
+    if (h == nullptr) return;
+    const Camera* c = camera.Get();
+    const bool shown = c != nullptr && c->Enabled();
+    if (h->ActiveSelf() != shown) h->SetActive(shown);
+  }
+};
+
 }  // namespace
 
 void CharacterArms::LateUpdate() {
@@ -199,6 +216,10 @@ PlayerRig BuildPlayer(Transform* root) {
   waterLook->runoff = particles("WaterRunoff", 32, 0.0f, 0.0f, Align::Velocity, Sprite::Streak, 0.15f, 1.0f, 0.6f);
   waterLook->foam = particles("SplashFoam", 16, 0.0f, 0.0f, Align::Normal, Sprite::Ring, 0.25f, 1.7f, 0.0f);
   waterLook->droplets = particles("SplashParticles", 200, 1.0f, 1.2f, Align::Velocity, Sprite::Streak, 0.35f, 0.8f, 0.025f);
+
+  auto* view = hands->AddComponent<ViewModelFollowsCamera>();
+  view->camera = camera;
+  view->held = gun;
 
   SceneObject* hose = CreateObject("Hose", root);
   auto* cleaning = hose->AddComponent<Cleaning>();

@@ -2,8 +2,9 @@
 // the gun and nozzle containers (GunController) and the arms holding the gun in the chosen
 // character's sleeves and gloves (CharacterArms), the spray at the nozzle's tip with its water
 // jet, splash and particles (WatersprayController finds the hit, look::WaterJetLook draws the
-// water), and the hose (Cleaning) that shows it.
-// Scene code only.
+// water), and the hose (Cleaning) that shows it. The gun container (the tool, the arms, the
+// spray) is shown only while the head's camera is the one drawing: the replay's orbiting camera
+// sees the object without them. Scene code only.
 #pragma once
 
 #include <memory>

@@ -145,7 +145,7 @@ jw::Coroutine MenuLevelEnd::PlayReplay() {
   if (jw::SceneObject* o = replayShown.Get()) o->SetActive(true);
   // The dirt comes off over all but the last moments, which show the job done.
   constexpr float kHold = 0.6f;
-  const jw::Vector3 offset = endCamera.position - endCamera.target;
+  const jw::Vector3 offset = (endCamera.position - endCamera.target).Normalized() * endCamera.orbitDistance;
   float elapsed = 0.0f;
   while (replay != nullptr) {
     const float t = std::min(1.0f, elapsed / kReplaySeconds);

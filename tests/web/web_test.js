@@ -10,7 +10,8 @@
 // spraying there, and the level comes back paused after the page was hidden behind another tab.
 // And in a small desktop window on to the level-end screen; then, still on that first visit,
 // the main menu's +100 plays its advert and pays, and the settings' full-screen switch shows
-// and sets the page's real full screen, whoever changed it.
+// and sets the page's real full screen, whoever changed it. Last, the end of a job on the phone:
+// REPLAY and SAVE PICTURE by touch, the picture's download checked in the artefact folder.
 //
 //
 // First of all, the page as an installed app: the loading bar counts every file, a first visit
@@ -594,6 +595,83 @@ async function runOffline(browser, base, server, buildDir, artefacts) {
   await context.close();
   return figures;
 }
+// ---- The end of a job on the phone ------------------------------------------------------------
+// 390x844 at device scale 3 with touch: the taps into level 0, the autoplay cleans it with the
+// footprint scaled up; on the end screen REPLAY by touch (half way through, the panel has stepped
+// aside for the object), then SAVE PICTURE by touch, and the browser's download of the PNG lands
+// in the artefact folder: a PNG twice as wide as high (before and after side by side).
+async function runEndOfAJob(browser, base, artefacts) {
+  const viewport = VIEWPORTS[0];
+  const { dir, context, page, errors } = await openPage(browser, artefacts, "end-of-a-job", viewport);
+  const downloads = path.join(dir, "downloads");
+  fs.rmSync(downloads, { recursive: true, force: true });
+  fs.mkdirSync(downloads, { recursive: true });
+  const cdp = await browser.target().createCDPSession();
+  await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads, browserContextId: context.id });
+  await page.goto(`${base}/jetwash.html?fullscreen=0&quality=0&spray=20&autoplay=1`);
+  await page.waitForFunction(() => window.Module && Module.jetwashTimes && Module.jetwashTimes.interactive, { timeout: 60000 });
+  check(await declineConsent(page), "job: the consent form is answered by touch");
+  await until(page, menuIs, "MenuToolSelection");
+  await tapInTurn(page, ["BuyButton", "NextButton", "BuyButton", "PlayButton"], "job");
+  const water = await objectCentre(page, "WaterButton");
+  if (water) await page.touchscreen.tap(water.x, water.y);
+  await gameTime(page, 0.5);
+  check(await page.evaluate(() => Module._jetwash_autoplay()) === 1, "job: the autoplay takes over");
+  let ended = true;
+  try {
+    await page.waitForFunction(() => JSON.parse(UTF8ToString(Module._jetwash_status())).menu === "MenuLevelEnd",
+                               { timeout: 240000, polling: 100 });
+  } catch (e) {
+    ended = false;
+  }
+  check(ended, "job: level 0 ends with the level-end screen");
+  if (!ended) {
+    await context.close();
+    return { viewport: "end of a job (phone)" };
+  }
+  await shot(page, dir, "30-end-screen");
+  // The autoplay waits a few seconds of game time before it takes the payout: time to tap.
+  const replayAt = await objectCentre(page, "ReplayButton");
+  check(replayAt !== null && replayAt.x > 0 && replayAt.x < viewport.width && replayAt.y < viewport.height,
+        `job: REPLAY is on the phone's screen (${JSON.stringify(replayAt)})`);
+  const replayStart = Date.now();
+  if (replayAt) await page.touchscreen.tap(replayAt.x, replayAt.y);
+  await gameTime(page, 3.0);
+  await shot(page, dir, "31-mid-replay");
+  check((await status(page)).menu === "MenuLevelEnd" && await objectCentre(page, "ReplayButton") === null &&
+        await objectCentre(page, "NextButton") === null, "job: half way through the replay the panel has stepped aside");
+  try {
+    await until(page, () => JSON.parse(Module.ccall("jetwash_object_rect", "string", ["string"], ["SavePictureButton"])).width !== undefined);
+  } catch (e) {
+    // checked below
+  }
+  const replaySeconds = (Date.now() - replayStart) / 1000;
+  await shot(page, dir, "32-after-replay");
+  const saveAt = await objectCentre(page, "SavePictureButton");
+  check(saveAt !== null, "job: after the replay the end screen is back with SAVE PICTURE");
+  if (saveAt) await page.touchscreen.tap(saveAt.x, saveAt.y);
+  let png = null;
+  for (let i = 0; i < 200 && png === null; ++i) {
+    const done = fs.readdirSync(downloads).filter((f) => f.endsWith(".png"));
+    if (done.length) png = path.join(downloads, done[0]);
+    else await sleep(100);
+  }
+  await shot(page, dir, "33-saved");
+  check(png !== null && /^Car-Cleaning-\d{4}-\d\d-\d\d-\d{6}\.png$/.test(path.basename(png)),
+        `job: SAVE PICTURE downloads the level's PNG (${png ? path.basename(png) : "none"})`);
+  if (png) {
+    const bytes = fs.readFileSync(png);
+    const signature = bytes.subarray(0, 8).equals(Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]));
+    const width = bytes.length >= 24 ? bytes.readUInt32BE(16) : 0;
+    const height = bytes.length >= 24 ? bytes.readUInt32BE(20) : 0;
+    check(signature && width > 0 && width === 2 * height, `job: the download is a PNG of before and after (${width}x${height}, ${bytes.length} bytes)`);
+  }
+  check(errors.length === 0, `job: no console error${errors.length ? ": " + errors.slice(0, 5).join(" | ") : ""}`);
+  await cdp.detach();
+  await context.close();
+  return { viewport: "end of a job (phone)", replayRealSeconds: replaySeconds };
+}
+// ---- end of the end of a job -------------------------------------------------------------------
 
 async function main() {
   const [buildDir, artefacts] = process.argv.slice(2);
@@ -615,6 +693,7 @@ async function main() {
     all.push(await runGame(browser, base, artefacts));
     for (const viewport of VIEWPORTS) all.push(await runViewport(browser, base, viewport, artefacts));
     all.push(await runEndScreen(browser, base, artefacts));
+    all.push(await runEndOfAJob(browser, base, artefacts));
   } catch (e) {
     check(false, `test stopped: ${e.stack || e}`);
   } finally {

@@ -571,12 +571,17 @@ TEST(WindowTest, TheSavedFieldOfViewWidensTheView) {
 // the one before it did its work. The autoplay keeps its hands off until the last tap; it then
 // finishes the tutorial, and its bot aims through the player's own controls, with the
 // footprint scaled up so the level is done in seconds; it takes the standard payout after a
-// look at the end screen and closes the advert after it. A small window keeps Mesa quick.
+// look at the end screen and closes the advert after it. The end screen waits for two more
+// taps: REPLAY (a screenshot half way through: the object from the orbiting camera, no panel)
+// and, once the replay is over, SAVE PICTURE (the PNG in the data folder's pictures/, dirty on
+// the left and clean on the right). A small window keeps Mesa quick.
 TEST(WindowTest, MainMenuToTheEndScreenThroughTaps) {
   const std::string hud = ShotPath("main_hud");
   const std::string levels = ShotPath("main_levels");
-  std::remove(hud.c_str());
-  std::remove(levels.c_str());
+  const std::string replay = ShotPath("main_replay");
+  const std::string replayed = ShotPath("main_end_replayed");
+  const std::string saved = ShotPath("main_end_saved");
+  for (const std::string* path : {&hud, &levels, &replay, &replayed, &saved}) std::remove(path->c_str());
   // The level's end comes when the bot is done; pictures every few frames catch its screen.
   std::string shots;
   std::vector<std::string> endShots;
@@ -585,10 +590,12 @@ TEST(WindowTest, MainMenuToTheEndScreenThroughTaps) {
     std::remove(endShots.back().c_str());
     shots += " --screenshot-at " + std::to_string(frame) + ":" + endShots.back();
   }
-  const RunResult r = RunGame("--scene main --window 640x360 --quality Low --frames 2400 --tap 420:ConsentDecline "
+  const RunResult r = RunGame("--scene main --window 640x360 --quality Low --tap 420:ConsentDecline "
                               "--tap 430:BuyButton --tap 433:NextButton --tap 436:BuyButton --tap 439:PlayButton "
-                              "--tap 445:WaterButton --autoplay --spray-scale 20 --screenshot-at 607:" +
-                              hud + shots + " --screenshot " + levels);
+                              "--tap 445:WaterButton --autoplay --autoplay-from 448 --spray-scale 20 --screenshot-at 607:" +
+                              hud + shots + " --tap 2300:ReplayButton --screenshot-at 2480:" + replay + " --screenshot-at 2740:" +
+                              replayed + " --tap 2760:SavePictureButton --screenshot-at 2780:" + saved + " --frames 3300 --screenshot " +
+                              levels);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(r.output.find("--tap: no button"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("1 of 1 levels ended with the level-end screen"), std::string::npos) << r.output;
@@ -629,6 +636,36 @@ TEST(WindowTest, MainMenuToTheEndScreenThroughTaps) {
   ASSERT_TRUE(e.Valid()) << "no picture of the end screen\n" << r.output;
   EXPECT_GT(e.Count(330, 265, 450, 305, isGreen), 300);
   EXPECT_GT(e.Count(190, 265, 310, 305, isGold), 300);
+
+  // Half way through the replay the panel has stepped aside for the garage and the object;
+  // after it the end screen is back as it was, and SAVE PICTURE says so under the picture.
+  for (const char* line : {"tap ReplayButton at", "Replay: ", "tap SavePictureButton at", "Picture saved: "}) {
+    EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
+  }
+  const Image mid = Image::Load(replay), back = Image::Load(replayed), told = Image::Load(saved);
+  ASSERT_TRUE(mid.Valid() && back.Valid() && told.Valid());
+  EXPECT_GT(mid.Region(200, 100, 440, 140).luma, 0.2f) << "the panel's title strip in the replay";
+  EXPECT_GT(mid.MeanAbsDiff(back, 0, 0, 640, 360), 0.05f);
+  EXPECT_LT(back.Region(200, 100, 440, 140).luma, 0.2f);
+  EXPECT_GT(back.Count(330, 265, 450, 305, isGreen), 300);
+  EXPECT_GT(told.MeanAbsDiff(back, 180, 200, 460, 225), 0.02f) << "no line under the picture";
+  std::vector<std::filesystem::path> pictures;
+  if (std::filesystem::is_directory(r.dataDir + "/pictures")) {
+    for (const auto& entry : std::filesystem::directory_iterator(r.dataDir + "/pictures")) pictures.push_back(entry.path());
+  }
+  ASSERT_EQ(pictures.size(), 1u);
+  const Image png = Image::Load(pictures[0].string());
+  ASSERT_TRUE(png.Valid());
+  ASSERT_EQ(png.width, 2 * png.height);
+  const int half = png.width / 2;
+  float apart = 0.0f;
+  for (int y = 0; y < png.height; ++y) {
+    for (int x = 0; x < half; ++x) {
+      const auto a = png.At(x, y), b = png.At(x + half, y);
+      apart += std::fabs(a[0] - b[0]) + std::fabs(a[1] - b[1]) + std::fabs(a[2] - b[2]);
+    }
+  }
+  EXPECT_GT(apart / static_cast<float>(half * png.height), 0.05f) << "the halves look alike";
 
   // After the payout: the level list, its yellow title at the top and its green play button.
   const Image l = Image::Load(levels);

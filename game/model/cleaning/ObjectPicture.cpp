@@ -42,8 +42,27 @@ ObjectPicture::Camera ObjectPicture::Frame(const LevelItem& level, jw::Vector3 v
   across = across.Normalized();
   constexpr float kPitch = 22.0f * 3.14159265f / 180.0f;
   camera.forward = (across * std::cos(kPitch) - jw::Vector3::Up() * std::sin(kPitch)).Normalized();
+  const float halfAngle = camera.fieldOfView * 0.5f * 3.14159265f / 180.0f;
   const float radius = std::max(bounds.IsEmpty() ? 1.0f : bounds.Extents().Magnitude(), 0.05f);
-  const float distance = radius / std::sin(camera.fieldOfView * 0.5f * 3.14159265f / 180.0f) * 0.95f;
+  // The bounding sphere sees the object whole from any side (the replay's orbit); the picture
+  // moves in until the box's corners touch its edges, so a long low object fills it.
+  camera.orbitDistance = radius / std::sin(halfAngle) * 0.95f;
+  float distance = camera.orbitDistance;
+  if (!bounds.IsEmpty()) {
+    const jw::Vector3 right = jw::Vector3::Cross(jw::Vector3::Up(), camera.forward).Normalized();
+    const jw::Vector3 up = jw::Vector3::Cross(camera.forward, right);
+    const float tanHalf = std::tan(halfAngle);
+    const jw::Vector3 lo = bounds.min, hi = bounds.max;
+    float fit = 0.0f;
+    for (int i = 0; i < 8; ++i) {
+      const jw::Vector3 corner{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z};
+      const jw::Vector3 v = corner - camera.target;
+      const float z = jw::Vector3::Dot(v, camera.forward);
+      const float side = std::max(std::fabs(jw::Vector3::Dot(v, right)), std::fabs(jw::Vector3::Dot(v, up)));
+      fit = std::max({fit, side / tanHalf - z, 0.05f - z});
+    }
+    distance = std::min(distance, fit * 1.06f);
+  }
   camera.position = camera.target - camera.forward * distance;
   return camera;
 }

@@ -21,11 +21,14 @@ struct ObjectPicture {
     jw::Vector3 forward{0.0f, 0.0f, 1.0f};
     jw::Vector3 target{};  // the object's middle, what an orbit turns about
     float fieldOfView = 40.0f;
+    // From `target`: far enough to see the whole object from any side at this field of view.
+    float orbitDistance = 1.0f;
   };
   // World bounds of the object's drawn meshes (empty without any).
   static jw::Bounds BoundsOf(const LevelItem& level);
   // The end screen's camera: from where the player stands (`viewer`), level with the object's
-  // middle and a little above, just far enough for the whole object in a square picture.
+  // middle and a little above, just far enough for the whole object in a square picture (its
+  // box's corners at the picture's edges).
   static Camera Frame(const LevelItem& level, jw::Vector3 viewer, float fieldOfView = 40.0f);
   // `size` x `size` pictures side by side in one texture (2 size x size, RGBA8): before on the
   // left, after on the right. `size` is clamped to 32..512; none for an object with no mesh.

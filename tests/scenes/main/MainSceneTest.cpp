@@ -274,6 +274,22 @@ TEST_F(LevelEndPictureTest, ThePictureShowsTheSameObjectDirtyThenClean) {
   }
   EXPECT_EQ(silhouetteDiffers, 0);
   EXPECT_GT(DifferingPixels(picture), picture.Width() * picture.Height() / 40);
+  // Framed close to its box, but cut off nowhere.
+  int left = half, right = -1, bottom = picture.Height(), top = -1;
+  for (int y = 0; y < picture.Height(); ++y) {
+    for (int x = 0; x < half; ++x) {
+      if (picture.Pixels32()[static_cast<size_t>(x + y * picture.Width())].a == 0) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      bottom = std::min(bottom, y);
+      top = std::max(top, y);
+    }
+  }
+  EXPECT_GT(std::max(right - left + 1, top - bottom + 1), half / 2);
+  EXPECT_GT(left, 0);
+  EXPECT_LT(right, half - 1);
+  EXPECT_GT(bottom, 0);
+  EXPECT_LT(top, picture.Height() - 1);
 }
 
 TEST_F(LevelEndPictureTest, ReplayPlaysOnCopiesFromItsOwnCameraAndComesBack) {
@@ -285,11 +301,25 @@ TEST_F(LevelEndPictureTest, ReplayPlaysOnCopiesFromItsOwnCameraAndComesBack) {
   for (const auto& part : level->levelItemParts) counted.emplace_back(part->PixelColors().begin(), part->PixelColors().end());
   jw::Camera* main = jw::Camera::Main();
   ASSERT_NE(main, nullptr);
+  // The player's view model: the tool in hand, the arms holding it and the spray at its tip.
+  const auto dressers = engine.FindObjectsOfType<scenekit::CharacterArms>();
+  ASSERT_EQ(dressers.size(), 1u);
+  jw::SceneObject* arms = dressers[0]->arms.Get();
+  ASSERT_NE(arms, nullptr);
+  const GunController* hands = GunController::Instance();
+  ASSERT_NE(hands, nullptr);
+  ASSERT_NE(hands->CurrentGun(), nullptr);
+  const auto rigShown = [&] {
+    return arms->ActiveInHierarchy() && hands->CurrentGun()->ActiveInHierarchy();
+  };
+  EXPECT_TRUE(rigShown());
   ASSERT_TRUE(driver.Click("ReplayButton"));
   ASSERT_TRUE(end->IsReplaying());
   EXPECT_FALSE(end->replayHidden->ActiveSelf());
   EXPECT_TRUE(end->replayShown->ActiveSelf());
   EXPECT_FALSE(main->Enabled());
+  EXPECT_FALSE(arms->ActiveInHierarchy()) << "the arms float in the replay's view";
+  EXPECT_FALSE(hands->CurrentGun()->ActiveInHierarchy());
   EXPECT_EQ(MainGameDriver::FindButton("NextButton"), nullptr);
   // The parts show the replay's copies, dirty at the start.
   const LevelItemPart* first = level->levelItemParts.front().Get();
@@ -305,6 +335,7 @@ TEST_F(LevelEndPictureTest, ReplayPlaysOnCopiesFromItsOwnCameraAndComesBack) {
   EXPECT_FALSE(end->replayShown->ActiveSelf());
   EXPECT_TRUE(main->Enabled());
   EXPECT_EQ(jw::Camera::Main(), main);
+  EXPECT_TRUE(rigShown()) << "the player's hands come back with the player's camera";
   for (const auto& part : level->levelItemParts) EXPECT_EQ(part->InstantiatedMaterial()->GetTexture(dirtmaterial::kMask), part->DirtMaskTexture());
   for (size_t i = 0; i < counted.size(); ++i) {
     const auto now = level->levelItemParts[i]->PixelColors();
