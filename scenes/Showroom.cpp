@@ -139,7 +139,8 @@ void Showroom::Close() {
   dirtyPicture.reset();
   cleanPicture.reset();
   if (SceneObject* s = stage.Get()) s->SetActive(false);
-  if (SceneObject* g = garage.Get()) g->SetActive(false);
+  // The garage stays as it is: the level shows its own place in its next frame (hiding it here
+  // would only have a garage level show it again).
 }
 
 void Showroom::BuildObject(int level) {

@@ -33,9 +33,13 @@ command -v xvfb-run >/dev/null || { echo "gallery: xvfb-run is missing (apt-get 
 
 rm -rf "$out"
 mkdir -p "$out/img" "$out/log"
-levels=$(python3 -c 'import json,sys; print(len(json.load(open(sys.argv[1]))["levelList"]))' "$root/content/levels.json")
+level_count() { python3 -c 'import json,sys; print(len(json.load(open(sys.argv[1]))["levelList"]))' "$1/levels.json"; }
+declare -A count
+for build in "${builds[@]}"; do count[$build]=$(level_count "${content[$build]}"); done
+levels=${count[after]}
 
-# The views: name|title|the game's arguments|frame of the picture|the option it needs.
+# The views: name|title|the game's arguments|frame of the picture|the option it needs|content
+# (empty: the build's own; finish-early: a copy where the first job's finish button shows at 1%).
 # A returning player's menus come from one data folder per build and size, prepared by the
 # first-start view (consent declined, starter tools bought, the first job started).
 views=()
@@ -50,7 +54,7 @@ views+=("characters|Characters|--frames 141 --tap 100:CharactersButton|140|--tap
 views+=("message_box|A message box (back on the main menu asks to quit)|--frames 141 --key 100:Escape|140|--key")
 views+=("level_start|The first job, as it starts|--frames 301 --tap 100:PlayButton --tap 130:PlayButton --tap 160:PlayButton|300|--tap")
 views+=("pause|Pause|--frames 331 --tap 100:PlayButton --tap 130:PlayButton --tap 160:PlayButton --tap 300:PauseButton|330|--tap")
-views+=("end_screen|End screen (the first job, played by the bot)|--frames 2400 --frame-step 0.1 --autoplay --levels 1 --spray-scale 1000|2399|--autoplay")
+views+=("end_screen|End screen (the first job, finished early: its finish button shows from 1% clean)|--frames 521 --spray-scale 20 --tap 100:PlayButton --tap 130:PlayButton --tap 160:PlayButton --tap 300:TutorialWash --tap 300:WaterButton --tap 420:AutoComplete|520|--tap|finish-early")
 views+=("jet|The jet (sandbox, water on)|--scene sandbox --level 0 --frames 121 --sandbox-spray-at 60 --sandbox-spray-frames 200|120|--sandbox-spray-at")
 for ((i = 0; i < levels; ++i)); do
   views+=("level_$i|Level $((i + 1)) at its start (sandbox)|--scene sandbox --level $i --frames 61|60|--level")
@@ -63,12 +67,17 @@ has_option() {  # binary option
 # Renders one view of one build at one size into img/<build>_<size>_<view>.png.
 render() {
   local build=$1 size=$2 view=$3
-  local name title args frames at needs
-  IFS='|' read -r name title args at needs <<<"$view"
+  local name title args at needs variant
+  IFS='|' read -r name title args at needs variant <<<"$view"
   local binary=${bin[$build]}
   export JETWASH_CONTENT_DIR=${content[$build]}
+  [ "$variant" = finish-early ] && JETWASH_CONTENT_DIR=$out/content_${build}_finish_early
   local png=$out/img/${build}_${size}_${name}.png
   local log=$out/log/${build}_${size}_${name}.txt
+  if [[ $name == level_* ]] && [ "${name#level_}" -ge "${count[$build]}" ]; then
+    echo "has only ${count[$build]} levels" >"$out/img/${build}_${size}_${name}.skip"
+    return 0
+  fi
   if ! has_option "$binary" "$needs"; then
     echo "lacks $needs" >"$out/img/${build}_${size}_${name}.skip"
     return 0
@@ -87,7 +96,7 @@ render() {
   # shellcheck disable=SC2086
   xvfb-run -a -s "-screen 0 1280x900x24" "$binary" --window "$size" $step --data-dir "$data" $args \
     --screenshot-at "$at:$png" >"$log" 2>&1 || echo "exit $?" >>"$log"
-  [ -f "$png" ] || echo "no picture (see log/${build}_${size}_${name}.txt)" >"$out/img/${build}_${size}_${name}.skip"
+  [ -f "$png" ] || echo "drew no picture (see log/${build}_${size}_${name}.txt)" >"$out/img/${build}_${size}_${name}.skip"
 }
 export -f render has_option
 
@@ -107,6 +116,17 @@ seed() {
 
 for build in "${builds[@]}"; do
   for size in $sizes; do seed "$build" "$size" & done
+  # The end screen's content: the build's own, with the first job done at 1% clean.
+  cp -r "${content[$build]}" "$out/content_${build}_finish_early"
+  python3 - "$out/content_${build}_finish_early" <<'PY'
+import json, sys
+root = sys.argv[1]
+recipe = json.load(open(root + "/levels.json"))["levelList"][0]["recipe"]
+path = "%s/objects/%s.json" % (root, recipe)
+obj = json.load(open(path))
+obj["desiredPercentileToAutoComplete"] = 0.01
+json.dump(obj, open(path, "w"), indent=2)
+PY
 done
 wait
 
@@ -122,7 +142,7 @@ for build in "${builds[@]}"; do
   done
 done
 wait
-rm -rf "$out/data"
+rm -rf "$out/data" "$out"/content_*
 
 # The page.
 {
@@ -133,7 +153,7 @@ rm -rf "$out/data"
   echo "<h1>Jetwash look gallery</h1>"
   echo "<p>Before: the build at ${before_commit}. After: $(git rev-parse --short HEAD)$(git diff --quiet HEAD -- . 2>/dev/null || echo ' with local changes').</p>"
   for view in "${views[@]}"; do
-    IFS='|' read -r name title _ _ _ <<<"$view"
+    IFS='|' read -r name title _ <<<"$view"
     echo "<h2>$title</h2>"
     for size in $sizes; do
       echo "<p>$size</p><table><tr>"

@@ -14,6 +14,7 @@
 #include "game/ui/MenuManager.h"
 #include "game/ui/TopBar.h"
 #include "scenes/SceneKit.h"
+#include "scenes/Showroom.h"
 #include "scenes/main/MainScene.h"
 #include "scenes/main/MainSceneParts.h"
 
@@ -25,10 +26,12 @@ using namespace scenekit;
 namespace mainscene {
 namespace {
 
-// Shows a menu's dim backdrop only while a level is open behind it: over the bright 3D scene
-// white text needs it; over the menus' own garage view it would only darken the picture.
+// A menu's dim backdrop: dark while a level is open behind it (over the bright 3D scene white
+// text needs it), light over the showroom (its rows of white text over the garage floor), none
+// over the plain sky.
 class LevelBackdrop : public Component {
  public:
+  static constexpr Color kOverShowroom{0.02f, 0.03f, 0.05f, 0.42f};
   Handle<Image> image;
 
  protected:
@@ -40,7 +43,12 @@ class LevelBackdrop : public Component {
     Image* i = image.Get();
     if (i == nullptr) return;
     const bool overLevel = TempData::currentGameState != GameState::Menus;
-    if (i->Enabled() != overLevel) i->SetEnabled(overLevel);
+    const Showroom* showroom = Showroom::Current();
+    const bool overShowroom = !overLevel && showroom != nullptr && showroom->IsOpen();
+    const bool shown = overLevel || overShowroom;
+    if (i->Enabled() != shown) i->SetEnabled(shown);
+    const Color colour = overShowroom ? kOverShowroom : kBackdrop;
+    if (shown && i->GetColor() != colour) i->SetColor(colour);
   }
 };
 
