@@ -85,17 +85,19 @@ int Showroom::ChooseLevel(int levelCount) {
   return levelCount - 1;
 }
 
-void Showroom::Start() {
-  current = this;
-  if (wanted && !open) Open();
-}
+void Showroom::Start() { current = this; }
 
 void Showroom::OnDestroy() {
   if (current.Get() == this) current = {};
 }
 
 void Showroom::Update() {
-  if (wanted && !open) Open();
+  // It comes up the frame after a menu is showing: the first menu is on screen and takes taps
+  // before the garage's first (costly) draw and the object's build.
+  const MenuManager* menus = MenuManager::Instance();
+  const bool menuShown = menus != nullptr && menus->Top() != nullptr && menus->Top()->IsMenuShowing();
+  if (wanted && !open && menuWasShown) Open();
+  menuWasShown = menuShown;
   if (!open) return;
   // A level finished elsewhere (a test, a cheat) moves the showroom on as well.
   const int next = levels ? ChooseLevel(static_cast<int>(levels->levelList.size())) : -1;
@@ -107,8 +109,7 @@ void Showroom::Update() {
 
   // The stand holds the tool the tool menu has selected, while it is on top.
   const ToolData* wantedTool = nullptr;
-  if (MenuManager* menus = MenuManager::Instance(); menus != nullptr && menus->Top() != nullptr &&
-                                                     menus->Top() == menus->toolSelectionMenu.Get()) {
+  if (menus != nullptr && menus->Top() != nullptr && menus->Top() == menus->toolSelectionMenu.Get()) {
     if (const MenuToolSelection* toolMenu = MenuToolSelection::Instance()) wantedTool = toolMenu->selectedToolData;
   }
   if (wantedTool != shownTool || (wantedTool != nullptr && ShownTool() == nullptr)) ShowTool(wantedTool);

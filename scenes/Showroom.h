@@ -7,6 +7,7 @@
 // do, a clean one once every job is done). No mask is made, copied or counted for it, so the
 // level masks made ahead and the mask copies' warm-up are left alone.
 //
+// It comes up the frame after the first menu shows (start-up is timed to that menu taking taps).
 // A level's build (levelLoading) takes it all down at once: the object and the tool are
 // destroyed, the stage and the garage hidden (the level then shows its own place). The level's
 // close brings it back on the next frame, with the object chosen again (the level just finished
@@ -85,6 +86,7 @@ class Showroom : public jw::Component {
 
   bool open = false;
   bool wanted = true;  // no level open: the showroom should be up
+  bool menuWasShown = false;
   float angle = 0.0f;
   int shownLevel = -1;
   bool shownClean = false;
