@@ -202,7 +202,7 @@ void Showroom::ShowTool(const ToolData* data) {
   if (model == nullptr) return;
   // Tool models point along their own +Z; on the stand it lies across the view, tilted up.
   model->GetTransform().SetLocalPosition({0.0f, 0.0f, 0.0f});
-  model->GetTransform().SetLocalScale({1.5f, 1.5f, 1.5f});
+  model->GetTransform().SetLocalScale({0.9f, 0.9f, 0.9f});
   tool = model;
 }
 
@@ -235,16 +235,17 @@ Showroom* BuildShowroom(Transform* root, SceneObject* garage, std::shared_ptr<co
   SceneObject* table = CreateObject("Turntable", s);
   MeshObject("Disc", &table->GetTransform(), MeshBuilder::Cylinder(Showroom::kTurntableRadius, Showroom::kTurntableHeight, 48),
              Lit({0.62f, 0.64f, 0.68f, 1.0f}, 0.7f), {0.0f, Showroom::kTurntableHeight * 0.5f, 0.0f});
-  // The stand for the tool menu: near the camera, low on the left, under the tool rows.
+  // The stand for the tool menu: a step in front of the camera, low on the left, where the
+  // landscape tool menu leaves the view free under its rows.
   SceneObject* stand = CreateObject("ToolStand", s);
-  stand->GetTransform().SetLocalPosition({-0.95f, 0.0f, -3.3f});
+  stand->GetTransform().SetLocalPosition({-0.42f, 0.0f, -4.4f});
   const auto standMetal = Lit({0.2f, 0.22f, 0.26f, 1.0f}, 0.55f);
-  MeshObject("StandFoot", &stand->GetTransform(), MeshBuilder::Cylinder(0.28f, 0.05f, 32), standMetal, {0.0f, 0.025f, 0.0f});
-  MeshObject("StandPole", &stand->GetTransform(), MeshBuilder::Cylinder(0.03f, 0.5f, 16), standMetal, {0.0f, 0.25f, 0.0f});
-  MeshObject("StandCradle", &stand->GetTransform(), MeshBuilder::RoundedBox({0.3f, 0.04f, 0.16f}, 0.015f), standMetal,
-             {0.0f, 0.5f, 0.0f});
+  MeshObject("StandFoot", &stand->GetTransform(), MeshBuilder::Cylinder(0.2f, 0.04f, 32), standMetal, {0.0f, 0.025f, 0.0f});
+  MeshObject("StandPole", &stand->GetTransform(), MeshBuilder::Cylinder(0.025f, 0.45f, 16), standMetal, {0.0f, 0.225f, 0.0f});
+  MeshObject("StandCradle", &stand->GetTransform(), MeshBuilder::RoundedBox({0.24f, 0.03f, 0.12f}, 0.012f), standMetal,
+             {0.0f, 0.45f, 0.0f});
   SceneObject* holder = CreateObject("ToolHolder", &stand->GetTransform());
-  holder->GetTransform().SetLocalPosition({0.0f, 0.6f, 0.0f});
+  holder->GetTransform().SetLocalPosition({0.0f, 0.55f, 0.0f});
   holder->GetTransform().SetLocalEulerAngles({-12.0f, 65.0f, 0.0f});
   stand->SetActive(false);
   stage->SetActive(false);

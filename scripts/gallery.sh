@@ -74,7 +74,7 @@ render() {
   [ "$variant" = finish-early ] && JETWASH_CONTENT_DIR=$out/content_${build}_finish_early
   local png=$out/img/${build}_${size}_${name}.png
   local log=$out/log/${build}_${size}_${name}.txt
-  if [[ $name == level_* ]] && [ "${name#level_}" -ge "${count[$build]}" ]; then
+  if [[ $name =~ ^level_[0-9]+$ ]] && [ "${name#level_}" -ge "${count[$build]}" ]; then
     echo "has only ${count[$build]} levels" >"$out/img/${build}_${size}_${name}.skip"
     return 0
   fi
