@@ -2,28 +2,47 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/model/services/AudioController.h"
 #include "game/model/services/KTConsentManagement.h"
 #include "game/model/services/RuntimeUtility.h"
+#include "game/ui/look/MenuPalette.h"
 
 namespace jetwash {
 
 namespace {
 
+jw::Image* Rounded(jw::SceneObject* o, jw::Color colour, const char* sprite) {
+  auto* image = o->AddComponent<jw::Image>();
+  image->SetSprite(jw::Sprite::Named(sprite));
+  image->SetColor(colour);
+  return image;
+}
+
+jw::Text* Line(jw::SceneObject* o, const std::string& text, float size, jw::Color colour, bool bold) {
+  auto* t = o->AddComponent<jw::Text>();
+  t->SetFontSize(size);
+  t->SetColor(colour);
+  t->SetBold(bold);
+  t->SetAlignment(jw::TextAlignment::MiddleCenter);
+  t->SetText(text);
+  t->SetRaycastTarget(false);
+  return t;
+}
+
+// The game's button: a pill with a bold label.
 jw::Button* MakeButton(const std::string& name, jw::Transform& parent, jw::Vector2 position, const std::string& label,
                        jw::Color colour) {
   jw::SceneObject* o = jw::CreateObject(name, &parent);
-  jw::RectOf(o)->Place({0.5f, 0.0f}, {420, 130}, position);
-  o->AddComponent<jw::Image>()->SetColor(colour);
+  jw::RectOf(o)->Place({0.5f, 0.0f}, {400, 124}, position);
+  Rounded(o, colour, "pill");
   auto* b = o->AddComponent<jw::Button>();
   jw::SceneObject* l = jw::CreateObject(name + "Label", &o->GetTransform());
   jw::RectOf(l)->Stretch();
-  auto* t = l->AddComponent<jw::Text>();
-  t->SetFontSize(44);
-  t->SetText(label);
+  Line(l, label, 52, jw::Color::White(), true);
   return b;
 }
 
@@ -35,31 +54,30 @@ ConsentForm* ConsentForm::Build() {
   root->AddComponent<jw::Canvas>()->SetSortingOrder(kSortingOrder);
   auto* form = root->AddComponent<ConsentForm>();
 
+  // In the look of the game's message box: a shade over the screen, a rounded card with a
+  // title bar, pill buttons.
   jw::SceneObject* panel = jw::CreateObject("ConsentPanel", &root->GetTransform());
   jw::RectOf(panel)->Stretch();
-  panel->AddComponent<jw::Image>()->SetColor({0.0f, 0.0f, 0.0f, 0.7f});
+  Rounded(panel, look::kDialogShade, "rounded:0");
   form->panel = panel;
 
   jw::SceneObject* frame = jw::CreateObject("ConsentFrame", &panel->GetTransform());
   jw::RectOf(frame)->Place({0.5f, 0.5f}, {1000, 640});
-  frame->AddComponent<jw::Image>()->SetColor({0.97f, 0.97f, 0.97f, 1.0f});
+  Rounded(frame, look::kDialogCard, "rounded");
 
-  jw::SceneObject* title = jw::CreateObject("ConsentTitle", &frame->GetTransform());
-  jw::RectOf(title)->Place({0.5f, 1.0f}, {920, 100}, {0, -80});
-  form->titleText = title->AddComponent<jw::Text>();
-  form->titleText->SetFontSize(64);
-  form->titleText->SetColor(jw::Color::Black());
-  form->titleText->SetText(kTitle);
+  jw::SceneObject* bar = jw::CreateObject("ConsentTitleBar", &frame->GetTransform());
+  jw::RectOf(bar)->Place({0.5f, 1.0f}, {1000, 136}, {0, -68});
+  Rounded(bar, look::kTitleBar, "rounded");
+  jw::SceneObject* title = jw::CreateObject("ConsentTitle", &bar->GetTransform());
+  jw::RectOf(title)->Place({0.5f, 0.5f}, {920, 100});
+  form->titleText = Line(title, kTitle, 60, look::kGold, true);
 
   jw::SceneObject* body = jw::CreateObject("ConsentBody", &frame->GetTransform());
-  jw::RectOf(body)->Place({0.5f, 0.5f}, {920, 260}, {0, 30});
-  form->bodyText = body->AddComponent<jw::Text>();
-  form->bodyText->SetFontSize(38);
-  form->bodyText->SetColor(jw::Color::Black());
-  form->bodyText->SetText(kBody);
+  jw::RectOf(body)->Place({0.5f, 0.5f}, {920, 240}, {0, 26});
+  form->bodyText = Line(body, kBody, 38, {1.0f, 1.0f, 1.0f, 0.9f}, false);
 
-  form->acceptButton = MakeButton("ConsentAccept", frame->GetTransform(), {260, 110}, "Accept", {0.2f, 0.6f, 0.25f, 1.0f});
-  form->declineButton = MakeButton("ConsentDecline", frame->GetTransform(), {-260, 110}, "Decline", {0.5f, 0.5f, 0.5f, 1.0f});
+  form->acceptButton = MakeButton("ConsentAccept", frame->GetTransform(), {235, 92}, "Accept", look::kButtonGreen);
+  form->declineButton = MakeButton("ConsentDecline", frame->GetTransform(), {-235, 92}, "Decline", look::kButton);
   panel->SetActive(false);
   root->SetActive(true);
   return form;

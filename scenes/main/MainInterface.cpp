@@ -14,6 +14,7 @@
 #include "game/ui/MenuManager.h"
 #include "game/ui/TopBar.h"
 #include "scenes/SceneKit.h"
+#include "scenes/Showroom.h"
 #include "scenes/main/MainScene.h"
 #include "scenes/main/MainSceneParts.h"
 
@@ -25,10 +26,12 @@ using namespace scenekit;
 namespace mainscene {
 namespace {
 
-// Shows a menu's dim backdrop only while a level is open behind it: over the bright 3D scene
-// white text needs it; over the menus' own garage view it would only darken the picture.
+// A menu's dim backdrop: dark while a level is open behind it (over the bright 3D scene white
+// text needs it), light over the showroom (its rows of white text over the garage floor), none
+// over the plain sky.
 class LevelBackdrop : public Component {
  public:
+  static constexpr Color kOverShowroom{0.02f, 0.03f, 0.05f, 0.42f};
   Handle<Image> image;
 
  protected:
@@ -40,7 +43,12 @@ class LevelBackdrop : public Component {
     Image* i = image.Get();
     if (i == nullptr) return;
     const bool overLevel = TempData::currentGameState != GameState::Menus;
-    if (i->Enabled() != overLevel) i->SetEnabled(overLevel);
+    const Showroom* showroom = Showroom::Current();
+    const bool overShowroom = !overLevel && showroom != nullptr && showroom->IsOpen();
+    const bool shown = overLevel || overShowroom;
+    if (i->Enabled() != shown) i->SetEnabled(shown);
+    const Color colour = overShowroom ? kOverShowroom : kBackdrop;
+    if (shown && i->GetColor() != colour) i->SetColor(colour);
   }
 };
 
@@ -98,19 +106,23 @@ void BuildMessageBox(Transform* root) {
   auto* box = canvasObject->AddComponent<KTMsgBox>();
   SceneObject* panel = UiObject("Panel", &canvasObject->GetTransform(), {0.5f, 0.5f}, {0, 0}, {});
   RectOf(panel)->Stretch();
-  Panel(panel, {0.0f, 0.0f, 0.0f, 0.6f}, "rounded:0");
+  Panel(panel, look::kDialogShade, "rounded:0");
   box->backgroundCloseButton = panel->AddComponent<Button>();
   SceneObject* card = UiObject("Card", &panel->GetTransform(), {0.5f, 0.5f}, {900, 520}, {});
-  Panel(card, {0.1f, 0.12f, 0.17f, 0.98f});
+  Panel(card, look::kDialogCard);
   box->scaleParent = card;
-  box->titleLabel = Label(UiObject("Title", &card->GetTransform(), {0.5f, 1.0f}, {820, 80}, {0, -60}), "", 52,
+  // The title on a bar across the card's top, the close button at its right end.
+  SceneObject* bar = UiObject("TitleBar", &card->GetTransform(), {0.5f, 1.0f}, {900, 136}, {0, -68});
+  Panel(bar, look::kTitleBar)->SetRaycastTarget(false);
+  box->titleLabel = Label(UiObject("Title", &card->GetTransform(), {0.5f, 1.0f}, {640, 80}, {0, -68}), "", 52,
                           TextAlignment::MiddleCenter, kGold);
-  box->mainTextLabel = Label(UiObject("Text", &card->GetTransform(), {0.5f, 0.5f}, {800, 220}, {0, 20}), "", 38,
-                             TextAlignment::MiddleCenter);
+  box->titleLabel->SetBold(true);
+  box->mainTextLabel = Label(UiObject("Text", &card->GetTransform(), {0.5f, 0.5f}, {800, 200}, {0, 10}), "", 38,
+                             TextAlignment::MiddleCenter, {1.0f, 1.0f, 1.0f, 0.9f});
   box->buttonOk = TextButton(&card->GetTransform(), "Ok", "OK", {0.5f, 0.0f}, {300, 124}, {0, 90}, kButton);
   box->buttonYes = TextButton(&card->GetTransform(), "Yes", "YES", {0.5f, 0.0f}, {300, 124}, {-180, 90}, kButtonGreen);
   box->buttonNo = TextButton(&card->GetTransform(), "No", "NO", {0.5f, 0.0f}, {300, 124}, {180, 90}, kButtonIdle);
-  SceneObject* close = UiObject("Close", &card->GetTransform(), {1.0f, 1.0f}, {124, 124}, {-70, -70});
+  SceneObject* close = UiObject("Close", &card->GetTransform(), {1.0f, 1.0f}, {124, 124}, {-68, -68});
   Panel(close, kButtonIdle, "circle");
   Panel(UiObject("Icon", &close->GetTransform(), {0.5f, 0.5f}, {70, 70}, {}), Color::White(), "back")
       ->SetRaycastTarget(false);

@@ -11,6 +11,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "game/ui/look/MenuPalette.h"
 
 class MenuBase;
 class MenuManager;
@@ -18,15 +19,15 @@ struct LevelContainer;
 
 namespace mainscene {
 
-// The look shared by the screens.
-inline constexpr jw::Color kPanel{0.06f, 0.08f, 0.12f, 0.86f};
-inline constexpr jw::Color kButton{0.16f, 0.5f, 0.95f, 1.0f};
-inline constexpr jw::Color kButtonGreen{0.22f, 0.78f, 0.42f, 1.0f};
-inline constexpr jw::Color kButtonGold{0.98f, 0.72f, 0.18f, 1.0f};
-inline constexpr jw::Color kButtonIdle{0.08f, 0.1f, 0.14f, 0.72f};
-inline constexpr jw::Color kButtonLit{0.2f, 0.62f, 1.0f, 0.95f};
-inline constexpr jw::Color kGold{1.0f, 0.86f, 0.3f, 1.0f};
-inline constexpr jw::Color kGem{0.55f, 0.9f, 1.0f, 1.0f};
+// The look shared by the screens (game/ui/look/MenuPalette.h).
+inline constexpr jw::Color kPanel = look::kPanel;
+inline constexpr jw::Color kButton = look::kButton;
+inline constexpr jw::Color kButtonGreen = look::kButtonGreen;
+inline constexpr jw::Color kButtonGold = look::kButtonGold;
+inline constexpr jw::Color kButtonIdle = look::kButtonIdle;
+inline constexpr jw::Color kButtonLit = look::kButtonLit;
+inline constexpr jw::Color kGold = look::kGold;
+inline constexpr jw::Color kGem = look::kGem;
 // Behind a menu shown over a level.
 inline constexpr jw::Color kBackdrop{0.02f, 0.03f, 0.05f, 0.78f};
 

@@ -1,7 +1,7 @@
 // The world of the main scene: the garage (floor, ceiling, four walls the room controller
 // scales, a workbench and shelves, furnished by scenes/PlaceScenery), the outdoor yard, the driveway in front of the house, the
 // player with the hose, the level controller with the container the level's object is built
-// under, and the loading cover.
+// under, the showroom behind the menus, and the loading cover.
 #include <algorithm>
 #include <memory>
 
@@ -16,6 +16,7 @@
 #include "scenes/PlaceScenery.h"
 #include "scenes/PlayerRig.h"
 #include "scenes/SceneKit.h"
+#include "scenes/Showroom.h"
 #include "scenes/main/MainSceneParts.h"
 
 using namespace jw;
@@ -129,16 +130,17 @@ void BuildWorld(Transform* root, std::shared_ptr<const LevelContainer> levels, c
 
   SceneObject* controllerObject = CreateObject("LevelController", root);
   auto* controller = controllerObject->AddComponent<LevelController>();
-  controller->levelDataContainer = std::move(levels);
+  controller->levelDataContainer = levels;
   controller->levelContainer = container;
   controller->indoorEnvironment = indoor;
   controller->outdoorEnvironment = outdoor;
   controller->drivewayEnvironment = driveway;
   controller->loadingScreen = BuildLoadingCover(ui);
-  // Nothing is shown behind the main menu until a level picks its environment.
+  // Behind the menus the showroom shows the garage; a level then picks its own place.
   indoor->SetActive(false);
   outdoor->SetActive(false);
   driveway->SetActive(false);
+  BuildShowroom(w, indoor, std::move(levels));
 }
 
 }  // namespace mainscene

@@ -29,6 +29,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/model/economy/CharacterData.h"
 #include "scenes/PlayerRig.h"
+#include "scenes/Showroom.h"
 #include "tests/scenes/MainGameDriver.h"
 
 using maintest::MainGameDriver;
@@ -471,7 +472,10 @@ TEST_F(MainSceneTest, HomeFromThePausePanelMidLevelResetsEverythingAndTheNextLev
   EXPECT_EQ(stack[0].Get(), MainGameDriver::Menus()->mainMenu.Get());
   driver.Step();
   EXPECT_EQ(MainGameDriver::Level(), nullptr);
-  EXPECT_FALSE(LevelController::Instance()->indoorEnvironment->ActiveSelf());
+  // Behind the main menu again: the showroom's garage, with no level in it.
+  EXPECT_TRUE(LevelController::Instance()->indoorEnvironment->ActiveSelf());
+  ASSERT_NE(scenekit::Showroom::Current(), nullptr);
+  EXPECT_TRUE(scenekit::Showroom::Current()->IsOpen());
 
   PlayLevelZero();
   EXPECT_FLOAT_EQ(MainGameDriver::Level()->GetTotalCleanedPercentile(), 0.0f);
