@@ -34,6 +34,8 @@
 #include <thread>
 #include <vector>
 
+#include "scenes/Showroom.h"
+
 namespace {
 
 std::string Self() {
@@ -79,6 +81,7 @@ double CpuSeconds(pid_t pid) {
 struct Stop {
   std::string line;            // the line waited for ("" : none; the child ends by itself)
   double idleSeconds = 0.0;    // > 0: the child's CPU time over this long after the line
+  double settleSeconds = 0.5;  // and after this long for what follows the line's frame
 };
 
 // Starts `args`, times fork to the "first_frame" (and "menu_interactive") line on its stdout; at
@@ -122,7 +125,7 @@ Run Launch(const std::vector<std::string>& args, bool oneCore = false, const Sto
     if (!waitFor.empty() && seen.find(waitFor) != std::string::npos) {
       if (stop.idleSeconds > 0.0) {
         // A moment for what follows the line's frame (the menu's last settling), then the wait.
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        std::this_thread::sleep_for(std::chrono::duration<double>(stop.settleSeconds));
         const double before = CpuSeconds(pid);
         const auto from = std::chrono::steady_clock::now();
         std::this_thread::sleep_for(std::chrono::duration<double>(stop.idleSeconds));
@@ -244,7 +247,10 @@ void BM_IdleMainMenu(benchmark::State& state) {
   Run game, anchor;
   for (auto _ : state) {
     anchor = Launch({Self(), "--anchor-idle"}, false, {"first_frame", seconds});
-    game = Launch(GameArgs(100000000, false, data), false, {"menu_interactive", seconds});
+    // Left alone, the showroom behind the menu turns for a few seconds and comes to rest: the
+    // idle menu is the one after that.
+    game = Launch(GameArgs(100000000, false, data), false,
+                  {"menu_interactive", seconds, scenekit::Showroom::kTurnSeconds + scenekit::Showroom::kEaseSeconds + 0.5});
   }
   if (game.idleCpuShare < 0.0 || anchor.idleCpuShare < 0.0) {
     state.SkipWithError("the idle CPU time could not be read");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Input.h"
 #include "engine/core/Time.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Quaternion.h"
@@ -104,8 +105,16 @@ void Showroom::Update() {
   const bool clean = next >= 0 && SaveData::HasCompletedLevel(next);
   if (next != shownLevel || clean != shownClean) BuildObject(next);
 
-  angle = std::fmod(angle + Time::UnscaledDeltaTime() * kDegreesPerSecond, 360.0f);
-  if (SceneObject* t = turntable.Get()) t->GetTransform().SetLocalRotation(Quaternion::Euler({0.0f, angle, 0.0f}));
+  const Input& input = Engine::Get().Service<Input>();
+  const void* top = menus != nullptr ? static_cast<const void*>(menus->Top()) : nullptr;
+  if (!input.PointerEvents().empty() || input.AnyKeyDown() || top != lastTop) idleSeconds = 0.0f;
+  lastTop = top;
+  const float speed = TurnSpeed();
+  idleSeconds += Time::UnscaledDeltaTime();
+  if (speed > 0.0f) {
+    angle = std::fmod(angle + Time::UnscaledDeltaTime() * speed, 360.0f);
+    if (SceneObject* t = turntable.Get()) t->GetTransform().SetLocalRotation(Quaternion::Euler({0.0f, angle, 0.0f}));
+  }
 
   // The stand holds the tool the tool menu has selected, while it is on top.
   const ToolData* wantedTool = nullptr;
@@ -118,8 +127,15 @@ void Showroom::Update() {
   }
 }
 
+float Showroom::SpeedFactor(float idle) {
+  if (!(idle > kTurnSeconds)) return 1.0f;
+  const float t = std::min((idle - kTurnSeconds) / kEaseSeconds, 1.0f);
+  return (1.0f - t) * (1.0f - t);
+}
+
 void Showroom::Open() {
   open = true;
+  idleSeconds = 0.0f;
   if (SceneObject* g = garage.Get()) g->SetActive(true);
   if (SceneObject* s = stage.Get()) s->SetActive(true);
   PlaceCamera(true);

@@ -12,6 +12,9 @@
 // destroyed, the stage and the garage hidden (the level then shows its own place). The level's
 // close brings it back on the next frame, with the object chosen again (the level just finished
 // may have moved it on). It turns on unscaled time, so a paused game clock does not stop it.
+// It turns while the player is at the menus (for kTurnSeconds after it opens, a menu changes or
+// the player touches, clicks or presses anything), then eases to rest: a menu left alone draws
+// no new frame, and a phone on the menu stays cool.
 // Scene component; main thread only.
 #pragma once
 
@@ -32,6 +35,8 @@ namespace scenekit {
 class Showroom : public jw::Component {
  public:
   static constexpr float kDegreesPerSecond = 12.0f;
+  static constexpr float kTurnSeconds = 6.0f;  // at full speed after the last input
+  static constexpr float kEaseSeconds = 1.5f;  // then slowing to rest
   // The object is scaled down (never up) until its footprint fits on the turntable.
   static constexpr float kTurntableRadius = 2.1f;
   static constexpr float kTurntableHeight = 0.08f;
@@ -59,7 +64,9 @@ class Showroom : public jw::Component {
   bool IsOpen() const { return open; }
   // Degrees per second it turns now (0 while closed): the frame loop's idle check reads it to
   // know that something on screen is moving.
-  float TurnSpeed() const { return open && ShownObject() != nullptr ? kDegreesPerSecond : 0.0f; }
+  float TurnSpeed() const { return open && ShownObject() != nullptr ? kDegreesPerSecond * SpeedFactor(idleSeconds) : 0.0f; }
+  // Full speed, then easing to 0 over kEaseSeconds once the player has been idle kTurnSeconds.
+  static float SpeedFactor(float idleSeconds);
   float Angle() const { return angle; }
   int ShownLevel() const { return open ? shownLevel : -1; }
   // Whether the object wears the clean picture (every job done).
@@ -88,6 +95,8 @@ class Showroom : public jw::Component {
   bool wanted = true;  // no level open: the showroom should be up
   bool menuWasShown = false;
   float angle = 0.0f;
+  float idleSeconds = 0.0f;  // since it opened, a menu changed or the player's last input
+  const void* lastTop = nullptr;
   int shownLevel = -1;
   bool shownClean = false;
   const ToolData* shownTool = nullptr;

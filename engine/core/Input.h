@@ -74,6 +74,16 @@ class Input {
   bool GetKeyDown(Key k) const { return keysDown[static_cast<size_t>(k)]; }
   bool GetButton(GamepadButton b) const { return buttons[static_cast<size_t>(b)]; }
   bool GetButtonDown(GamepadButton b) const { return buttonsDown[static_cast<size_t>(b)]; }
+  // A key or a pad button went down this frame.
+  bool AnyKeyDown() const {
+    for (bool down : keysDown) {
+      if (down) return true;
+    }
+    for (bool down : buttonsDown) {
+      if (down) return true;
+    }
+    return false;
+  }
   Vector2 LeftStick() const { return leftStick; }
   Vector2 RightStick() const { return rightStick; }
   bool GamepadConnected() const { return gamepadConnected; }

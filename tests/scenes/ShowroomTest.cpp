@@ -131,6 +131,37 @@ TEST_F(ShowroomTest, ItTurnsOnUnscaledTimeAndTakesNoMaskCopies) {
   EXPECT_EQ(ObjectMasks::KeptRecipe(), kept);
 }
 
+// Left alone, the turntable eases to rest, so an idle menu draws no new frame; a touch starts
+// it again.
+TEST_F(ShowroomTest, ItComesToRestWhenThePlayerIsIdleAndATouchTurnsItAgain) {
+  LoadContent();
+  Showroom* room = Room();
+  ASSERT_NE(room, nullptr);
+  const int restFrames = static_cast<int>((Showroom::kTurnSeconds + Showroom::kEaseSeconds) * 60.0f) + 10;
+  driver.Step(restFrames);
+  EXPECT_FLOAT_EQ(room->TurnSpeed(), 0.0f);
+  const float resting = room->Angle();
+  driver.Step(120);
+  EXPECT_FLOAT_EQ(room->Angle(), resting);
+  // A tap on an empty spot of the screen (the top left corner).
+  driver.feed.Press(1, {5.0f, 5.0f}).Frame(maintest::kFrame);
+  driver.feed.Release(1, {5.0f, 5.0f}).Frame(maintest::kFrame);
+  driver.Step(60);
+  EXPECT_FLOAT_EQ(room->TurnSpeed(), Showroom::kDegreesPerSecond);
+  EXPECT_GT(room->Angle() - resting, 0.5f * Showroom::kDegreesPerSecond);
+}
+
+// The speed: full, then a smooth fall to rest.
+TEST(ShowroomSpeedTest, FullSpeedThenEasingToRest) {
+  EXPECT_FLOAT_EQ(Showroom::SpeedFactor(0.0f), 1.0f);
+  EXPECT_FLOAT_EQ(Showroom::SpeedFactor(Showroom::kTurnSeconds), 1.0f);
+  const float half = Showroom::SpeedFactor(Showroom::kTurnSeconds + 0.5f * Showroom::kEaseSeconds);
+  EXPECT_GT(half, 0.0f);
+  EXPECT_LT(half, 1.0f);
+  EXPECT_FLOAT_EQ(Showroom::SpeedFactor(Showroom::kTurnSeconds + Showroom::kEaseSeconds), 0.0f);
+  EXPECT_FLOAT_EQ(Showroom::SpeedFactor(1e6f), 0.0f);
+}
+
 TEST_F(ShowroomTest, ALevelTakesItDownAndItsCloseBringsBackTheNextJob) {
   LoadContent();
   Showroom* room = Room();
