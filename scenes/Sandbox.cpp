@@ -19,6 +19,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -159,9 +160,9 @@ class SandboxDirector : public Component {
 
 void BuildGarage(Transform* root, float size) {
   const float half = 6.0f * std::max(size, 0.5f);
-  const auto concrete = Lit({0.56f, 0.56f, 0.54f, 1.0f}, 0.15f);
-  const auto wall = Lit({0.78f, 0.76f, 0.7f, 1.0f}, 0.1f);
-  const auto trim = Lit({0.3f, 0.33f, 0.38f, 1.0f}, 0.3f);
+  const auto concrete = Lit({0.56f, 0.56f, 0.54f, 1.0f}, "concrete");
+  const auto wall = Lit({0.78f, 0.76f, 0.7f, 1.0f}, "brick");
+  const auto trim = Lit({0.3f, 0.33f, 0.38f, 1.0f}, "paintedMetal");
   MeshObject("Floor", root, MeshBuilder::Plane(half * 2, half * 2, 4, 4), concrete, {0, 0, 0}, {}, true);
   MeshObject("Ceiling", root, MeshBuilder::Box({half * 2, 0.1f, half * 2}), wall, {0, 3.6f, 0});
   MeshObject("WallBack", root, MeshBuilder::Box({half * 2, 3.6f, 0.2f}), wall, {0, 1.8f, half}, {}, true);
@@ -171,22 +172,22 @@ void BuildGarage(Transform* root, float size) {
   // The player's body walks into the furniture as into the walls.
   MeshObject("Shelf", root, MeshBuilder::Box({0.5f, 0.08f, 2.4f}), trim, {half - 0.35f, 1.5f, 1.0f}, {}, true);
   MeshObject("Workbench", root, MeshBuilder::Box({0.8f, 0.9f, 2.0f}), trim, {half - 0.5f, 0.45f, -1.5f}, {}, true);
-  MeshObject("Toolbox", root, MeshBuilder::RoundedBox({0.5f, 0.4f, 0.7f}, 0.04f), Lit({0.75f, 0.12f, 0.1f, 1.0f}, 0.6f),
+  MeshObject("Toolbox", root, MeshBuilder::RoundedBox({0.5f, 0.4f, 0.7f}, 0.04f), Lit({0.75f, 0.12f, 0.1f, 1.0f}, "paintedMetal"),
              {-half + 0.45f, 0.2f, 2.5f}, {}, true);
   MeshObject("LampPanel", root, MeshBuilder::Box({0.4f, 0.04f, 1.6f}), Lit({1.0f, 1.0f, 0.95f, 1.0f}, 0.0f), {0, 3.53f, 0});
 }
 
 void BuildYard(Transform* root, float size) {
   const float half = 15.0f * std::max(size, 0.5f);
-  MeshObject("Lawn", root, MeshBuilder::Plane(half * 2, half * 2, 6, 6), Lit({0.36f, 0.55f, 0.25f, 1.0f}, 0.05f), {0, 0, 0}, {}, true);
-  MeshObject("Driveway", root, MeshBuilder::Box({5.0f, 0.02f, 10.0f}), Lit({0.52f, 0.5f, 0.48f, 1.0f}, 0.1f), {0, 0.01f, 0}, {}, true);
+  MeshObject("Lawn", root, MeshBuilder::Plane(half * 2, half * 2, 6, 6), Lit({0.36f, 0.55f, 0.25f, 1.0f}, "foliage"), {0, 0, 0}, {}, true);
+  MeshObject("Driveway", root, MeshBuilder::Box({5.0f, 0.02f, 10.0f}), Lit({0.52f, 0.5f, 0.48f, 1.0f}, "concrete"), {0, 0.01f, 0}, {}, true);
   // Fenced all round, and the fences and the house stop the player's body.
-  const auto fence = Lit({0.62f, 0.45f, 0.3f, 1.0f}, 0.1f);
+  const auto fence = Lit({0.62f, 0.45f, 0.3f, 1.0f}, "wood");
   MeshObject("FenceBack", root, MeshBuilder::Box({half * 2, 1.2f, 0.08f}), fence, {0, 0.6f, half}, {}, true);
   MeshObject("FenceFront", root, MeshBuilder::Box({half * 2, 1.2f, 0.08f}), fence, {0, 0.6f, -half}, {}, true);
   MeshObject("FenceLeft", root, MeshBuilder::Box({0.08f, 1.2f, half * 2}), fence, {-half, 0.6f, 0}, {}, true);
   MeshObject("FenceRight", root, MeshBuilder::Box({0.08f, 1.2f, half * 2}), fence, {half, 0.6f, 0}, {}, true);
-  MeshObject("House", root, MeshBuilder::Box({8.0f, 4.0f, 6.0f}), Lit({0.85f, 0.8f, 0.72f, 1.0f}, 0.1f), {-7.0f, 2.0f, 9.0f},
+  MeshObject("House", root, MeshBuilder::Box({8.0f, 4.0f, 6.0f}), Lit({0.85f, 0.8f, 0.72f, 1.0f}, "brick"), {-7.0f, 2.0f, 9.0f},
              {}, true);
 }
 
@@ -258,6 +259,7 @@ void BuildSandbox(const SandboxOptions& options) {
   if (!content || content->Levels().levelList.empty()) {
     Log::Error("Sandbox: no content to show (see the content errors above)");
     BuildGarage(&CreateObject("Garage", root)->GetTransform(), 1.0f);
+    Engine::Get().Service<RenderWorld>().SetGlobalFloat(RenderWorld::kSkyVisible, 0.0f);
     BuildPlayer(root);
     if (options.showHud) BuildHud(root);
     return;
@@ -267,9 +269,11 @@ void BuildSandbox(const SandboxOptions& options) {
   s.level = std::make_shared<LevelData>(levels.levelList[index]);
   const LevelData& level = *s.level;
 
+  const bool garage = !options.forceOutdoor && level.Place() == LevelPlace::Garage;
   if (options.forceOutdoor || level.Place() == LevelPlace::Yard) BuildYard(&CreateObject("Yard", root)->GetTransform(), level.size);
   else if (level.Place() == LevelPlace::Driveway) BuildDrivewayScenery(root, "Driveway");
   else BuildGarage(&CreateObject("Garage", root)->GetTransform(), level.size);
+  Engine::Get().Service<RenderWorld>().SetGlobalFloat(RenderWorld::kSkyVisible, garage ? 0.0f : 1.0f);
   BuildPlayer(root);
   // The sounds the hose and the menus make (no music, and no click: showing the HUD clicks,
   // and a quiet sandbox stays silent until it sprays).

@@ -39,9 +39,9 @@ SceneObject* Wall(Transform* root, const char* name, Vector3 place, bool alongX,
 SceneObject* BuildGarage(Transform* root, RoomController* room) {
   SceneObject* garage = CreateObject("IndoorEnvironment", root);
   Transform* g = &garage->GetTransform();
-  const auto concrete = Lit({0.56f, 0.56f, 0.54f, 1.0f}, 0.15f);
-  const auto wall = Lit({0.78f, 0.76f, 0.7f, 1.0f}, 0.1f);
-  const auto trim = Lit({0.3f, 0.33f, 0.38f, 1.0f}, 0.3f);
+  const auto concrete = Lit({0.56f, 0.56f, 0.54f, 1.0f}, "concrete");
+  const auto wall = Lit({0.78f, 0.76f, 0.7f, 1.0f}, "brick");
+  const auto trim = Lit({0.3f, 0.33f, 0.38f, 1.0f}, "paintedMetal");
   MeshObject("Floor", g, MeshBuilder::Plane(kWallLength, kWallLength, 6, 6), concrete, {0, 0, 0}, {}, true);
   MeshObject("Ceiling", g, MeshBuilder::Box({kWallLength, 0.1f, kWallLength}), wall, {0, kWallHeight, 0});
   room->leftWallTransform = Wall(g, "WallLeft", {-kHalf, 0, 0}, false, wall);
@@ -54,7 +54,7 @@ SceneObject* BuildGarage(Transform* root, RoomController* room) {
   MeshObject("Shelf", right, MeshBuilder::Box({0.5f, 0.08f, 2.4f}), trim, {-0.35f, 1.5f, 1.0f}, {}, true);
   MeshObject("Workbench", right, MeshBuilder::Box({0.8f, 0.9f, 2.0f}), trim, {-0.5f, 0.45f, -1.5f}, {}, true);
   MeshObject("Toolbox", &room->leftWallTransform->GetTransform(), MeshBuilder::RoundedBox({0.5f, 0.4f, 0.7f}, 0.04f),
-             Lit({0.75f, 0.12f, 0.1f, 1.0f}, 0.6f), {0.45f, 0.2f, 2.5f}, {}, true);
+             Lit({0.75f, 0.12f, 0.1f, 1.0f}, "paintedMetal"), {0.45f, 0.2f, 2.5f}, {}, true);
   MeshObject("LampPanel", g, MeshBuilder::Box({0.4f, 0.04f, 1.6f}), Lit({1.0f, 1.0f, 0.95f, 1.0f}, 0.0f),
              {0, kWallHeight - 0.07f, 0});
   return garage;
@@ -64,17 +64,17 @@ SceneObject* BuildYard(Transform* root) {
   SceneObject* yard = CreateObject("OutdoorEnvironment", root);
   Transform* y = &yard->GetTransform();
   const float half = 15.0f;
-  MeshObject("Lawn", y, MeshBuilder::Plane(half * 2, half * 2, 6, 6), Lit({0.36f, 0.55f, 0.25f, 1.0f}, 0.05f), {0, 0, 0}, {},
+  MeshObject("Lawn", y, MeshBuilder::Plane(half * 2, half * 2, 6, 6), Lit({0.36f, 0.55f, 0.25f, 1.0f}, "foliage"), {0, 0, 0}, {},
              true);
-  MeshObject("Driveway", y, MeshBuilder::Box({5.0f, 0.02f, 10.0f}), Lit({0.52f, 0.5f, 0.48f, 1.0f}, 0.1f), {0, 0.01f, 0}, {},
+  MeshObject("Driveway", y, MeshBuilder::Box({5.0f, 0.02f, 10.0f}), Lit({0.52f, 0.5f, 0.48f, 1.0f}, "concrete"), {0, 0.01f, 0}, {},
              true);
   // Fenced all round, and the fences and the house stop the player's body.
-  const auto fence = Lit({0.62f, 0.45f, 0.3f, 1.0f}, 0.1f);
+  const auto fence = Lit({0.62f, 0.45f, 0.3f, 1.0f}, "wood");
   MeshObject("FenceBack", y, MeshBuilder::Box({half * 2, 1.2f, 0.08f}), fence, {0, 0.6f, half}, {}, true);
   MeshObject("FenceFront", y, MeshBuilder::Box({half * 2, 1.2f, 0.08f}), fence, {0, 0.6f, -half}, {}, true);
   MeshObject("FenceLeft", y, MeshBuilder::Box({0.08f, 1.2f, half * 2}), fence, {-half, 0.6f, 0}, {}, true);
   MeshObject("FenceRight", y, MeshBuilder::Box({0.08f, 1.2f, half * 2}), fence, {half, 0.6f, 0}, {}, true);
-  MeshObject("House", y, MeshBuilder::Box({8.0f, 4.0f, 6.0f}), Lit({0.85f, 0.8f, 0.72f, 1.0f}, 0.1f), {-7.0f, 2.0f, 9.0f}, {},
+  MeshObject("House", y, MeshBuilder::Box({8.0f, 4.0f, 6.0f}), Lit({0.85f, 0.8f, 0.72f, 1.0f}, "brick"), {-7.0f, 2.0f, 9.0f}, {},
              true);
   return yard;
 }

@@ -19,6 +19,7 @@
 #include "engine/physics/Bvh.h"
 #include "engine/physics/SurfaceVisibility.h"
 #include "engine/render/MeshBuilder.h"
+#include "engine/render/MaterialPresets.h"
 #include "engine/render/UvChartCoverage.h"
 #include "game/model/levels/ContentReader.h"
 #include "game/model/levels/ObjectRecipeBuilder.h"
@@ -375,7 +376,7 @@ std::shared_ptr<ObjectRecipe> ContentDatabase::ReadRecipe(ContentReader& r, cons
       const Json& p = (*parts)[i];
       if (!r.ExpectObject(p, path)) continue;
       r.KnownFields(p, path, {"name", "_partName", "shape", "position", "eulerAngles", "scale", "color", "shader",
-                              "materialIndex", "successCondition", "flip", "mask"});
+                              "material", "materialIndex", "successCondition", "flip", "mask"});
       PartRecipe part;
       if (r.Read(p, path, "name", part.objectName, true) && !names.insert(part.objectName).second) {
         r.Fail(ContentReader::Join(path, "name"), "\"" + part.objectName + "\" is used by another part");
@@ -388,6 +389,9 @@ std::shared_ptr<ObjectRecipe> ContentDatabase::ReadRecipe(ContentReader& r, cons
       }
       r.Read(p, path, "color", part.color, false);
       if (r.Read(p, path, "shader", part.shader, false) && part.shader.empty()) r.Fail(ContentReader::Join(path, "shader"), "must not be empty");
+      if (r.Read(p, path, "material", part.material, false) && jw::FindMaterialPreset(part.material) == nullptr) {
+        r.Fail(ContentReader::Join(path, "material"), "\"" + part.material + "\" is not a material (one of " + jw::MaterialPresetNames() + ")");
+      }
       const Json* mask = r.Field(p, path, "mask", false);
       part.cleanable = mask != nullptr;
       std::optional<std::vector<std::string>> named;

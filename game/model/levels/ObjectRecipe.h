@@ -41,6 +41,9 @@ struct PartRecipe {
   jw::Vector3 scale{1.0f, 1.0f, 1.0f};
   jw::Color color = jw::Color::White();
   std::string shader = "Standard";
+  // What it is made of: a preset's name (engine/render/MaterialPresets.h); empty: the plain lit
+  // defaults.
+  std::string material;
   bool cleanable = true;              // has a mask; false: drawn (and hit) but carries no dirt
   int materialIndex = 0;
   float successCondition = 1.0f;

@@ -6,6 +6,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/Material.h"
+#include "engine/render/MaterialPresets.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/model/levels/ObjectMasks.h"
 
@@ -27,6 +28,7 @@ jw::SceneObject* ObjectRecipeBuilder::Build(const ObjectRecipe& recipe, jw::Tran
     auto material = jw::Material::Create(part.shader);
     material->SetName(part.objectName);
     material->SetColor("_BaseColor", part.color);
+    if (const jw::MaterialPreset* preset = jw::FindMaterialPreset(part.material)) jw::ApplyMaterialPreset(*material, *preset);
     if (part.cleanable && dirtMask) {
       material->SetTexture("_DirtMask", dirtMask);
       material->SetFloat("_VisualIndicator", 0.0f);
