@@ -109,9 +109,13 @@ def medians(results):
     return table
 
 
-def run_game(args, timeout=300, window=False, binary=None):
-    """Runs the game once; returns (seconds, exit code, output, peak RSS in MB of this child)."""
+def run_game(args, timeout=300, window=False, binary=None, seed_data=None):
+    """Runs the game once; returns (seconds, exit code, output, peak RSS in MB of this child).
+    `seed_data`: a data folder copied for the run (a returning player's), else a fresh one."""
     data = tempfile.mkdtemp(prefix="jetwash-bench-")
+    if seed_data:
+        shutil.rmtree(data)
+        shutil.copytree(seed_data, data)
     cmd = [binary or GAME, "--data-dir", data] + args
     env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1")
     # Peak RSS of one child: measured through a fresh python so earlier children do not count.
@@ -193,11 +197,22 @@ def reference_binary():
     return lines[-1], None
 
 
-def frame_render_ms(binary, args):
+def returning_player(binary):
+    """A data folder of a player who has answered the consent form (the main menu is then the
+    first screen, drawn over its 3D view), made by one short run of `binary`."""
+    data = tempfile.mkdtemp(prefix="jetwash-bench-player-")
+    env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1")
+    subprocess.run(display_prefix() + [binary, "--data-dir", data, "--window", "1280x720", "--frames", "420",
+                                       "--tap", "370:ConsentDecline"],
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env, timeout=600)
+    return data
+
+
+def frame_render_ms(binary, args, seed_data=None):
     """The median time of the renderer's draw in a frame (--stats' render_total_ms: the 3D view,
     its resolve and the interface), in ms, of one windowed run; None if it failed. The frame time
     also holds the X server's present of the window, the same for every quality level and build."""
-    secs, code, out, _ = run_game(args, window=True, timeout=600, binary=binary)
+    secs, code, out, _ = run_game(args, window=True, timeout=600, binary=binary, seed_data=seed_data)
     if secs is None or code != 0:
         return None
     stats = {}
@@ -206,9 +221,12 @@ def frame_render_ms(binary, args):
     return stats.get("render_total")
 
 
-def startup_seconds(binary):
-    """Seconds from the process start to its first interactive main-menu frame, windowed."""
+def startup_seconds(binary, seed_data):
+    """Seconds from the process start to its first interactive main-menu frame, windowed (a
+    returning player: the consent form answered)."""
     data = tempfile.mkdtemp(prefix="jetwash-bench-")
+    shutil.rmtree(data)
+    shutil.copytree(seed_data, data)
     env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1")
     cmd = display_prefix() + [binary, "--data-dir", data, "--window", "1280x720", "--stats", "--frames", "150"]
     try:
@@ -239,6 +257,7 @@ def render_figures():
         return {"missing": why}
     reps = 1 if QUICK else 3
     frames = "60" if QUICK else "240"
+    players = {"ours": returning_player(GAME), "ref": returning_player(ref)}
     # A fixed camera on the car in the garage (the sandbox), and the main menu over its world.
     scenes = {"sandbox": ["--scene", "sandbox", "--window", "1280x720", "--uncapped", "--stats", "--frames", frames],
               "main menu": ["--window", "1280x720", "--uncapped", "--stats", "--frames", frames]}
@@ -249,14 +268,17 @@ def render_figures():
             for _ in range(reps):
                 for who, binary in (("ours", GAME), ("ref", ref)):
                     log("bench: render time, %s, %s, %s" % (scene, quality, who))
-                    runs[who].append(frame_render_ms(binary, args + ["--quality", quality]))
+                    runs[who].append(frame_render_ms(binary, args + ["--quality", quality],
+                                                     players[who] if scene == "main menu" else None))
             figures["render"][(scene, quality)] = (median(runs["ours"]), median(runs["ref"]))
     runs = {"ours": [], "ref": []}
     for _ in range(1 if QUICK else 5):
         for who, binary in (("ours", GAME), ("ref", ref)):
             log("bench: start-up to the main menu, %s" % who)
-            runs[who].append(startup_seconds(binary))
+            runs[who].append(startup_seconds(binary, players[who]))
     figures["startup"] = (median(runs["ours"]), median(runs["ref"]))
+    for data in players.values():
+        shutil.rmtree(data, ignore_errors=True)
     return figures
 
 
@@ -309,6 +331,7 @@ def fmt(value, unit):
 
 
 def main():
+    os.makedirs(OUT, exist_ok=True)
     results = [] if RENDER_ONLY else run_benchmarks()
     bench = medians(results)
     game = {} if RENDER_ONLY else game_figures()

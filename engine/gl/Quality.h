@@ -1,8 +1,8 @@
 // What each quality level ("Low", "Medium", "High", QualitySettings' names) changes in the
 // renderer. Every step up is visible and measurable: the 3D view's resolution scale (the
 // interface always draws at full resolution), multisampling, shadow maps and the shading's
-// cost (0: Lambert with a cheap reflection, 1: GGX specular, 2: GGX with the clear coat and
-// the finer surface detail a registered surface may draw).
+// cost (0: Lambert with the ambient as its reflection, 1: GGX specular, 2: GGX with the clear
+// coat and the finer surface detail a registered surface may draw).
 #pragma once
 
 namespace jw {
@@ -17,7 +17,7 @@ struct QualityProfile {
 };
 
 inline QualityProfile QualityProfileFor(int level) {
-  if (level <= 0) return {"Low", 0.35f, 0, false, 0, 0};
+  if (level <= 0) return {"Low", 0.3f, 0, false, 0, 0};
   if (level == 1) return {"Medium", 0.75f, 2, false, 0, 1};
   return {"High", 1.0f, 4, true, 1024, 2};
 }

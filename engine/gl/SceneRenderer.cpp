@@ -172,7 +172,7 @@ void SceneRenderer::Collect(const Camera& camera, Vector3 eye) {
   std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
 }
 
-void SceneRenderer::SetLitFrameUniforms(Vector3 eye, bool shadows, float skyVisible) {
+void SceneRenderer::SetLitFrameUniforms(Vector3 eye, bool shadows, float skyVisible, float roomLight) {
   const Vector3 sun = lighting.sunDirection.Normalized();
   const auto set = [&](LitProgram* lp) {
     GlProgram& lit = lp->program;
@@ -185,6 +185,7 @@ void SceneRenderer::SetLitFrameUniforms(Vector3 eye, bool shadows, float skyVisi
     SetColor3(lit.Uniform("uSkyHorizon"), ToLinear(lighting.skyHorizon, kSkyReflection));
     glUniform1f(lit.Uniform("uExposure"), kExposure);
     glUniform1f(lit.Uniform("uSkyVisible"), skyVisible);
+    glUniform1f(lit.Uniform("uRoomLight"), roomLight);
     glUniform3f(lit.Uniform("uCameraPos"), eye.x, eye.y, eye.z);
     glUniform1i(lit.Uniform("uShadows"), shadows ? 1 : 0);
     glUniform1f(lit.Uniform("uShadowTexel"), shadowSize > 0 ? 1.0f / static_cast<float>(shadowSize) : 0.0f);
@@ -228,7 +229,7 @@ void SceneRenderer::DrawIsolated(const std::vector<MeshRenderer*>& renderers, co
   glFrontFace(GL_CW);
   world = &Engine::Get().Service<RenderWorld>();
   // A studio shot: what the paint reflects is a dim room, not the sky, so colours stay true.
-  SetLitFrameUniforms(eye, false, 0.0f);
+  SetLitFrameUniforms(eye, false, 0.0f, 0.4f);
   DrawOpaque(viewProj);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -446,7 +447,7 @@ void SceneRenderer::Draw(int width, int height, const QualityProfile& quality, f
     // Our left-handed meshes are clockwise seen from the front (Mesh.h); GL's default is CCW.
     glFrontFace(GL_CW);
 
-    SetLitFrameUniforms(eye, shadowsReady, world->GlobalFloat(RenderWorld::kSkyVisible, 1.0f));
+    SetLitFrameUniforms(eye, shadowsReady, world->GlobalFloat(RenderWorld::kSkyVisible, 1.0f), 1.0f);
     DrawOpaque(viewProj);
 
     if (camera.ClearFlags() == CameraClearFlags::Skybox) DrawSky(viewProj);

@@ -101,7 +101,7 @@ class SceneRenderer {
   void DrawOpaque(const Matrix4x4& viewProj);
   void Collect(const Camera& camera, Vector3 eye);
   void AddItems(MeshRenderer* renderer, Vector3 eye);
-  void SetLitFrameUniforms(Vector3 eye, bool shadows, float skyVisible);
+  void SetLitFrameUniforms(Vector3 eye, bool shadows, float skyVisible, float roomLight);
   void DrawShadowMap(const QualityProfile& quality, Vector3 focus);
   void DrawSky(const Matrix4x4& viewProj);
   void DrawLit(const DrawItem& item, const Matrix4x4& viewProj);

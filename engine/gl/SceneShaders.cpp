@@ -28,8 +28,8 @@ void main() {
 // Smith visibility, Schlick Fresnel, Lambert diffuse) lit in linear light by the sun and a
 // hemisphere of sky and ground, which metal and glass also reflect; an optional clear coat (a
 // second, smooth lobe: car paint, lacquer); filmic tone mapping (the ACES fit) and sRGB out.
-// kDetail, a constant of each compiled variant, picks the cost: 0 Lambert and a cheap
-// reflection, 1 GGX, 2 GGX with the clear coat and the shadow map. A constant, not a uniform:
+// kDetail, a constant of each compiled variant, picks the cost: 0 Lambert with the ambient as
+// its reflection, 1 GGX, 2 GGX with the clear coat and the shadow map. A constant, not a uniform:
 // a software rasteriser runs both sides of a branch, so each level gets only its own code.
 // A registered LitSurface is spliced in (engine/render/ShaderRegistry.h says where and what is
 // in scope). Uniform colours arrive linear (the renderer converts them); maps are sRGB.
@@ -56,6 +56,7 @@ uniform int uShadows;
 uniform float uShadowTexel;
 uniform float uExposure;
 uniform float uSkyVisible;
+uniform float uRoomLight;
 out vec4 fragColor;
 )";
 
@@ -65,23 +66,21 @@ float Shadow(vec3 n, vec3 l) {
   vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float bias = max(0.0025 * (1.0 - dot(n, l)), 0.0008);
-  // Each tap is itself a bilinear 2x2 comparison: nine of them a texel and a half apart give a
-  // soft penumbra without banding.
-  float s = 0.0;
-  for (int y = -1; y <= 1; ++y) {
-    for (int x = -1; x <= 1; ++x) {
-      s += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel * 1.5, p.z - bias));
-    }
-  }
-  return s / 9.0;
+  // Each tap is itself a bilinear 2x2 comparison: four of them on a rotated grid a texel and a
+  // half out give a soft penumbra without banding.
+  vec2 o = vec2(1.5, 0.5) * uShadowTexel;
+  float s = texture(uShadowMap, vec3(p.xy + o, p.z - bias)) + texture(uShadowMap, vec3(p.xy - o, p.z - bias)) +
+            texture(uShadowMap, vec3(p.xy + vec2(-o.y, o.x), p.z - bias)) + texture(uShadowMap, vec3(p.xy + vec2(o.y, -o.x), p.z - bias));
+  return s * 0.25;
 }
 // What the sky and the ground give along direction d, sharp (roughness 0) to diffuse (1).
 vec3 Environment(vec3 d, float roughness) {
   float up = d.y;
   // Under a roof the "sky" is the room's light: brighter level with the eye (walls), dim above.
-  vec3 room = uAmbientSky * mix(1.3, 0.6, clamp(up, 0.0, 1.0));
+  vec3 room = uAmbientSky * mix(3.0, 1.2, clamp(up, 0.0, 1.0)) * uRoomLight;
   vec3 sky = mix(room, mix(uSkyHorizon, uSkyZenith, sqrt(clamp(up, 0.0, 1.0))), uSkyVisible);
-  vec3 ground = uAmbientGround * mix(1.0, 0.6, clamp(-up * 3.0, 0.0, 1.0));
+  // The ground as lit by the sun and the sky, a little darker straight down.
+  vec3 ground = uAmbientGround * mix(2.5, 1.5, clamp(-up * 3.0, 0.0, 1.0));
   vec3 sharp = mix(ground, sky, smoothstep(-0.04 - roughness * 0.5, 0.04 + roughness * 0.5, up));
   vec3 diffuse = mix(uAmbientGround, uAmbientSky, up * 0.5 + 0.5);
   return mix(sharp, diffuse, roughness * roughness);
@@ -100,6 +99,10 @@ float DistributionGgx(float nh, float a) {
 }
 // Hammon's approximation of the height-correlated Smith term (already over 4 nl nv).
 float VisibilitySmith(float nl, float nv, float a) { return 0.5 / max(mix(2.0 * nl * nv, nl + nv, a), 1e-4); }
+float Pow5(float x) {
+  float x2 = x * x;
+  return x2 * x2 * x;
+}
 vec3 Aces(vec3 x) { return clamp(x * (2.51 * x + 0.03) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0); }
 )";
 
@@ -136,14 +139,14 @@ const char* const kLitFragmentLight = R"(
     float fresnel = (1.0 - nv) * (1.0 - nv);
     vec3 spec = mix(f0, vec3(0.5 * gloss), fresnel * gloss);
     diffuseLight = (diffuseColor + f0 * metal) * (irradiance + uLightColor * nl * shadow);
-    specularLight = spec * Environment(r, rough);
+    specularLight = spec * irradiance;
     reflectance = max(max(spec.r, spec.g), spec.b);
   } else {
     vec3 h = normalize(l + v);
     float nh = max(dot(n, h), 0.0);
     float vh = max(dot(v, h), 0.0);
     float a = rough * rough;
-    vec3 fresnel = f0 + (1.0 - f0) * pow(1.0 - vh, 5.0);
+    vec3 fresnel = f0 + (1.0 - f0) * Pow5(1.0 - vh);
     vec3 envSpec = EnvBrdf(f0, rough, nv);
     diffuseLight = diffuseColor * ((1.0 - fresnel) * uLightColor * (nl * shadow) + irradiance);
     specularLight = fresnel * (DistributionGgx(nh, a) * VisibilitySmith(nl, nv, a) * 3.14159265 * nl * shadow) * uLightColor +
@@ -151,7 +154,7 @@ const char* const kLitFragmentLight = R"(
     reflectance = max(max(envSpec.r, envSpec.g), envSpec.b);
     if (kDetail >= 2 && coat > 0.0) {
       // The clear coat: a smooth dielectric lobe over the base, which it dims by what it reflects.
-      float fc = (0.04 + 0.96 * pow(1.0 - nv, 5.0)) * coat;
+      float fc = (0.04 + 0.96 * Pow5(1.0 - nv)) * coat;
       float coatSpec = DistributionGgx(nh, 0.0036) * VisibilitySmith(nl, nv, 0.06) * 3.14159265 * nl * shadow;
       diffuseLight *= 1.0 - fc;
       specularLight = specularLight * (1.0 - fc) + (uLightColor * coatSpec + Environment(r, 0.03)) * fc;

@@ -60,8 +60,8 @@ vec3 KindColour(int kind) {
     dirt = clamp(tap.r, 0.0, 1.0);
   } else if (kDetail == 1) {
     // Medium: one filtered read at the wandering point, shaped by noise (the kind read there
-    // too: near a border it may lean to grime, where the dirt fades anyway).
-    grain = Noise(face * 90.0);
+    // too: near a border it may lean to grime, where the dirt fades anyway); a speckled grain.
+    grain = Hash(floor(face * 90.0));
     float wander = Noise(face * 11.0) - 0.5;
     tap = texture(uDirtMask, vUv + vec2(wander, -wander) * 4.0 / vec2(textureSize(uDirtMask, 0)));
     dirt = clamp(tap.r, 0.0, 1.0) * smoothstep(0.1, 0.5, tap.r + (grain - 0.5) * 0.3);
