@@ -7,6 +7,7 @@
 # could not be measured says why).
 #   bash scripts/bench.sh            # everything (about twenty minutes, a first reference build more)
 #   bash scripts/bench.sh --render   # only the render-time and start-up rows against the older build
+#   RENDER_REPS=3 RENDER_FRAMES=240  # their runs per build and level, and frames a run (the defaults)
 #   bash scripts/bench.sh --quick    # smoke: each benchmark once, one level (figures not comparable)
 #   BENCH_FILTER=Spray bash scripts/bench.sh   # only benchmarks whose name matches
 # Raw results stay in build/bench/ (one JSON file per program, report.txt).

@@ -198,13 +198,15 @@ def reference_binary():
 
 
 def returning_player(binary):
-    """A data folder of a player who has answered the consent form (the main menu is then the
-    first screen, drawn over its 3D view), made by one short run of `binary`."""
+    """A returning player's data folder, as bench/StartupBench makes it: consent answered, the
+    starter gun and nozzle bought, level 0 started (later starts open on the main menu, drawn
+    over its 3D view), made by one short run of `binary`."""
     data = tempfile.mkdtemp(prefix="jetwash-bench-player-")
     env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1")
-    subprocess.run(display_prefix() + [binary, "--data-dir", data, "--window", "1280x720", "--frames", "420",
-                                       "--tap", "370:ConsentDecline"],
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env, timeout=600)
+    args = [binary, "--data-dir", data, "--window", "640x360", "--frames", "620"]
+    for tap in ("420:ConsentAccept", "500:BuyButton", "530:NextButton", "560:BuyButton", "590:PlayButton"):
+        args += ["--tap", tap]
+    subprocess.run(display_prefix() + args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env, timeout=600)
     return data
 
 
@@ -255,8 +257,8 @@ def render_figures():
     ref, why = reference_binary()
     if ref is None:
         return {"missing": why}
-    reps = 1 if QUICK else 3
-    frames = "60" if QUICK else "240"
+    reps = 1 if QUICK else int(os.environ.get("RENDER_REPS", "3"))
+    frames = "60" if QUICK else os.environ.get("RENDER_FRAMES", "240")
     players = {"ours": returning_player(GAME), "ref": returning_player(ref)}
     # A fixed camera on the car in the garage (the sandbox), and the main menu over its world.
     scenes = {"sandbox": ["--scene", "sandbox", "--window", "1280x720", "--uncapped", "--stats", "--frames", frames],
@@ -272,7 +274,7 @@ def render_figures():
                                                      players[who] if scene == "main menu" else None))
             figures["render"][(scene, quality)] = (median(runs["ours"]), median(runs["ref"]))
     runs = {"ours": [], "ref": []}
-    for _ in range(1 if QUICK else 5):
+    for _ in range(1 if QUICK else 2 * reps - 1):
         for who, binary in (("ours", GAME), ("ref", ref)):
             log("bench: start-up to the main menu, %s" % who)
             runs[who].append(startup_seconds(binary, players[who]))
@@ -450,7 +452,7 @@ def main():
                 "<= 0.5 x High", 0.5)
         ours, ref = render["startup"]
         add("start-up", "windowed start to the interactive main menu, median of %d: %s s, %s %s s" % (
-            1 if QUICK else 5, "%.3f" % ours if ours else "?", REFERENCE_COMMIT, "%.3f" % ref if ref else "?"),
+            1 if QUICK else 2 * int(os.environ.get("RENDER_REPS", "3")) - 1, "%.3f" % ours if ours else "?", REFERENCE_COMMIT, "%.3f" % ref if ref else "?"),
             ours / ref if ours and ref else None, "x", "<= %.1f x %s" % (STARTUP_BUDGET, REFERENCE_COMMIT), STARTUP_BUDGET)
     web = web_first_frame()
     if "missing" not in web:

@@ -18,7 +18,7 @@ struct QualityProfile {
 
 inline QualityProfile QualityProfileFor(int level) {
   if (level <= 0) return {"Low", 0.3f, 0, false, 0, 0};
-  if (level == 1) return {"Medium", 0.75f, 2, false, 0, 1};
+  if (level == 1) return {"Medium", 0.7f, 2, false, 0, 1};
   return {"High", 1.0f, 4, true, 1024, 2};
 }
 

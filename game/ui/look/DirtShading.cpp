@@ -114,7 +114,7 @@ vec3 KindColour(int kind) {
   }
   // Fine grain over everything but paint; thin dirt lets the surface show through.
   // Grime takes on a little of what it covers, and sits darker than its nominal colour.
-  vec3 grime = mix(albedo * 0.2, grimeColour, 0.8) * 0.45 * mix(1.0, 0.8 + 0.4 * grain, look);
+  vec3 grime = mix(albedo * 0.2, grimeColour, 0.8) * 0.3 * mix(1.0, 0.8 + 0.4 * grain, look);
   float film = smoothstep(0.0, 0.65, dirt);
   surface = mix(albedo, grime, film);
   gloss = mix(gloss, grimeGloss, film);
@@ -125,7 +125,8 @@ vec3 KindColour(int kind) {
   // change). Not on Low, which keeps to one texture read.
   if (kDetail > 0) {
     float wet = texture(uWetMask, vUv).r;
-    surface *= 1.0 - wet * 0.55 * (1.0 - gloss);
+    float porous = clamp(1.2 - 1.6 * gloss, 0.0, 1.0);  // paint and plastic hardly soak, concrete does
+    surface *= 1.0 - wet * 0.6 * porous * porous;
     gloss = mix(gloss, max(gloss, 0.9), wet);
   }
 )";
