@@ -19,6 +19,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/render/SurfaceLooks.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -277,6 +278,7 @@ void BuildSandbox(const SandboxOptions& options) {
   if (!content || content->Levels().levelList.empty()) {
     Log::Error("Sandbox: no content to show (see the content errors above)");
     BuildGarage(&CreateObject("Garage", root)->GetTransform(), 1.0f);
+    Engine::Get().Service<RenderWorld>().SetGlobalFloat(RenderWorld::kSkyVisible, 0.0f);
     BuildPlayer(root);
     if (options.showHud) BuildHud(root);
     return;
@@ -286,9 +288,11 @@ void BuildSandbox(const SandboxOptions& options) {
   s.level = std::make_shared<LevelData>(levels.levelList[index]);
   const LevelData& level = *s.level;
 
+  const bool garage = !options.forceOutdoor && level.Place() == LevelPlace::Garage;
   if (options.forceOutdoor || level.Place() == LevelPlace::Yard) BuildYard(&CreateObject("Yard", root)->GetTransform(), level.size);
   else if (level.Place() == LevelPlace::Driveway) BuildDrivewayScenery(root, "Driveway");
   else BuildGarage(&CreateObject("Garage", root)->GetTransform(), level.size);
+  Engine::Get().Service<RenderWorld>().SetGlobalFloat(RenderWorld::kSkyVisible, garage ? 0.0f : 1.0f);
   BuildPlayer(root);
   // The sounds the hose and the menus make (no music, and no click: showing the HUD clicks,
   // and a quiet sandbox stays silent until it sprays).

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/render/MaterialPresets.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -18,6 +19,12 @@ std::shared_ptr<Material> Lit(Color base, float smoothness) {
   auto m = Material::Create("Standard");
   m->SetColor("_BaseColor", base);
   m->SetFloat("_Smoothness", smoothness);
+  return m;
+}
+
+std::shared_ptr<Material> Lit(Color base, const char* preset) {
+  auto m = Lit(base);
+  if (const MaterialPreset* p = FindMaterialPreset(preset)) ApplyMaterialPreset(*m, *p);
   return m;
 }
 

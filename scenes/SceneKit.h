@@ -22,6 +22,9 @@
 namespace scenekit {
 
 std::shared_ptr<jw::Material> Lit(jw::Color base, float smoothness = 0.5f);
+// A lit material of `base` colour made of `preset` (engine/render/MaterialPresets.h: "concrete",
+// "wood", "glass", ...); an unknown name keeps the plain defaults.
+std::shared_ptr<jw::Material> Lit(jw::Color base, const char* preset);
 jw::SceneObject* MeshObject(const std::string& name, jw::Transform* parent, std::shared_ptr<jw::Mesh> mesh,
                             std::shared_ptr<jw::Material> material, jw::Vector3 position, jw::Vector3 euler = {},
                             bool collider = false);

@@ -20,6 +20,8 @@ BUILD = os.path.join(ROOT, "build", "default")
 OUT = os.path.join(ROOT, "build", "bench")
 GAME = os.path.join(BUILD, "app", "jetwash")
 QUICK = "--quick" in sys.argv[1:]
+# Only the render-time and start-up rows against the reference build (the look's budgets).
+RENDER_ONLY = "--render" in sys.argv[1:]
 REPS = 1 if QUICK else int(os.environ.get("BENCH_REPS", "3"))
 FILTER = os.environ.get("BENCH_FILTER", "")
 TO_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
@@ -107,10 +109,14 @@ def medians(results):
     return table
 
 
-def run_game(args, timeout=300, window=False):
-    """Runs the game once; returns (seconds, exit code, output, peak RSS in MB of this child)."""
+def run_game(args, timeout=300, window=False, binary=None, seed_data=None):
+    """Runs the game once; returns (seconds, exit code, output, peak RSS in MB of this child).
+    `seed_data`: a data folder copied for the run (a returning player's), else a fresh one."""
     data = tempfile.mkdtemp(prefix="jetwash-bench-")
-    cmd = [GAME, "--data-dir", data] + args
+    if seed_data:
+        shutil.rmtree(data)
+        shutil.copytree(seed_data, data)
+    cmd = [binary or GAME, "--data-dir", data] + args
     env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1")
     # Peak RSS of one child: measured through a fresh python so earlier children do not count.
     wrapper = ("import resource,subprocess,sys,time;t=time.perf_counter();"
@@ -202,6 +208,114 @@ def game_figures():
     return figures
 
 
+REFERENCE_COMMIT = "efda095"
+# Render time per frame at 1280 x 720 under the software renderer, against the same scene drawn
+# by the reference build, each quality level against the same level there.
+RENDER_BUDGETS = (("High", 1.5), ("Medium", 1.0), ("Low", 0.6))
+STARTUP_BUDGET = 1.1
+
+
+def reference_binary():
+    """The reference commit's game (scripts/build_reference.sh builds and caches it), or why not."""
+    try:
+        proc = subprocess.run(["bash", os.path.join(ROOT, "scripts", "build_reference.sh"), REFERENCE_COMMIT],
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=3600,
+                              env=dict(os.environ, JOBS=os.environ.get("JOBS", "4")))
+    except subprocess.TimeoutExpired:
+        return None, "building %s timed out" % REFERENCE_COMMIT
+    lines = proc.stdout.strip().splitlines()
+    if proc.returncode != 0 or not lines or not os.path.exists(lines[-1]):
+        return None, "building %s failed: %s" % (REFERENCE_COMMIT, proc.stderr.strip()[-300:])
+    return lines[-1], None
+
+
+def returning_player(binary):
+    """A returning player's data folder, as bench/StartupBench makes it: consent answered, the
+    starter gun and nozzle bought, level 0 started (later starts open on the main menu, drawn
+    over its 3D view), made by one short run of `binary`."""
+    data = tempfile.mkdtemp(prefix="jetwash-bench-player-")
+    env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1")
+    args = [binary, "--data-dir", data, "--window", "640x360", "--frames", "620"]
+    for tap in ("420:ConsentAccept", "500:BuyButton", "530:NextButton", "560:BuyButton", "590:PlayButton"):
+        args += ["--tap", tap]
+    subprocess.run(display_prefix() + args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env, timeout=600)
+    return data
+
+
+def frame_render_ms(binary, args, seed_data=None):
+    """The median time of the renderer's draw in a frame (--stats' render_total_ms: the 3D view,
+    its resolve and the interface), in ms, of one windowed run; None if it failed. The frame time
+    also holds the X server's present of the window, the same for every quality level and build."""
+    secs, code, out, _ = run_game(args, window=True, timeout=600, binary=binary, seed_data=seed_data)
+    if secs is None or code != 0:
+        return None
+    stats = {}
+    for m in re.finditer(r"^(\w+)_ms median ([0-9.]+) p99", out, re.M):
+        stats[m.group(1)] = float(m.group(2))
+    return stats.get("render_total")
+
+
+def startup_seconds(binary, seed_data):
+    """Seconds from the process start to its first interactive main-menu frame, windowed (a
+    returning player: the consent form answered)."""
+    data = tempfile.mkdtemp(prefix="jetwash-bench-")
+    shutil.rmtree(data)
+    shutil.copytree(seed_data, data)
+    env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1")
+    cmd = display_prefix() + [binary, "--data-dir", data, "--window", "1280x720", "--stats", "--frames", "150"]
+    try:
+        start = time.perf_counter()
+        proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, env=env)
+        seen = None
+        for line in proc.stdout:
+            if seen is None and line.startswith("menu_interactive"):
+                seen = time.perf_counter() - start
+        proc.wait(timeout=300)
+        return seen
+    except (OSError, subprocess.TimeoutExpired):
+        return None
+    finally:
+        shutil.rmtree(data, ignore_errors=True)
+
+
+def median(values):
+    values = sorted(v for v in values if v is not None)
+    return values[len(values) // 2] if values else None
+
+
+def render_figures():
+    """Ours and the reference's render times and start-up, interleaved run by run in one go so
+    the machine's load weighs on both alike."""
+    ref, why = reference_binary()
+    if ref is None:
+        return {"missing": why}
+    reps = 1 if QUICK else int(os.environ.get("RENDER_REPS", "3"))
+    frames = "60" if QUICK else os.environ.get("RENDER_FRAMES", "240")
+    players = {"ours": returning_player(GAME), "ref": returning_player(ref)}
+    # A fixed camera on the car in the garage (the sandbox), and the main menu over its world.
+    scenes = {"sandbox": ["--scene", "sandbox", "--window", "1280x720", "--uncapped", "--stats", "--frames", frames],
+              "main menu": ["--window", "1280x720", "--uncapped", "--stats", "--frames", frames]}
+    figures = {"render": {}, "startup": {}}
+    for scene, args in scenes.items():
+        for quality, _ in RENDER_BUDGETS:
+            runs = {"ours": [], "ref": []}
+            for _ in range(reps):
+                for who, binary in (("ours", GAME), ("ref", ref)):
+                    log("bench: render time, %s, %s, %s" % (scene, quality, who))
+                    runs[who].append(frame_render_ms(binary, args + ["--quality", quality],
+                                                     players[who] if scene == "main menu" else None))
+            figures["render"][(scene, quality)] = (median(runs["ours"]), median(runs["ref"]))
+    runs = {"ours": [], "ref": []}
+    for _ in range(1 if QUICK else 2 * reps - 1):
+        for who, binary in (("ours", GAME), ("ref", ref)):
+            log("bench: start-up to the main menu, %s" % who)
+            runs[who].append(startup_seconds(binary, players[who]))
+    figures["startup"] = (median(runs["ours"]), median(runs["ref"]))
+    for data in players.values():
+        shutil.rmtree(data, ignore_errors=True)
+    return figures
+
+
 def web_figures():
     """The browser test's own figures (scripts/web-test.sh writes build/web/web-test/figures.json):
     the first interactive frame of the pages that open straight to something to do (the sandbox
@@ -265,9 +379,10 @@ def fmt(value, unit):
 
 
 def main():
-    results = run_benchmarks()
+    os.makedirs(OUT, exist_ok=True)
+    results = [] if RENDER_ONLY else run_benchmarks()
     bench = medians(results)
-    game = game_figures()
+    game = {} if RENDER_ONLY else game_figures()
     used = set()
 
     def pick(pattern, field="real_ns"):
@@ -385,6 +500,26 @@ def main():
     add("autoplay", "headless autoplay wall time, %s frames%s" % (
         game.get("autoplay_frames"), "" if game.get("autoplay_headless_ok") else " (DID NOT FINISH)"),
         game.get("autoplay_headless_s"), "s", "(reference)", None)
+    # Render time per frame and start-up against the reference build, side by side.
+    render = render_figures()
+    if "missing" in render:
+        table.append(("render", "against %s: %s" % (REFERENCE_COMMIT, render["missing"]), "not measured", "-", "-"))
+    else:
+        for (scene, quality), (ours, ref) in sorted(render["render"].items()):
+            limit = dict(RENDER_BUDGETS)[quality]
+            ratio = ours / ref if ours and ref else None
+            add("render", "%s, %s, 1280x720 software GL: %s ms a frame, %s %s ms" % (
+                scene, quality, "%.2f" % ours if ours else "?", REFERENCE_COMMIT, "%.2f" % ref if ref else "?"),
+                ratio, "x", "<= %.1f x %s" % (limit, REFERENCE_COMMIT), limit)
+        for scene in sorted({s for s, _ in render["render"]}):
+            low = render["render"].get((scene, "Low"), (None, None))[0]
+            high = render["render"].get((scene, "High"), (None, None))[0]
+            add("render", "%s: Low against High, ours" % scene, low / high if low and high else None, "x",
+                "<= 0.5 x High", 0.5)
+        ours, ref = render["startup"]
+        add("start-up", "windowed start to the interactive main menu, median of %d: %s s, %s %s s" % (
+            1 if QUICK else 2 * int(os.environ.get("RENDER_REPS", "3")) - 1, "%.3f" % ours if ours else "?", REFERENCE_COMMIT, "%.3f" % ref if ref else "?"),
+            ours / ref if ours and ref else None, "x", "<= %.1f x %s" % (STARTUP_BUDGET, REFERENCE_COMMIT), STARTUP_BUDGET)
     web = web_figures()
     if "missing" not in web:
         add("web", "first interactive frame, headless chromium (slowest of %d pages, from the last web test)" % web["runs"],
@@ -407,7 +542,7 @@ def main():
                 ("mask upload", r"UploadChangedRect", "<= 1.5 ns/px"), ("frame logic", r"Autoplay|FrameWhile", "< 0.5 ms"),
                 ("start-up", r"StartupToMainMenu", "< 0.3 s"), ("idle", r"IdleMainMenu", "<= 5 %"),
                 ("memory", r"^$", "< 120 MB"))
-    for path, pattern, budget in expected:
+    for path, pattern, budget in expected if not RENDER_ONLY else ():
         if any(r[0] == path for r in table):
             continue
         why = [bench[n]["_error"] for n in sorted(bench) if re.search(pattern, n) and "_error" in bench[n]]

@@ -82,11 +82,11 @@ bool GlRenderer::Init(std::string& error) {
     font.loaded = glyphs->Load(font.error);
   }
   if (!font.loaded) Log::Error("Text: " + font.error + "; labels will not show");
+  quality = QualityProfileFor(QualitySettings::GetQualityLevel());
   scene = std::make_unique<SceneRenderer>(textures, meshes);
-  if (!scene->Init(error)) return false;
+  if (!scene->Init(error, quality.shading)) return false;
   ui = std::make_unique<UiRenderer>(glyphs, textures);
   if (!ui->Init(error)) return false;
-  quality = QualityProfileFor(QualitySettings::GetQualityLevel());
   QualitySettings::SetListener([this](int level) {
     quality = QualityProfileFor(level);
     Log::Info(std::string("Renderer: quality ") + quality.name);

@@ -7,6 +7,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/gl/SceneShaders.h"
 #include "engine/render/Camera.h"
@@ -17,10 +18,16 @@
 namespace jw {
 namespace {
 
-bool IsTranslucent(const Material& m) {
+bool IsWater(const Material& m) {
   const std::string& s = m.ShaderName();
-  return s == "Water" || s == "Splash" || s == "Transparent" || m.BaseColor().a < 0.999f;
+  return s == "Water" || s == "Splash";
 }
+
+bool IsTranslucent(const Material& m) { return IsWater(m) || m.ShaderName() == "Transparent" || m.BaseColor().a < 0.999f; }
+
+// Authored colours are sRGB; the lit shader works in linear light.
+float ToLinear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
+Color ToLinear(Color c, float scale = 1.0f) { return {ToLinear(c.r) * scale, ToLinear(c.g) * scale, ToLinear(c.b) * scale, c.a}; }
 
 GLuint SolidTexture(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
   GLuint t = 0;
@@ -35,6 +42,13 @@ GLuint SolidTexture(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
 
 void SetColor3(GLint loc, Color c) { glUniform3f(loc, c.r, c.g, c.b); }
 
+// The sun and the sky in linear light, scaled so the tone map's shoulder keeps the authored
+// palette about where it was before: sunlit paint near its own colour, highlights rolling off.
+constexpr float kSunIntensity = 2.2f;
+constexpr float kAmbientIntensity = 1.2f;
+constexpr float kSkyReflection = 1.0f;
+constexpr float kExposure = 0.72f;
+
 glm::mat3 NormalMatrix(const Matrix4x4& model) { return glm::transpose(glm::inverse(glm::mat3(model.m))); }
 
 }  // namespace
@@ -46,9 +60,9 @@ SceneRenderer::~SceneRenderer() {
   glDeleteTextures(3, t);
 }
 
-bool SceneRenderer::BuildLit(LitProgram& lit, const std::string& name, const LitSurface* surface, std::string& error) {
+bool SceneRenderer::BuildLit(LitProgram& lit, const std::string& name, const LitSurface* surface, int shading, std::string& error) {
   if (surface != nullptr) lit.surface = *surface;
-  if (!lit.program.Build(name, shaders::kLitVertex, shaders::LitFragment(surface), error)) return false;
+  if (!lit.program.Build(name, shaders::kLitVertex, shaders::LitFragment(surface, shading), error)) return false;
   for (const auto& t : lit.surface.textures) lit.textures.push_back(lit.program.Uniform(t.uniform.c_str()));
   for (const auto& f : lit.surface.floats) lit.floats.push_back(lit.program.Uniform(f.uniform.c_str()));
   for (const auto& c : lit.surface.colours) lit.colours.push_back(lit.program.Uniform(c.uniform.c_str()));
@@ -56,17 +70,42 @@ bool SceneRenderer::BuildLit(LitProgram& lit, const std::string& name, const Lit
 }
 
 SceneRenderer::LitProgram* SceneRenderer::LitFor(const Material& m) {
-  const auto it = surfacedLit.find(m.ShaderName());
-  return it != surfacedLit.end() ? it->second.get() : &plainLit;
+  const auto it = tier->surfaced.find(m.ShaderName());
+  return it != tier->surfaced.end() ? it->second.get() : &tier->plain;
 }
 
-bool SceneRenderer::Init(std::string& error) {
-  if (!BuildLit(plainLit, "lit", nullptr, error)) return false;
+bool SceneRenderer::BuildTier(int shading, std::string& error) {
+  auto t = std::make_unique<LitTier>();
+  t->shading = shading;
+  const std::string suffix = " (shading " + std::to_string(shading) + ")";
+  if (!BuildLit(t->plain, "lit" + suffix, nullptr, shading, error)) return false;
   for (const auto& [shaderName, surface] : ShaderRegistry::LitSurfaces()) {
     auto lit = std::make_unique<LitProgram>();
-    if (!BuildLit(*lit, "lit " + shaderName, &surface, error)) return false;
-    surfacedLit[shaderName] = std::move(lit);
+    if (!BuildLit(*lit, "lit " + shaderName + suffix, &surface, shading, error)) return false;
+    t->surfaced[shaderName] = std::move(lit);
   }
+  tier = t.get();
+  tiers[shading] = std::move(t);
+  return true;
+}
+
+void SceneRenderer::UseTier(int shading) {
+  if (tier != nullptr && tier->shading == shading) return;
+  const auto it = tiers.find(shading);
+  if (it != tiers.end()) {
+    tier = it->second.get();
+    return;
+  }
+  LitTier* kept = tier;
+  std::string error;
+  if (!BuildTier(shading, error)) {
+    Log::Error("Renderer: " + error);
+    tier = kept;
+  }
+}
+
+bool SceneRenderer::Init(std::string& error, int shading) {
+  if (!BuildTier(shading, error)) return false;
   if (!water.Build("water", shaders::kLitVertex, shaders::kWaterFragment, error)) return false;
   if (!depth.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment, error)) return false;
   if (!sky.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
@@ -94,7 +133,7 @@ void SceneRenderer::AddItems(MeshRenderer* mr, Vector3 eye) {
     if (m == nullptr) continue;
     const SubMesh sm = mesh.GetSubMesh(std::min(static_cast<int>(slot), subCount - 1));
     const bool translucentItem = IsTranslucent(*m);
-    DrawItem item{mr, gm, m, translucentItem ? nullptr : LitFor(*m), static_cast<GLsizei>(sm.indexStart),
+    DrawItem item{mr, gm, m, IsWater(*m) ? nullptr : LitFor(*m), static_cast<GLsizei>(sm.indexStart),
                   static_cast<GLsizei>(sm.indexCount), distance};
     if (item.count <= 0) continue;
     (translucentItem ? translucent : opaque).push_back(item);
@@ -113,20 +152,27 @@ void SceneRenderer::Collect(const Camera& camera, Vector3 eye) {
     AddItems(mr, eye);
   }
   std::sort(translucent.begin(), translucent.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+  // Opaque ones near to far: the depth test then skips shading what is hidden (a software
+  // rasteriser shades every pixel it does not skip), and the room comes last.
+  std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
 }
 
-void SceneRenderer::SetLitFrameUniforms(Vector3 eye, bool shadows, bool specular) {
+void SceneRenderer::SetLitFrameUniforms(Vector3 eye, bool shadows, float skyVisible, float roomLight) {
   const Vector3 sun = lighting.sunDirection.Normalized();
   const auto set = [&](LitProgram* lp) {
     GlProgram& lit = lp->program;
     lit.Use();
     glUniform3f(lit.Uniform("uLightDir"), sun.x, sun.y, sun.z);
-    SetColor3(lit.Uniform("uLightColor"), lighting.sunColor);
-    SetColor3(lit.Uniform("uAmbientSky"), lighting.ambientSky);
-    SetColor3(lit.Uniform("uAmbientGround"), lighting.ambientGround);
+    SetColor3(lit.Uniform("uLightColor"), ToLinear(lighting.sunColor, kSunIntensity));
+    SetColor3(lit.Uniform("uAmbientSky"), ToLinear(lighting.ambientSky, kAmbientIntensity));
+    SetColor3(lit.Uniform("uAmbientGround"), ToLinear(lighting.ambientGround, kAmbientIntensity));
+    SetColor3(lit.Uniform("uSkyZenith"), ToLinear(lighting.skyZenith, kSkyReflection));
+    SetColor3(lit.Uniform("uSkyHorizon"), ToLinear(lighting.skyHorizon, kSkyReflection));
+    glUniform1f(lit.Uniform("uExposure"), kExposure);
+    glUniform1f(lit.Uniform("uSkyVisible"), skyVisible);
+    glUniform1f(lit.Uniform("uRoomLight"), roomLight);
     glUniform3f(lit.Uniform("uCameraPos"), eye.x, eye.y, eye.z);
     glUniform1i(lit.Uniform("uShadows"), shadows ? 1 : 0);
-    glUniform1i(lit.Uniform("uSpecular"), specular ? 1 : 0);
     glUniform1f(lit.Uniform("uShadowTexel"), shadowSize > 0 ? 1.0f / static_cast<float>(shadowSize) : 0.0f);
     glUniformMatrix4fv(lit.Uniform("uLightViewProj"), 1, GL_FALSE, lightViewProj.Data());
     glUniform1i(lit.Uniform("uBaseMap"), 0);
@@ -134,8 +180,8 @@ void SceneRenderer::SetLitFrameUniforms(Vector3 eye, bool shadows, bool specular
     // The surface's textures take the units from 2 on.
     for (size_t i = 0; i < lp->textures.size(); ++i) glUniform1i(lp->textures[i], static_cast<GLint>(2 + i));
   };
-  set(&plainLit);
-  for (auto& [shaderName, lit] : surfacedLit) set(lit.get());
+  set(&tier->plain);
+  for (auto& [shaderName, lit] : tier->surfaced) set(lit.get());
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadows ? shadowTexture : 0);
 }
@@ -156,6 +202,7 @@ void SceneRenderer::DrawIsolated(const std::vector<MeshRenderer*>& renderers, co
   opaque.clear();
   translucent.clear();
   for (MeshRenderer* r : renderers) AddItems(r, eye);
+  std::sort(translucent.begin(), translucent.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
   glViewport(0, 0, width, height);
   glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
   glDepthMask(GL_TRUE);
@@ -166,8 +213,19 @@ void SceneRenderer::DrawIsolated(const std::vector<MeshRenderer*>& renderers, co
   glDisable(GL_CULL_FACE);
   glFrontFace(GL_CW);
   world = &Engine::Get().Service<RenderWorld>();
-  SetLitFrameUniforms(eye, false, true);
+  // A studio shot: what the paint reflects is a dim room, not the sky, so colours stay true.
+  SetLitFrameUniforms(eye, false, 0.0f, 0.4f);
   DrawOpaque(viewProj);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  for (const DrawItem& item : translucent) {
+    if (item.lit == nullptr) continue;
+    item.lit->program.Use();
+    DrawLit(item, viewProj);
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(0);
 }
@@ -252,10 +310,12 @@ void SceneRenderer::DrawLit(const DrawItem& item, const Matrix4x4& viewProj) {
   glUniformMatrix4fv(lit.Uniform("uViewProj"), 1, GL_FALSE, viewProj.Data());
   const glm::mat3 nm = NormalMatrix(model);
   glUniformMatrix3fv(lit.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(nm));
-  const Color base = m.BaseColor();
+  const Color base = ToLinear(m.BaseColor());
   glUniform4f(lit.Uniform("uBaseColor"), base.r, base.g, base.b, base.a);
   SetColor3(lit.Uniform("uEmission"), m.GetColor("_EmissionColor", Color::Black()));
   glUniform1f(lit.Uniform("uSmoothness"), m.GetFloat("_Smoothness", m.GetFloat("_Glossiness", 0.5f)));
+  glUniform1f(lit.Uniform("uMetallic"), m.GetFloat("_Metallic", 0.0f));
+  glUniform1f(lit.Uniform("uClearCoat"), m.GetFloat("_ClearCoat", 0.0f));
   std::shared_ptr<Texture2D> baseMap = m.GetTexture("_MainTex");
   if (!baseMap) baseMap = m.GetTexture("_BaseMap");
   glActiveTexture(GL_TEXTURE0);
@@ -270,7 +330,7 @@ void SceneRenderer::DrawLit(const DrawItem& item, const Matrix4x4& viewProj) {
     glUniform1f(item.lit->floats[i], m.GetFloat(f.property, world->GlobalFloat(f.property, f.fallback)));
   }
   for (size_t i = 0; i < surface.colours.size(); ++i) {
-    SetColor3(item.lit->colours[i], m.GetColor(surface.colours[i].property, surface.colours[i].fallback));
+    SetColor3(item.lit->colours[i], ToLinear(m.GetColor(surface.colours[i].property, surface.colours[i].fallback)));
   }
   glBindVertexArray(item.mesh->vao);
   glDrawElements(GL_TRIANGLES, item.count, GL_UNSIGNED_INT, reinterpret_cast<void*>(static_cast<uintptr_t>(item.first) * 4));
@@ -299,6 +359,7 @@ void SceneRenderer::DrawWater(const DrawItem& item, const Matrix4x4& viewProj, V
 void SceneRenderer::Draw(int width, int height, const QualityProfile& quality, float time) {
   stats = {};
   world = &Engine::Get().Service<RenderWorld>();
+  UseTier(quality.shading);
   std::vector<Camera*> cameras = Engine::Get().Service<RenderWorld>().Cameras();
   std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->Depth() < b->Depth(); });
   glViewport(0, 0, width, height);
@@ -341,16 +402,28 @@ void SceneRenderer::Draw(int width, int height, const QualityProfile& quality, f
     // Our left-handed meshes are clockwise seen from the front (Mesh.h); GL's default is CCW.
     glFrontFace(GL_CW);
 
-    SetLitFrameUniforms(eye, shadowsReady, quality.specular);
+    SetLitFrameUniforms(eye, shadowsReady, world->GlobalFloat(RenderWorld::kSkyVisible, 1.0f), 1.0f);
     DrawOpaque(viewProj);
 
     if (camera.ClearFlags() == CameraClearFlags::Skybox) DrawSky(viewProj);
 
+    // Glass and water, back to front over everything opaque.
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    water.Use();
-    for (const DrawItem& item : translucent) DrawWater(item, viewProj, eye, time);
+    const GlProgram* current = nullptr;
+    for (const DrawItem& item : translucent) {
+      GlProgram& program = item.lit != nullptr ? item.lit->program : water;
+      if (&program != current) {
+        program.Use();
+        current = &program;
+      }
+      if (item.lit != nullptr) {
+        DrawLit(item, viewProj);
+      } else {
+        DrawWater(item, viewProj, eye, time);
+      }
+    }
     stats.particles += streams.Draw(camera, viewProj, time);
     stats.drawCalls += streams.DrawCalls();
     stats.prepareSeconds += streams.PrepareSeconds();

@@ -1,11 +1,15 @@
 // Draws the 3D world of the engine's RenderWorld for each enabled camera (by depth): sky or
-// clear colour, lit opaque meshes, then translucent water and splash meshes back to front, then
-// the stream ribbons and particles (StreamPass). On quality levels with shadows a directional
-// shadow map is drawn first; only object-sized meshes cast (rooms would shade everything).
-// Materials: shader "Water" (or "Splash", "Transparent") draws translucent, anything else lit,
-// with the surface registered for its shader name (ShaderRegistry) when there is one; the
-// surfaces are built into their programs at Init. Properties read: "_BaseColor",
-// "_MainTex"/"_BaseMap", "_EmissionColor", "_Smoothness", and those the surface names.
+// clear colour, lit opaque meshes, then translucent meshes (glass, water and splash) back to
+// front, then the stream ribbons and particles (StreamPass). On quality levels with shadows a
+// directional shadow map is drawn first; only object-sized meshes cast (rooms would shade
+// everything).
+// Materials: shader "Water" or "Splash" draws as water; anything else lit (physically based,
+// SceneShaders.cpp), with the surface registered for its shader name (ShaderRegistry) when
+// there is one, blended after the opaque ones when its base alpha is below 1 or its shader is
+// "Transparent"; the surfaces are built into their programs at Init. Properties read:
+// "_BaseColor" (sRGB, alpha the opacity), "_MainTex"/"_BaseMap", "_EmissionColor",
+// "_Smoothness", "_Metallic", "_ClearCoat" (0 .. 1; MaterialPresets.h names good values), and
+// those the surface names.
 #pragma once
 
 #include "engine/gl/GlApi.h"
@@ -55,7 +59,9 @@ class SceneRenderer {
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-  bool Init(std::string& error);
+  // Builds the programs, the lit ones for `shading` (QualityProfile::shading); another level's
+  // lit programs are built the first time a frame asks for them.
+  bool Init(std::string& error, int shading = 2);
   // Draws every camera into the bound framebuffer of `width` x `height` pixels.
   void Draw(int width, int height, const QualityProfile& quality, float time);
 
@@ -77,17 +83,27 @@ class SceneRenderer {
     MeshRenderer* renderer;
     const GlMesh* mesh;
     Material* material;
-    LitProgram* lit;  // opaque items
+    LitProgram* lit;  // lit items (opaque and glass); none for water
     GLsizei first;
     GLsizei count;
     float distance;
   };
-  bool BuildLit(LitProgram& lit, const std::string& name, const LitSurface* surface, std::string& error);
+  // The lit programs of one shading cost: the plain one and one per registered surface.
+  struct LitTier {
+    int shading = 2;
+    LitProgram plain;
+    std::map<std::string, std::unique_ptr<LitProgram>> surfaced;  // by shader name
+  };
+  bool BuildLit(LitProgram& lit, const std::string& name, const LitSurface* surface, int shading, std::string& error);
+  bool BuildTier(int shading, std::string& error);
+  // Makes `shading`'s programs current (built on first use; kept on the last good ones when
+  // they fail to build).
+  void UseTier(int shading);
   LitProgram* LitFor(const Material& m);
   void DrawOpaque(const Matrix4x4& viewProj);
   void Collect(const Camera& camera, Vector3 eye);
   void AddItems(MeshRenderer* renderer, Vector3 eye);
-  void SetLitFrameUniforms(Vector3 eye, bool shadows, bool specular);
+  void SetLitFrameUniforms(Vector3 eye, bool shadows, float skyVisible, float roomLight);
   void DrawShadowMap(const QualityProfile& quality, Vector3 focus);
   void DrawSky(const Matrix4x4& viewProj);
   void DrawLit(const DrawItem& item, const Matrix4x4& viewProj);
@@ -96,8 +112,8 @@ class SceneRenderer {
 
   GlTextureCache& textureCache;
   GlMeshCache& meshCache;
-  LitProgram plainLit;
-  std::map<std::string, std::unique_ptr<LitProgram>> surfacedLit;  // by shader name
+  std::map<int, std::unique_ptr<LitTier>> tiers;  // by shading cost
+  LitTier* tier = nullptr;                         // the frame's
   GlProgram water, depth, sky;
   StreamPass streams;
   GLuint emptyVao = 0;

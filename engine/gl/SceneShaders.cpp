@@ -24,8 +24,15 @@ void main() {
 }
 )";
 
-// The lit surface: a material's base colour and map with its smoothness, or a registered
-// LitSurface spliced in (engine/render/ShaderRegistry.h says where and what is in scope).
+// The lit surface, physically based: a metallic/roughness material (GGX distribution, a fast
+// Smith visibility, Schlick Fresnel, Lambert diffuse) lit in linear light by the sun and a
+// hemisphere of sky and ground, which metal and glass also reflect; an optional clear coat (a
+// second, smooth lobe: car paint, lacquer); filmic tone mapping (the ACES fit) and sRGB out.
+// kDetail, a constant of each compiled variant, picks the cost: 0 Lambert with the ambient as
+// its reflection, 1 GGX, 2 GGX with the clear coat and the shadow map. A constant, not a uniform:
+// a software rasteriser runs both sides of a branch, so each level gets only its own code.
+// A registered LitSurface is spliced in (engine/render/ShaderRegistry.h says where and what is
+// in scope). Uniform colours arrive linear (the renderer converts them); maps are sRGB.
 const char* const kLitFragmentHead = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -36,65 +43,141 @@ uniform sampler2D uBaseMap;
 uniform highp sampler2DShadow uShadowMap;
 uniform vec3 uEmission;
 uniform float uSmoothness;
+uniform float uMetallic;
+uniform float uClearCoat;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
+uniform vec3 uSkyZenith;
+uniform vec3 uSkyHorizon;
 uniform vec3 uCameraPos;
 uniform int uShadows;
-uniform int uSpecular;
 uniform float uShadowTexel;
+uniform float uExposure;
+uniform float uSkyVisible;
+uniform float uRoomLight;
 out vec4 fragColor;
 )";
 
 const char* const kLitFragmentShadow = R"(
 float Shadow(vec3 n, vec3 l) {
-  if (uShadows == 0) return 1.0;
+  if (kDetail < 2 || uShadows == 0) return 1.0;
   vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float bias = max(0.0025 * (1.0 - dot(n, l)), 0.0008);
-  float s = 0.0;
-  for (int y = -1; y <= 1; ++y) {
-    for (int x = -1; x <= 1; ++x) {
-      s += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, p.z - bias));
-    }
-  }
-  return s / 9.0;
+  // Each tap is itself a bilinear 2x2 comparison: four of them on a rotated grid a texel and a
+  // half out give a soft penumbra without banding.
+  vec2 o = vec2(1.5, 0.5) * uShadowTexel;
+  float s = texture(uShadowMap, vec3(p.xy + o, p.z - bias)) + texture(uShadowMap, vec3(p.xy - o, p.z - bias)) +
+            texture(uShadowMap, vec3(p.xy + vec2(-o.y, o.x), p.z - bias)) + texture(uShadowMap, vec3(p.xy + vec2(o.y, -o.x), p.z - bias));
+  return s * 0.25;
 }
+// What the sky and the ground give along direction d, sharp (roughness 0) to diffuse (1).
+vec3 Environment(vec3 d, float roughness) {
+  float up = d.y;
+  // Under a roof the "sky" is the room's light: brighter level with the eye (walls), dim above.
+  vec3 room = uAmbientSky * mix(3.0, 1.2, clamp(up, 0.0, 1.0)) * uRoomLight;
+  vec3 sky = mix(room, mix(uSkyHorizon, uSkyZenith, sqrt(clamp(up, 0.0, 1.0))), uSkyVisible);
+  // The ground as lit by the sun and the sky, a little darker straight down.
+  vec3 ground = uAmbientGround * mix(2.5, 1.5, clamp(-up * 3.0, 0.0, 1.0));
+  vec3 sharp = mix(ground, sky, smoothstep(-0.04 - roughness * 0.5, 0.04 + roughness * 0.5, up));
+  vec3 diffuse = mix(uAmbientGround, uAmbientSky, up * 0.5 + 0.5);
+  return mix(sharp, diffuse, roughness * roughness);
+}
+// The split-sum's BRDF term for a hemisphere, in Karis's analytic fit.
+vec3 EnvBrdf(vec3 f0, float roughness, float nv) {
+  vec4 r = roughness * vec4(-1.0, -0.0275, -0.572, 0.022) + vec4(1.0, 0.0425, 1.04, -0.04);
+  float a004 = min(r.x * r.x, exp2(-9.28 * nv)) * r.x + r.y;
+  vec2 ab = vec2(-1.04, 1.04) * a004 + r.zw;
+  return f0 * ab.x + ab.y;
+}
+float DistributionGgx(float nh, float a) {
+  float a2 = a * a;
+  float d = nh * nh * (a2 - 1.0) + 1.0;
+  return a2 / (3.14159265 * d * d);
+}
+// Hammon's approximation of the height-correlated Smith term (already over 4 nl nv).
+float VisibilitySmith(float nl, float nv, float a) { return 0.5 / max(mix(2.0 * nl * nv, nl + nv, a), 1e-4); }
+float Pow5(float x) {
+  float x2 = x * x;
+  return x2 * x2 * x;
+}
+vec3 Aces(vec3 x) { return clamp(x * (2.51 * x + 0.03) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0); }
 )";
 
 const char* const kLitFragmentStart = R"(
 void main() {
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
-  vec3 albedo = uBaseColor.rgb * texture(uBaseMap, vUv).rgb;
+  // Only High reads the base map (a texture read fewer a pixel below it).
+  vec3 map = kDetail > 1 ? texture(uBaseMap, vUv).rgb : vec3(1.0);
+  vec3 albedo = uBaseColor.rgb * map * map;
   vec3 surface = albedo;
   float gloss = uSmoothness;
+  float metal = uMetallic;
+  float coat = uClearCoat;
+  float opacity = uBaseColor.a;
 )";
 
 const char* const kLitFragmentLight = R"(
   vec3 l = normalize(-uLightDir);
-  float ndl = max(dot(n, l), 0.0);
+  vec3 v = normalize(uCameraPos - vWorld);
+  float nl = max(dot(n, l), 0.0);
+  float nv = max(dot(n, v), 1e-3);
   float shadow = Shadow(n, l);
-  vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-  vec3 color = surface * (ambient + uLightColor * ndl * shadow);
-  if (uSpecular != 0) {
-    vec3 v = normalize(uCameraPos - vWorld);
+  float rough = clamp(1.0 - gloss, 0.03, 1.0);
+  vec3 f0 = mix(vec3(0.04), surface, metal);
+  vec3 diffuseColor = surface * (1.0 - metal);
+  vec3 irradiance = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+  vec3 r = reflect(-v, n);
+  vec3 diffuseLight;
+  vec3 specularLight;
+  float reflectance;
+  if (kDetail == 0) {
+    // Lambert with a rough guess of the reflection: no specular lobe.
+    float fresnel = (1.0 - nv) * (1.0 - nv);
+    vec3 spec = mix(f0, vec3(0.5 * gloss), fresnel * gloss);
+    diffuseLight = (diffuseColor + f0 * metal) * (irradiance + uLightColor * nl * shadow);
+    specularLight = spec * irradiance;
+    reflectance = max(max(spec.r, spec.g), spec.b);
+  } else {
     vec3 h = normalize(l + v);
-    float specular = pow(max(dot(n, h), 0.0), mix(8.0, 90.0, gloss)) * gloss;
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 4.0) * gloss * 0.25;
-    color += uLightColor * specular * shadow * 0.7 + ambient * rim;
+    float nh = max(dot(n, h), 0.0);
+    float vh = max(dot(v, h), 0.0);
+    float a = rough * rough;
+    vec3 fresnel = f0 + (1.0 - f0) * Pow5(1.0 - vh);
+    vec3 envSpec = EnvBrdf(f0, rough, nv);
+    diffuseLight = diffuseColor * ((1.0 - fresnel) * uLightColor * (nl * shadow) + irradiance);
+    specularLight = fresnel * (DistributionGgx(nh, a) * VisibilitySmith(nl, nv, a) * 3.14159265 * nl * shadow) * uLightColor +
+                    envSpec * Environment(r, rough);
+    reflectance = max(max(envSpec.r, envSpec.g), envSpec.b);
+    if (kDetail >= 2 && coat > 0.0) {
+      // The clear coat: a smooth dielectric lobe over the base, which it dims by what it reflects.
+      float fc = (0.04 + 0.96 * Pow5(1.0 - nv)) * coat;
+      float coatSpec = DistributionGgx(nh, 0.0036) * VisibilitySmith(nl, nv, 0.06) * 3.14159265 * nl * shadow;
+      diffuseLight *= 1.0 - fc;
+      specularLight = specularLight * (1.0 - fc) + (uLightColor * coatSpec + Environment(r, 0.03)) * fc;
+      reflectance = max(reflectance, fc);
+    }
   }
+  // Glass: its tint weighs by its opacity, what it reflects shows whole (blended over what is behind).
+  float alpha = clamp(opacity + (1.0 - opacity) * reflectance, 0.0, 1.0);
+  vec3 color = (diffuseLight * opacity + specularLight) / max(alpha, 1e-3);
+  color += uEmission * 0.45;
+  color = Aces(color * uExposure);
+  // sRGB out (below High a square root: a near gamma at a fraction of the cost).
+  color = kDetail > 1 ? pow(color, vec3(1.0 / 2.2)) : sqrt(color);
 )";
 
 const char* const kLitFragmentTail = R"(
-  color += uEmission * 0.45;
-  fragColor = vec4(color, uBaseColor.a);
+  fragColor = vec4(color, alpha);
 }
 )";
 
-std::string LitFragment(const LitSurface* surface) {
-  std::string s = kLitFragmentHead;
+std::string LitFragment(const LitSurface* surface, int detail) {
+  std::string s = "const int kDetail = " + std::to_string(detail) + ";\n";
+  s += kLitFragmentHead;
   if (surface != nullptr) s += surface->declarations;
   s += kLitFragmentShadow;
   s += kLitFragmentStart;
@@ -168,30 +251,6 @@ void main() {
 }
 )";
 
-const char* const kParticleVertex = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uViewProj;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-  vUv = aUv;
-  vColor = aColor;
-  gl_Position = uViewProj * vec4(aPos, 1.0);
-}
-)";
 
-const char* const kParticleFragment = R"(
-in vec2 vUv;
-in vec4 vColor;
-out vec4 fragColor;
-void main() {
-  float r = length(vUv * 2.0 - 1.0);
-  float a = smoothstep(1.0, 0.25, r) * vColor.a;
-  if (a <= 0.003) discard;
-  fragColor = vec4(vColor.rgb, a);
-}
-)";
 
 }  // namespace jw::shaders

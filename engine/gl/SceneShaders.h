@@ -9,14 +9,13 @@
 namespace jw::shaders {
 
 extern const char* const kLitVertex;
-// The lit fragment shader, plain (none) or with a registered surface spliced in.
-std::string LitFragment(const LitSurface* surface);
+// The lit fragment shader, plain (none) or with a registered surface spliced in, compiled for
+// one shading cost (QualityProfile::shading).
+std::string LitFragment(const LitSurface* surface, int detail);
 extern const char* const kWaterFragment;
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
-extern const char* const kParticleVertex;
-extern const char* const kParticleFragment;
 
 }  // namespace jw::shaders

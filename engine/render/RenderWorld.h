@@ -40,6 +40,9 @@ class RenderWorld {
     return it != globalFloats.end() ? it->second : fallback;
   }
   void SetGlobalFloat(const std::string& property, float value) { globalFloats[property] = value; }
+  // The global saying whether the sky is what shiny surfaces reflect (1, the default: outdoors
+  // and the menus) or the room's own dim light (0: under a roof).
+  static constexpr const char* kSkyVisible = "_SkyVisible";
 
  private:
   template <class T>

@@ -8,10 +8,14 @@
 //   declarations  after the shader's own: the surface's uniforms and functions.
 //   surface       statements at the start of main(), before the light. In scope: vWorld,
 //                 vNormal, vUv, n (the unit normal, facing the viewer's side), albedo (base
-//                 colour x base map), and the two it may change: vec3 surface (starts as
-//                 albedo) and float gloss (0..1, starts as the material's smoothness).
-//   afterLight    statements after the light, before emission: may change vec3 color, and
-//                 sees what `surface` declared.
+//                 colour x base map, linear), const int kDetail (the quality's shading cost: 0 Low,
+//                 1 Medium, 2 High; draw less detail below 2) and what it may change: vec3
+//                 surface (linear, starts as albedo), float gloss (0..1, starts as the
+//                 material's smoothness), float metal, float coat (its metalness and clear
+//                 coat) and float opacity (the base colour's alpha).
+//   afterLight    statements after the light, the tone map and the sRGB encoding: may change
+//                 vec3 color (display colour, 0..1), and sees what `surface` declared.
+// Colour uniforms (LitSurface::Colour) arrive linear.
 // Process-wide; register on the main thread before the renderer starts.
 #pragma once
 

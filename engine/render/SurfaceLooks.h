@@ -1,8 +1,7 @@
 // What a surface is made of, in one table: every furnished place and every recipe part that
-// names a surface takes its material values from here, so a new shading model maps these kinds
-// to its own presets in one edit. Today's lit material knows a base colour and a smoothness;
-// `metal` and `transparent` say what the kind is for when the shading can show it (glass is
-// drawn opaque until then: a translucent material takes the water shader).
+// names a surface takes its material values from here: its usual colour, a glow, and the
+// material preset (engine/render/MaterialPresets.h) whose physically based values it is drawn
+// with (glass through its preset is see-through and drawn blended).
 #pragma once
 
 #include <memory>
@@ -50,6 +49,7 @@ struct SurfaceLook {
   float emission = 0.0f;  // share of the colour added on top of the light
   bool metal = false;
   bool transparent = false;
+  const char* preset = nullptr;  // the material preset it is drawn with; none: plain lit
 };
 
 const SurfaceLook& LookOf(Surface kind);

@@ -297,7 +297,7 @@ TEST(WindowTest, QualityLevelsChangeResolutionSamplesAndShadows) {
   const RunResult rh = RunGame("--window 1280x720 --frames 10 --stats --quality High --screenshot " + high);
   ASSERT_EQ(rl.exitCode, 0) << rl.output;
   ASSERT_EQ(rh.exitCode, 0) << rh.output;
-  EXPECT_NE(rl.output.find("render_target 640x360 samples 0 shadows 0"), std::string::npos) << rl.output;
+  EXPECT_NE(rl.output.find("render_target 384x216 samples 0 shadows 0"), std::string::npos) << rl.output;
   EXPECT_NE(rh.output.find("render_target 1280x720 samples 4 shadows 1"), std::string::npos) << rh.output;
   const Image a = Image::Load(low), b = Image::Load(high);
   ASSERT_TRUE(a.Valid() && b.Valid());

@@ -8,6 +8,7 @@
 #include "engine/core/FreedMemory.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenSequence.h"
 #include "engine/tween/Tweens.h"
@@ -106,6 +107,9 @@ void LevelController::ShowEnvironment(const LevelData* level) {
   SetActive(indoorEnvironment, level != nullptr && place == LevelPlace::Garage);
   SetActive(outdoorEnvironment, level != nullptr && place == LevelPlace::Yard);
   SetActive(drivewayEnvironment, level != nullptr && place == LevelPlace::Driveway);
+  // What paint and glass reflect: the sky outdoors, the room in the garage.
+  jw::Engine::Get().Service<jw::RenderWorld>().SetGlobalFloat(jw::RenderWorld::kSkyVisible,
+                                                              level != nullptr && place == LevelPlace::Garage ? 0.0f : 1.0f);
 }
 
 void LevelController::Update() {

@@ -226,6 +226,7 @@ void Cleaning::SprayStep() {
     const Footprint f = ComputeFootprint(hit.textureCoord, part->textureWidth, part->textureHeight, multipler,
                                          currentHoseWidth, currentHoseHeight, hit.normal, yaw, part->flip);
     const float sum = f.columns >= 1 ? part->CleanFootprint(f.x0, f.y0, f.columns, f.rows) : 0.0f;
+    part->Soak(f.x0, f.y0, f.columns, f.rows);
     NoteCleanStep(f.columns >= 1 && sum <= 0.0f);
     part->DecreaseDirtAmount(sum);
     part->CheckAllCleaned();

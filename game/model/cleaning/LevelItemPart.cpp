@@ -19,6 +19,12 @@ void LevelItemPart::Awake() { _rend = GetComponent<jw::Renderer>(); }
 
 void LevelItemPart::Start() { StartCoroutine(CleanedIndicator(0.2f, 4)); }
 
+void LevelItemPart::Update() { wetSheen.Dry(jw::Time::DeltaTime()); }
+
+void LevelItemPart::Soak(int x0, int y0, int columns, int rows) {
+  wetSheen.Soak(instantiatedMaterial.get(), textureWidth, textureHeight, x0, y0, columns, rows);
+}
+
 void LevelItemPart::OnDestroy() { MaskCopyPool::ReturnFlags(std::move(cheapPixel)); }
 
 void LevelItemPart::SetKnownMaskRedSum(uint64_t sourceTextureId, float redSum) {
@@ -38,6 +44,7 @@ void LevelItemPart::Initialize(LevelItem* _levelItem, const LevelData* /*_levelD
   textureWidth = 0;
   textureHeight = 0;
   pendingRect = {};
+  wetSheen.Reset();
 
   jw::Renderer* rend = _rend.Get();
   if (rend == nullptr) rend = GetComponent<jw::Renderer>();

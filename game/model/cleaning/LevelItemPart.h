@@ -32,6 +32,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "game/model/cleaning/MaskFootprint.h"
+#include "game/model/cleaning/WetSheen.h"
 
 class LevelItem;
 struct LevelData;
@@ -68,6 +69,9 @@ class LevelItemPart : public jw::Component {
   // The hose's footprint: the same as GetPixel summed and SetTexture(opaque black) for every
   // pixel of `columns` x `rows` from (x0, y0), without the per-pixel calls. Returns the sum.
   float CleanFootprint(int x0, int y0, int columns, int rows);
+  // The spray's footprint wets the surface there (drawn only, never counted; WetSheen).
+  void Soak(int x0, int y0, int columns, int rows);
+  const WetSheen& Wetness() const { return wetSheen; }
 
   // Uploads and writes the local and the level's progress to the HUD; a part the spray has
   // left (`selected` false) leaves the local progress to the part now selected.
@@ -107,6 +111,7 @@ class LevelItemPart : public jw::Component {
  protected:
   void Awake() override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:
@@ -130,4 +135,5 @@ class LevelItemPart : public jw::Component {
   uint64_t knownSourceId = 0;
   float knownRedSum = 0.0f;
   bool hasKnownRedSum = false;
+  WetSheen wetSheen;
 };

@@ -20,6 +20,7 @@
 #include "engine/physics/SurfaceVisibility.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/SurfaceLooks.h"
+#include "engine/render/MaterialPresets.h"
 #include "engine/render/UvChartCoverage.h"
 #include "game/model/levels/ContentReader.h"
 #include "game/model/levels/ObjectRecipeBuilder.h"
@@ -377,7 +378,7 @@ std::shared_ptr<ObjectRecipe> ContentDatabase::ReadRecipe(ContentReader& r, cons
       const Json& p = (*parts)[i];
       if (!r.ExpectObject(p, path)) continue;
       r.KnownFields(p, path, {"name", "_partName", "shape", "position", "eulerAngles", "scale", "color", "shader",
-                              "surface", "materialIndex", "successCondition", "flip", "mask"});
+                              "surface", "material", "materialIndex", "successCondition", "flip", "mask"});
       PartRecipe part;
       if (r.Read(p, path, "name", part.objectName, true) && !names.insert(part.objectName).second) {
         r.Fail(ContentReader::Join(path, "name"), "\"" + part.objectName + "\" is used by another part");
@@ -393,6 +394,9 @@ std::shared_ptr<ObjectRecipe> ContentDatabase::ReadRecipe(ContentReader& r, cons
       if (std::string surface; r.Read(p, path, "surface", surface, false)) {
         part.surface = jw::SurfaceFromName(surface);
         if (!part.surface) r.Fail(ContentReader::Join(path, "surface"), "unknown surface \"" + surface + "\"");
+      }
+      if (r.Read(p, path, "material", part.material, false) && jw::FindMaterialPreset(part.material) == nullptr) {
+        r.Fail(ContentReader::Join(path, "material"), "\"" + part.material + "\" is not a material (one of " + jw::MaterialPresetNames() + ")");
       }
       const Json* mask = r.Field(p, path, "mask", false);
       part.cleanable = mask != nullptr;

@@ -44,6 +44,9 @@ struct PartRecipe {
   jw::Color color = jw::Color::White();
   std::string shader = "Standard";
   std::optional<jw::Surface> surface;  // what it is made of (engine/render/SurfaceLooks); none: today's default gloss
+  // What it is made of: a preset's name (engine/render/MaterialPresets.h); empty: the plain lit
+  // defaults.
+  std::string material;
   bool cleanable = true;              // has a mask; false: drawn (and hit) but carries no dirt
   int materialIndex = 0;
   float successCondition = 1.0f;

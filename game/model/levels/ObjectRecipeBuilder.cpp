@@ -6,6 +6,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/Material.h"
+#include "engine/render/MaterialPresets.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/model/levels/ObjectMasks.h"
 
@@ -27,6 +28,10 @@ jw::SceneObject* ObjectRecipeBuilder::Build(const ObjectRecipe& recipe, jw::Tran
     auto material = jw::Material::Create(part.shader);
     material->SetName(part.objectName);
     material->SetColor("_BaseColor", part.color);
+    material->SetColor("_EmissionColor", jw::Color::Black());
+    // What it is made of; a preset the part names itself has the last word.
+    if (part.surface) jw::ApplySurface(*material, *part.surface);
+    if (const jw::MaterialPreset* preset = jw::FindMaterialPreset(part.material)) jw::ApplyMaterialPreset(*material, *preset);
     if (part.cleanable && dirtMask) {
       material->SetTexture("_DirtMask", dirtMask);
       material->SetFloat("_VisualIndicator", 0.0f);
@@ -37,8 +42,6 @@ jw::SceneObject* ObjectRecipeBuilder::Build(const ObjectRecipe& recipe, jw::Tran
                                                               : (part.dirt.empty() ? std::nullopt : std::optional<jw::Color>(part.dirt.front().color));
       if (dirtColor) material->SetColor("_DirtColor", *dirtColor);
     }
-    material->SetColor("_EmissionColor", jw::Color::Black());
-    if (part.surface) jw::ApplySurface(*material, *part.surface);
     auto* renderer = obj->AddComponent<jw::MeshRenderer>();
     renderer->SetMesh(part.mesh);
     // The dirt mask sits in slot materialIndex; lower slots repeat the same look.

@@ -286,3 +286,46 @@ TEST_F(LevelItemPartTest, VisualIndicatorGoesToTheMaskMaterial) {
 }
 
 }  // namespace
+
+// The wet sheen is drawn only: soaking changes neither the mask's bytes nor the account, and it
+// dries away to nothing in a little over its drying time.
+TEST_F(LevelItemPartTest, SoakingWetsTheSheenOnlyAndItDriesOverSeconds) {
+  LevelItemPart* part = MakePart(Mask(64, 32, 1.0f));
+  const auto material = part->InstantiatedMaterial();
+  EXPECT_FALSE(material->HasTexture("_WetMask")) << "a part never sprayed has no wet texture";
+  const std::vector<jw::Color32> bytesBefore(part->PixelColors().begin(), part->PixelColors().end());
+  const float leftBefore = part->DirtAmountLeft();
+
+  // A footprint of 10 x 6 mask pixels from (20, 9): wet texels 2..3 by 1..1 (eight pixels each).
+  part->Soak(20, 9, 10, 6);
+  const std::shared_ptr<jw::Texture2D> wet = part->Wetness().Texture();
+  ASSERT_TRUE(wet);
+  EXPECT_EQ(material->GetTexture("_WetMask"), wet);
+  EXPECT_EQ(wet->Width(), 8);
+  EXPECT_EQ(wet->Height(), 4);
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      const bool under = x >= 2 && x <= 3 && y == 1;
+      EXPECT_EQ(wet->Row32(y)[x].r, under ? 255 : 0) << x << "," << y;
+    }
+  }
+  EXPECT_TRUE(std::equal(bytesBefore.begin(), bytesBefore.end(), part->PixelColors().begin()));
+  EXPECT_FLOAT_EQ(part->DirtAmountLeft(), leftBefore);
+  EXPECT_FALSE(part->requiresUpdate) << "the counted mask has nothing to upload";
+
+  // Off the mask: nothing, and no crash.
+  part->Soak(-50, -50, 10, 10);
+  part->Soak(1000, 1000, 10, 10);
+
+  StepFrames(60);  // a second: drier, still wet
+  const int afterOne = wet->Row32(1)[2].r;
+  EXPECT_LT(afterOne, 255);
+  EXPECT_GT(afterOne, 150);
+  EXPECT_TRUE(part->Wetness().AnyWet());
+  StepFrames(static_cast<int>(WetSheen::kDrySeconds * 60.0f) + 10);
+  EXPECT_EQ(wet->Row32(1)[2].r, 0);
+  EXPECT_FALSE(part->Wetness().AnyWet());
+  const uint64_t version = wet->Version();
+  StepFrames(10);
+  EXPECT_EQ(wet->Version(), version) << "a dry part uploads nothing";
+}

@@ -1,5 +1,6 @@
 #include "game/model/levels/ContentDatabase.h"
 #include "game/model/levels/ObjectMasks.h"
+#include "game/model/levels/ObjectRecipeBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Bvh.h"
 #include "engine/physics/SurfaceVisibility.h"
+#include "engine/render/MaterialPresets.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/UvChartCoverage.h"
 #include "game/model/cleaning/LevelItemPart.h"
@@ -187,6 +189,30 @@ TEST_F(ContentDatabaseTest, DirtLayersPlacesAndParTimesLoad) {
   }
 }
 
+// A part's "material" names a preset; the built part's material carries its values, its colour
+// stays the part's (the glass preset's opacity in its alpha).
+TEST_F(ContentDatabaseTest, PartMaterialsApplyTheirPreset) {
+  content.car["parts"][0]["material"] = "carPaint";
+  content.car["parts"][2]["material"] = "glass";
+  content.car["parts"][2]["color"] = "#336699";
+  ASSERT_TRUE(Load()) << db.ErrorText();
+  const auto recipe = db.FindRecipe("car");
+  ASSERT_TRUE(recipe);
+  EXPECT_EQ(recipe->parts[0].material, "carPaint");
+  EXPECT_EQ(recipe->parts[1].material, "");
+  jw::SceneObject* car = ObjectRecipeBuilder::Build(*recipe, nullptr, false);
+  ASSERT_NE(car, nullptr);
+  const auto materialOf = [&](int i) { return car->GetTransform().GetChild(i)->GetSceneObject()->GetComponent<jw::MeshRenderer>()->GetMaterial(); };
+  const jw::MaterialPreset& paint = *jw::FindMaterialPreset("carPaint");
+  EXPECT_FLOAT_EQ(materialOf(0)->GetFloat("_ClearCoat"), paint.clearCoat);
+  EXPECT_FLOAT_EQ(materialOf(0)->GetFloat("_Smoothness"), paint.smoothness);
+  EXPECT_FALSE(materialOf(1)->HasFloat("_Metallic")) << "no preset: the plain lit defaults";
+  const jw::Color glass = materialOf(2)->BaseColor();
+  EXPECT_FLOAT_EQ(glass.a, jw::FindMaterialPreset("glass")->opacity);
+  EXPECT_NEAR(glass.b, 0.6f, 0.01f);
+  EXPECT_LT(glass.a, 1.0f);
+}
+
 TEST_F(ContentDatabaseTest, ToolModelTemplatesBuildTheRecipeWithoutColliders) {
   ASSERT_TRUE(Load()) << db.ErrorText();
   jw::SceneObject* model = jw::Instantiate(db.Tools().toolCategoryDataList[0].toolList[0].modelTemplate);
@@ -248,6 +274,8 @@ TEST_F(ContentDatabaseTest, EveryViolationGivesOneMessageNamingFileAndField) {
        "toolCategoryDataList[0].toolList[0].price: the first tool of a category must cost at most 160 coins (the starting coins), not 161"},
       {"unknown model", [](Content& c) { c.tools["toolCategoryDataList"][0]["toolList"][0]["model"] = "lance"; }, "tools.json",
        "toolCategoryDataList[0].toolList[0].model: no object recipe \"lance\" (expected objects/lance.json)"},
+      {"unknown material", [](Content& c) { c.car["parts"][1]["material"] = "gold"; }, "objects/car.json",
+       "parts[1].material: \"gold\" is not a material (one of " + jw::MaterialPresetNames() + ")"},
       {"unknown shape", [](Content& c) { c.car["parts"][1]["shape"]["type"] = "ball"; }, "objects/car.json",
        "parts[1].shape.type: unknown shape \"ball\" (expected one of box, roundedBox, cylinder, wheel, plane, tube, panel, wedge, "
        "sphere, lathe, prism, compound, tyre, rim, hub)"},

@@ -33,14 +33,15 @@ TEST(DirtShadingTest, EveryUniformItDeclaresIsBoundToAMaterialValueOfItsKind) {
       ADD_FAILURE() << name << " has a type no binding gives: " << type;
     }
   }
-  EXPECT_EQ(declared, 4);
+  EXPECT_EQ(declared, 5);
   EXPECT_TRUE(textures.empty() && floats.empty() && colours.empty()) << "bound but never declared";
 }
 
 TEST(DirtShadingTest, ItReadsTheNamesTheModelWritesAndStripesByDefault) {
   const jw::LitSurface s = look::DirtShading();
-  ASSERT_EQ(s.textures.size(), 1u);
+  ASSERT_EQ(s.textures.size(), 2u);
   EXPECT_EQ(s.textures[0].property, dirtmaterial::kMask);
+  EXPECT_EQ(s.textures[1].property, dirtmaterial::kWet);
   std::set<std::string> properties;
   for (const auto& f : s.floats) properties.insert(f.property);
   EXPECT_EQ(properties, (std::set<std::string>{dirtmaterial::kHighlight, dirtmaterial::kRevealStripes}));
