@@ -137,10 +137,10 @@ const char* const kLitFragmentLight = R"(
   if (kDetail == 0) {
     // Lambert with a rough guess of the reflection: no specular lobe.
     float fresnel = (1.0 - nv) * (1.0 - nv);
-    vec3 spec = mix(f0, vec3(0.5 * gloss), fresnel * gloss);
+    vec3 sheen = mix(f0, vec3(0.5 * gloss), fresnel * gloss);
     diffuseLight = (diffuseColor + f0 * metal) * (irradiance + uLightColor * nl * shadow);
-    specularLight = spec * irradiance;
-    reflectance = max(max(spec.r, spec.g), spec.b);
+    specularLight = sheen * irradiance;
+    reflectance = max(max(sheen.r, sheen.g), sheen.b);
   } else {
     vec3 h = normalize(l + v);
     float nh = max(dot(n, h), 0.0);
