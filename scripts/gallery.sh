@@ -61,7 +61,9 @@ for ((i = 0; i < levels; ++i)); do
 done
 
 has_option() {  # binary option
-  "$1" --help 2>/dev/null | grep -q -- "$2"
+  # Read to its end: grep -q would stop early and, under pipefail, the game's broken pipe would
+  # count as "no such option".
+  "$1" --help 2>/dev/null | grep -- "$2" >/dev/null
 }
 
 # Renders one view of one build at one size into img/<build>_<size>_<view>.png.
