@@ -306,7 +306,9 @@ TEST(DirtRecipeTest, BlueNamesTheKindOfTheLargestLayer) {
   const Painted p = Paint(r, 0);
   int low = 0, high = 0;
   for (size_t i = 0; i < p.texels.map.size(); ++i) {
-    if (p.Red(i) == 0) EXPECT_EQ(p.Blue(i), 0);
+    if (p.Red(i) == 0) {
+      EXPECT_EQ(p.Blue(i), 0);
+    }
     if (!p.texels.On(i) || std::fabs(p.texels.normal[i].z) < 0.9f) continue;
     const float y = p.texels.point[i].y;
     if (y < 0.1f) {
