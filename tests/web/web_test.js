@@ -375,6 +375,29 @@ async function runGame(browser, base, artefacts) {
            returningInteractiveMs: returning, levelRender: level.render, saved: JSON.parse(saved) };
 }
 
+// A new player's taps by touch through the tool menu into level 0 and the water on, then the
+// autoplay (a test-only page option, as on the desktop) finishes the tutorial and the level
+// with the footprint scaled up; true once the level-end screen shows.
+async function playLevelZeroToItsEnd(page, base, label) {
+  await page.goto(`${base}/jetwash.html?fullscreen=0&quality=0&spray=20&autoplay=1`);
+  await page.waitForFunction(() => window.Module && Module.jetwashTimes && Module.jetwashTimes.interactive, { timeout: 60000 });
+  check(await declineConsent(page), `${label}: the consent form is answered by touch`);
+  await until(page, menuIs, "MenuToolSelection");
+  await tapInTurn(page, ["BuyButton", "NextButton", "BuyButton", "PlayButton"], label);
+  check((await status(page)).menu === "MenuInGame", `${label}: the taps reached level 0`);
+  const water = await objectCentre(page, "WaterButton");
+  if (water) await page.touchscreen.tap(water.x, water.y);
+  await gameTime(page, 0.5);
+  check(await page.evaluate(() => Module._jetwash_autoplay()) === 1, `${label}: the autoplay takes over`);
+  try {
+    await page.waitForFunction(() => JSON.parse(UTF8ToString(Module._jetwash_status())).menu === "MenuLevelEnd",
+                               { timeout: 240000, polling: 100 });
+    return true;
+  } catch (e) {
+    return false;
+  }
+}
+
 // To the level-end screen: a small desktop window (SwiftShader is quick there), a new player's
 // taps by touch through the tool menu into level 0 and the water on, then the autoplay (a
 // test-only page option, as on the desktop) finishes the tutorial and the level with the
@@ -382,23 +405,7 @@ async function runGame(browser, base, artefacts) {
 async function runEndScreen(browser, base, artefacts) {
   const viewport = { width: 640, height: 360, deviceScaleFactor: 1, isMobile: false, hasTouch: true };
   const { dir, context, page, errors } = await openPage(browser, artefacts, "end", viewport);
-  await page.goto(`${base}/jetwash.html?fullscreen=0&quality=0&spray=20&autoplay=1`);
-  await page.waitForFunction(() => window.Module && Module.jetwashTimes && Module.jetwashTimes.interactive, { timeout: 60000 });
-  check(await declineConsent(page), "end: the consent form is answered by touch");
-  await until(page, menuIs, "MenuToolSelection");
-  await tapInTurn(page, ["BuyButton", "NextButton", "BuyButton", "PlayButton"], "end");
-  check((await status(page)).menu === "MenuInGame", "end: the taps reached level 0");
-  const water = await objectCentre(page, "WaterButton");
-  if (water) await page.touchscreen.tap(water.x, water.y);
-  await gameTime(page, 0.5);
-  check(await page.evaluate(() => Module._jetwash_autoplay()) === 1, "end: the autoplay takes over");
-  let ended = true;
-  try {
-    await page.waitForFunction(() => JSON.parse(UTF8ToString(Module._jetwash_status())).menu === "MenuLevelEnd",
-                               { timeout: 240000, polling: 100 });
-  } catch (e) {
-    ended = false;
-  }
+  const ended = await playLevelZeroToItsEnd(page, base, "end");
   const s = await status(page);
   await shot(page, dir, "20-end-screen");
   check(ended, `end: level 0 ends with the level-end screen (${s.menu}, ${(s.levelProgress * 100).toFixed(1)}% clean, ${s.time.toFixed(1)} s of game time)`);
@@ -608,22 +615,7 @@ async function runEndOfAJob(browser, base, artefacts) {
   fs.mkdirSync(downloads, { recursive: true });
   const cdp = await browser.target().createCDPSession();
   await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads, browserContextId: context.id });
-  await page.goto(`${base}/jetwash.html?fullscreen=0&quality=0&spray=20&autoplay=1`);
-  await page.waitForFunction(() => window.Module && Module.jetwashTimes && Module.jetwashTimes.interactive, { timeout: 60000 });
-  check(await declineConsent(page), "job: the consent form is answered by touch");
-  await until(page, menuIs, "MenuToolSelection");
-  await tapInTurn(page, ["BuyButton", "NextButton", "BuyButton", "PlayButton"], "job");
-  const water = await objectCentre(page, "WaterButton");
-  if (water) await page.touchscreen.tap(water.x, water.y);
-  await gameTime(page, 0.5);
-  check(await page.evaluate(() => Module._jetwash_autoplay()) === 1, "job: the autoplay takes over");
-  let ended = true;
-  try {
-    await page.waitForFunction(() => JSON.parse(UTF8ToString(Module._jetwash_status())).menu === "MenuLevelEnd",
-                               { timeout: 240000, polling: 100 });
-  } catch (e) {
-    ended = false;
-  }
+  const ended = await playLevelZeroToItsEnd(page, base, "job");
   check(ended, "job: level 0 ends with the level-end screen");
   if (!ended) {
     await context.close();
